@@ -18,9 +18,6 @@ class GLTextureHandle;
 /// clips, framebuffer render targets. Create and use it with its context current; main thread.
 class GLRenderer : public Renderer {
 public:
-    /// Quads one draw call takes at most.
-    static constexpr std::size_t MAX_BATCH_QUADS = 4096;
-
     GLRenderer();
     GLRenderer(const GLRenderer&) = delete;
     GLRenderer& operator=(const GLRenderer&) = delete;
@@ -62,7 +59,6 @@ private:
     void createWhiteTexture();
     GLuint textureName(Texture2D* texture);
     std::unique_ptr<GLTextureHandle> upload(const Image& image);
-    void submit(const BatchKey& key, unsigned quads);
     void flush();
     void drawBuffered();
     void useProgramFor(const BatchKey& key);
