@@ -71,9 +71,14 @@ const std::map<std::string, ValueSetter>& optionsWithValue() {
 
 const std::map<std::string, bool Options::*>& flags() {
     static const std::map<std::string, bool Options::*> table = {
-        {"--tv", &Options::tv},         {"--fullscreen", &Options::fullscreen}, {"--headless", &Options::headless},
-        {"--stats", &Options::stats},   {"--demo", &Options::demo},             {"--help", &Options::help},
-        {"-h", &Options::help},         {"--version", &Options::version},
+        {"--tv", &Options::tv},
+        {"--fullscreen", &Options::fullscreen},
+        {"--headless", &Options::headless},
+        {"--stats", &Options::stats},
+        {"--demo", &Options::demo},
+        {"--help", &Options::help},
+        {"-h", &Options::help},
+        {"--version", &Options::version},
     };
     return table;
 }
