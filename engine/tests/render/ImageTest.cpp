@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/render/Image.h"
-#include "engine/tests/render/LogCapture.h"
+#include "engine/testing/LogCapture.h"
 #include "engine/tests/render/TestPictures.h"
 
 using namespace engine;
