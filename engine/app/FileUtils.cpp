@@ -1,0 +1,268 @@
+#include "engine/app/FileUtils.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <type_traits>
+
+#include "engine/app/PropertyList.h"
+#include "engine/base/Log.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kDataFolderName = "tuvik-bubble";
+
+fs::path executableDirectory() {
+    std::error_code error;
+    fs::path executable = fs::read_symlink("/proc/self/exe", error);
+    return error ? fs::current_path(error) : executable.parent_path();
+}
+
+std::string withTrailingSlash(const fs::path& directory) {
+    std::string text = directory.string();
+    if (text.empty() || text.back() != '/') {
+        text += '/';
+    }
+    return text;
+}
+
+bool isInside(const fs::path& path, const fs::path& directory) {
+    auto [pathPart, directoryPart] = std::mismatch(path.begin(), path.end(), directory.begin(), directory.end());
+    // A trailing slash on the directory leaves one empty component unmatched.
+    return directoryPart == directory.end() || (std::next(directoryPart) == directory.end() && directoryPart->empty());
+}
+
+// Resolves `name` against `root` with every symbolic link followed, and keeps it only when the
+// result still lies inside the root.
+std::optional<fs::path> resolveInside(const fs::path& root, const std::string& name, std::string& why) {
+    if (name.empty() || name.find('\0') != std::string::npos) {
+        why = "it is empty or holds a NUL byte";
+        return std::nullopt;
+    }
+    std::error_code error;
+    fs::path realRoot = fs::weakly_canonical(root, error);
+    fs::path resolved = error ? fs::path() : fs::weakly_canonical(root / name, error);
+    if (error) {
+        why = error.message();
+        return std::nullopt;
+    }
+    if (!isInside(resolved, realRoot)) {
+        why = "it leads outside " + realRoot.string();
+        return std::nullopt;
+    }
+    return resolved;
+}
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+template <typename Bytes>
+bool readWholeFile(const std::string& path, Bytes& bytes, std::string& why) {
+    FilePtr file(std::fopen(path.c_str(), "rb"));
+    struct stat status {};
+    if (!file || ::fstat(::fileno(file.get()), &status) != 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        why = "not a regular file";
+        return false;
+    }
+    bytes.resize(static_cast<std::size_t>(status.st_size));
+    if (std::fread(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) {
+        why = "the file changed while being read";
+        return false;
+    }
+    return true;
+}
+
+bool writeWholeFileDurably(const fs::path& path, const std::string& text, std::string& why) {
+    FilePtr file(std::fopen(path.c_str(), "wb"));
+    bool written = file && std::fwrite(text.data(), 1, text.size(), file.get()) == text.size() &&
+                   std::fflush(file.get()) == 0 && ::fsync(::fileno(file.get())) == 0;
+    if (!written) {
+        why = std::strerror(errno);
+    }
+    return written;
+}
+
+template <typename Bytes>
+std::optional<Bytes> readResource(const FileUtils& files, const std::string& name) {
+    std::string path = files.fullPathForFilename(name);
+    if (path.empty()) {
+        return std::nullopt;
+    }
+    Bytes bytes;
+    std::string why;
+    if (!readWholeFile(path, bytes, why)) {
+        logMessage(LogLevel::Error, LogCategory::Engine, "cannot read '%s': %s", name.c_str(), why.c_str());
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+std::optional<Value> parseLogged(std::string_view xml, const std::string& origin) {
+    std::string why;
+    std::optional<Value> root = parsePropertyList(xml, why);
+    if (!root) {
+        logMessage(LogLevel::Error, LogCategory::Engine, "cannot read property list '%s': %s", origin.c_str(),
+                   why.c_str());
+    }
+    return root;
+}
+
+// The root of a parsed property list when it has the wanted type; otherwise logs and gives empty.
+template <typename Container>
+Container rootAs(const std::optional<Value>& root, Value::Type wanted, const std::string& origin) {
+    if (!root) {
+        return {};
+    }
+    if (root->getType() != wanted) {
+        logMessage(LogLevel::Error, LogCategory::Engine, "property list '%s' does not hold %s at its root",
+                   origin.c_str(), wanted == Value::Type::MAP ? "a dictionary" : "an array");
+        return {};
+    }
+    if constexpr (std::is_same_v<Container, ValueMap>) {
+        return root->asValueMap();
+    } else {
+        return root->asValueVector();
+    }
+}
+
+std::string defaultWritablePath() {
+    // A relative XDG_DATA_HOME is invalid by the XDG rules and is ignored like an unset one.
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    if (dataHome && fs::path(dataHome).is_absolute()) {
+        return withTrailingSlash(fs::path(dataHome) / kDataFolderName);
+    }
+    const char* home = std::getenv("HOME");
+    if (home && fs::path(home).is_absolute()) {
+        return withTrailingSlash(fs::path(home) / ".local" / "share" / kDataFolderName);
+    }
+    std::error_code error;
+    return withTrailingSlash(fs::current_path(error) / kDataFolderName);
+}
+
+} // namespace
+
+FileUtils::FileUtils() : _resourceRoot((executableDirectory() / "Resources").string()) {}
+
+std::unique_ptr<FileUtils>& FileUtils::instanceSlot() {
+    static std::unique_ptr<FileUtils> instance;
+    return instance;
+}
+
+FileUtils* FileUtils::getInstance() {
+    static std::mutex creation;
+    std::lock_guard<std::mutex> lock(creation);
+    std::unique_ptr<FileUtils>& slot = instanceSlot();
+    if (!slot) {
+        slot.reset(new FileUtils);
+    }
+    return slot.get();
+}
+
+void FileUtils::destroyInstance() { instanceSlot().reset(); }
+
+void FileUtils::setResourceRoot(const std::string& directory) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    _resourceRoot = fs::absolute(directory).lexically_normal().string();
+}
+
+std::string FileUtils::getResourceRoot() const {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _resourceRoot;
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& name) const {
+    std::string root = getResourceRoot();
+    std::string why;
+    std::optional<fs::path> resolved = resolveInside(root, name, why);
+    if (!resolved) {
+        logMessage(LogLevel::Error, LogCategory::Engine, "refusing resource '%s': %s", name.c_str(), why.c_str());
+        return {};
+    }
+    return resolved->string();
+}
+
+bool FileUtils::isFileExist(const std::string& name) const {
+    std::string path = fullPathForFilename(name);
+    std::error_code error;
+    return !path.empty() && fs::is_regular_file(path, error);
+}
+
+std::vector<std::uint8_t> FileUtils::getDataFromFile(const std::string& name) const {
+    return readResource<std::vector<std::uint8_t>>(*this, name).value_or(std::vector<std::uint8_t>());
+}
+
+std::string FileUtils::getStringFromFile(const std::string& name) const {
+    return readResource<std::string>(*this, name).value_or(std::string());
+}
+
+ValueMap FileUtils::getValueMapFromFile(const std::string& name) const {
+    std::optional<std::string> xml = readResource<std::string>(*this, name);
+    return xml ? getValueMapFromData(*xml, name) : ValueMap();
+}
+
+ValueVector FileUtils::getValueVectorFromFile(const std::string& name) const {
+    std::optional<std::string> xml = readResource<std::string>(*this, name);
+    return xml ? rootAs<ValueVector>(parseLogged(*xml, name), Value::Type::VECTOR, name) : ValueVector();
+}
+
+ValueMap FileUtils::getValueMapFromData(std::string_view xml, const std::string& origin) const {
+    return rootAs<ValueMap>(parseLogged(xml, origin), Value::Type::MAP, origin);
+}
+
+bool FileUtils::writeValueMapToFile(const ValueMap& map, const std::string& path) const {
+    std::string why;
+    std::optional<fs::path> target = resolveInside(getWritablePath(), path, why);
+    // Writing beside the target and renaming over it means a crash leaves the old file or the
+    // new one, never half of one.
+    fs::path temporary = target ? fs::path(target->string() + ".tmp") : fs::path();
+    std::error_code error;
+    bool written = target && writeWholeFileDurably(temporary, formatPropertyList(Value(map)), why);
+    if (written) {
+        fs::rename(temporary, *target, error);
+        why = error.message();
+    }
+    if (!written || error) {
+        logMessage(LogLevel::Error, LogCategory::Engine, "cannot write property list '%s': %s", path.c_str(),
+                   why.c_str());
+        return false;
+    }
+    return true;
+}
+
+std::string FileUtils::getWritablePath() const {
+    std::string path;
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        path = _writablePath.empty() ? defaultWritablePath() : _writablePath;
+    }
+    std::error_code error;
+    fs::create_directories(path, error);
+    if (error) {
+        logMessage(LogLevel::Error, LogCategory::Engine, "cannot create the writable directory '%s': %s", path.c_str(),
+                   error.message().c_str());
+    }
+    return path;
+}
+
+void FileUtils::setWritablePath(const std::string& directory) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    _writablePath = withTrailingSlash(fs::absolute(directory).lexically_normal());
+}
+
+} // namespace engine

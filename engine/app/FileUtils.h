@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/base/Value.h"
+
+namespace engine {
+
+/// The door to files: reads the application's resources, which are resolved against one
+/// resource root and never outside it, and owns the per-user writable directory. All
+/// functions are thread-safe (the texture loader reads on its worker thread).
+class FileUtils {
+public:
+    /// The process-wide instance, created on first use; never null.
+    static FileUtils* getInstance();
+    /// Destroys the instance so that the next getInstance() starts from the defaults (tests).
+    static void destroyInstance();
+
+    /// Sets the folder that resource names are resolved against (default: "Resources" next to
+    /// the executable). A relative folder is taken relative to the working directory.
+    void setResourceRoot(const std::string& directory);
+    /// The resource root as an absolute path.
+    std::string getResourceRoot() const;
+
+    /// The absolute path of resource `name` (relative to the root, or absolute inside it),
+    /// whether or not the file exists. A name that leads outside the root (through "..", an
+    /// absolute path or a symbolic link) logs one error line and gives the empty string.
+    std::string fullPathForFilename(const std::string& name) const;
+    /// True when resource `name` is a regular file inside the root.
+    bool isFileExist(const std::string& name) const;
+
+    /// The bytes of resource `name`; empty, with one log line, when it cannot be read.
+    std::vector<std::uint8_t> getDataFromFile(const std::string& name) const;
+    /// The text of resource `name`; empty, with one log line, when it cannot be read.
+    std::string getStringFromFile(const std::string& name) const;
+
+    /// The dictionary of the property list `name`; an empty map, with one log line, when the
+    /// file is missing, malformed or its root is not a dictionary.
+    ValueMap getValueMapFromFile(const std::string& name) const;
+    /// The array of the property list `name`; empty, with one log line, as above.
+    ValueVector getValueVectorFromFile(const std::string& name) const;
+    /// The dictionary of a property list held in memory; `origin` names it in log lines.
+    ValueMap getValueMapFromData(std::string_view xml, const std::string& origin = "property list data") const;
+
+    /// Writes `map` as a property list to `path`, absolute or relative to the writable
+    /// directory, and inside it; replaces an existing file atomically. False, with one log
+    /// line, on failure.
+    bool writeValueMapToFile(const ValueMap& map, const std::string& path) const;
+
+    /// The per-user data directory, ending with "/", created when missing:
+    /// `$XDG_DATA_HOME/tuvik-bubble/`, else `~/.local/share/tuvik-bubble/`, unless overridden.
+    std::string getWritablePath() const;
+    /// Overrides the writable directory (the desktop's --data-dir, tests).
+    void setWritablePath(const std::string& directory);
+
+private:
+    FileUtils();
+
+    static std::unique_ptr<FileUtils>& instanceSlot();
+
+    mutable std::mutex _mutex;
+    std::string _resourceRoot;
+    std::string _writablePath;
+};
+
+} // namespace engine
