@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "MyUtils/Common.h"
 #include "engine/app/Director.h"
 #include "engine/app/GLView.h"
 #include "engine/backends/null/NullRenderer.h"
@@ -58,6 +59,9 @@ int main(int argc, char** argv) {
     if (options.version) {
         std::printf("Tuvik Bubble %s\n", kVersion);
         return 0;
+    }
+    if (options.seed) {
+        Common::setRandomSeed(*options.seed);
     }
     desktop::DemoApplication app;
     if (!options.headless) {

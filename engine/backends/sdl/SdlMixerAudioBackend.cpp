@@ -1,7 +1,6 @@
 #include "engine/backends/sdl/SdlMixerAudioBackend.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -26,9 +25,6 @@ std::string mixerError() {
 Uint8 panVolume(float share) { return static_cast<Uint8>(std::lround(255.0f * std::clamp(share, 0.0f, 1.0f))); }
 
 } // namespace
-
-void SdlMixerAudioBackend::MusicDeleter::operator()(_Mix_Music* music) const { Mix_FreeMusic(music); }
-void SdlMixerAudioBackend::ChunkDeleter::operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
 
 SdlMixerAudioBackend::SdlMixerAudioBackend() {
     std::string why;
@@ -73,7 +69,7 @@ bool SdlMixerAudioBackend::playMusic(const std::string& path, bool loop, std::st
         return true;
     }
     if (!_music || _musicPath != path) {
-        std::unique_ptr<_Mix_Music, MusicDeleter> music(Mix_LoadMUS(path.c_str()));
+        std::unique_ptr<Mix_Music, MusicDeleter> music(Mix_LoadMUS(path.c_str()));
         if (!music) {
             why = mixerError();
             return false;

@@ -1,13 +1,12 @@
 #pragma once
 
+#include <SDL_mixer.h>
+
 #include <memory>
 #include <string>
 #include <unordered_map>
 
 #include "engine/app/AudioBackend.h"
-
-struct _Mix_Music;
-struct Mix_Chunk;
 
 namespace engine {
 
@@ -34,10 +33,10 @@ public:
 
 private:
     struct MusicDeleter {
-        void operator()(_Mix_Music* music) const;
+        void operator()(Mix_Music* music) const { Mix_FreeMusic(music); }
     };
     struct ChunkDeleter {
-        void operator()(Mix_Chunk* chunk) const;
+        void operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
     };
 
     bool openDevice(std::string& why);
@@ -47,7 +46,7 @@ private:
     bool _open = false;
     bool _toldPitchUnsupported = false;
     std::string _musicPath;
-    std::unique_ptr<_Mix_Music, MusicDeleter> _music;
+    std::unique_ptr<Mix_Music, MusicDeleter> _music;
     std::unordered_map<std::string, std::unique_ptr<Mix_Chunk, ChunkDeleter>> _chunks;
 };
 

@@ -130,7 +130,7 @@ TEST_F(SdlMixerAudioBackendTest, PanAndGainShapeWhatReachesTheDevice) {
         loudestLeft = std::max(loudestLeft, sample(at));
         loudestRight = std::max(loudestRight, sample(at + 2));
     }
-    EXPECT_NEAR(loudestLeft, kAmplitude / 2, kAmplitude / 20);
+    EXPECT_NEAR(loudestLeft, 0.5 * kAmplitude, 0.05 * kAmplitude);
     EXPECT_EQ(loudestRight, 0);
     EXPECT_EQ(log.countContaining("cannot change pitch"), 1u);
 }
