@@ -124,8 +124,8 @@ TEST_F(SdlWindowViewTest, KeysArriveAsThePlatformsKeyCodes) {
         SDL_Keycode sdl;
         int code;
     };
-    const Case cases[] = {{SDLK_ESCAPE, 6},  {SDLK_BACKSPACE, 6}, {SDLK_MENU, 18},   {SDLK_LEFT, 159},
-                          {SDLK_RIGHT, 160}, {SDLK_UP, 161},      {SDLK_DOWN, 162},  {SDLK_SELECT, 163},
+    const Case cases[] = {{SDLK_ESCAPE, 6},   {SDLK_BACKSPACE, 6},  {SDLK_MENU, 18},  {SDLK_LEFT, 159},
+                          {SDLK_RIGHT, 160},  {SDLK_UP, 161},       {SDLK_DOWN, 162}, {SDLK_SELECT, 163},
                           {SDLK_RETURN, 164}, {SDLK_AUDIOPLAY, 165}};
     std::vector<int> pressed;
     std::vector<int> released;
