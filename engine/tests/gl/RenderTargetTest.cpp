@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "engine/tests/gl/OffscreenTest.h"
 #include "engine/tests/gl/PixelCheck.h"
+#include "engine/tests/render/TestPictures.h"
 
 using namespace engine;
 using engine::testing::OffscreenTest;
+using engine::testing::pngColourType;
 using engine::testing::regionIs;
 
 namespace {
@@ -43,13 +44,6 @@ Texture2D* drawTarget(Renderer& renderer) {
         renderer.endRenderTarget();
     }
     return target;
-}
-
-int pngColourType(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    char header[26] = {};
-    file.read(header, sizeof header);
-    return file ? static_cast<unsigned char>(header[25]) : -1;
 }
 
 } // namespace

@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "engine/scene/DrawNode.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Sprite.h"
 #include "engine/tests/gl/PixelCheck.h"
 #include "engine/tests/gl/SceneOffscreenTest.h"
+#include "engine/tests/render/TestPictures.h"
 
 using namespace engine;
+using engine::testing::pngColourType;
 using engine::testing::regionIs;
 using engine::testing::SceneOffscreenTest;
 
@@ -22,13 +22,6 @@ const Color4B GREEN(0, 255, 0, 255);
 
 Sprite* whiteSprite(int width, int height) {
     return Sprite::createWithTexture(Texture2D::createWithImage(Image(width, height, Color4B::WHITE)));
-}
-
-int pngColourType(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    char header[26] = {};
-    file.read(header, sizeof header);
-    return file ? static_cast<unsigned char>(header[25]) : -1;
 }
 
 } // namespace
