@@ -11,7 +11,8 @@
 
 namespace engine::testing {
 
-/// A real GL context through Mesa with a frame of WIDTH × HEIGHT pixels, one point per pixel.
+/// A real GL context through Mesa with a frame of `_frame` pixels (WIDTH × HEIGHT unless a
+/// test's constructor says otherwise), one point per pixel.
 class OffscreenTest : public ::testing::Test {
 public:
     static constexpr int WIDTH = 64;
@@ -19,7 +20,7 @@ public:
 
 protected:
     void SetUp() override {
-        _backend = OffscreenBackend::create(WIDTH, HEIGHT);
+        _backend = OffscreenBackend::create(static_cast<int>(_frame.width), static_cast<int>(_frame.height));
         ASSERT_NE(_backend, nullptr) << "no offscreen GL context";
         keepGraphicsDriverLoaded();
     }
@@ -31,7 +32,7 @@ protected:
     GLRenderer& renderer() { return _backend->getRenderer(); }
     void beginFrame(Color4F background) {
         renderer().setClearColor(background);
-        renderer().beginFrame(Size(WIDTH, HEIGHT), Size(WIDTH, HEIGHT));
+        renderer().beginFrame(_frame, _frame);
     }
     Image endFrame() {
         renderer().endFrame();
@@ -54,6 +55,7 @@ protected:
         return Texture2D::createWithImage(std::move(image));
     }
 
+    Size _frame{WIDTH, HEIGHT};
     std::unique_ptr<OffscreenBackend> _backend;
 };
 

@@ -8,13 +8,13 @@
 
 namespace engine::testing {
 
-/// The real director drawing through the offscreen GL renderer onto a WIDTH × HEIGHT frame
-/// with a design area of the same size, so points are pixels.
+/// The real director drawing through the offscreen GL renderer onto the fixture's frame with
+/// a design area of the same size, so points are pixels.
 class SceneOffscreenTest : public OffscreenTest {
 protected:
     void SetUp() override {
         OffscreenTest::SetUp();
-        _harness.emplace(Size(WIDTH, HEIGHT), Size(WIDTH, HEIGHT), ResolutionPolicy::FIXED_WIDTH);
+        _harness.emplace(_frame, _frame, ResolutionPolicy::FIXED_WIDTH);
         _harness->useRenderer(&renderer());
     }
     void TearDown() override {
