@@ -131,6 +131,20 @@ void GLRenderer::endFrame() {
     flush();
     ENGINE_ASSERT(_frame.clips.isEmpty() && _frame.clipsBeyondDepth == 0, "frame ended inside a clip");
     _lastFrameStats = _batches.finishFrame();
+    reportGLErrors();
+}
+
+void GLRenderer::reportGLErrors() {
+    GLenum error = glGetError();
+    if (error == GL_NO_ERROR) {
+        return;
+    }
+    // Once per kind of error: a broken state repeats every frame and would flood the log.
+    if (_reportedGLErrors.insert(error).second) {
+        logMessage(LogLevel::Error, LogCategory::Render, "GL error 0x%x during a frame", error);
+    }
+    while (glGetError() != GL_NO_ERROR) {
+    }
 }
 
 void GLRenderer::bindSurface(const Surface& surface) {
@@ -166,6 +180,8 @@ std::unique_ptr<GLTextureHandle> GLRenderer::upload(const Image& image) {
     if (GLenum error = glGetError(); error != GL_NO_ERROR) {
         logMessage(LogLevel::Error, LogCategory::Render, "texture upload of %dx%d pixels failed (GL error 0x%x)",
                    image.getWidth(), image.getHeight(), error);
+        while (glGetError() != GL_NO_ERROR) {
+        }
     }
     return std::make_unique<GLTextureHandle>(_contextAlive, name);
 }

@@ -3,6 +3,7 @@
 #include <GLES2/gl2.h>
 
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "engine/backends/gl/GLClipStack.h"
@@ -64,6 +65,7 @@ private:
     void useProgramFor(const BatchKey& key);
     void bindSurface(const Surface& surface);
     Image readPixels(GLuint framebuffer, int width, int height);
+    void reportGLErrors();
 
     std::shared_ptr<int> _contextAlive;
     bool _ready = false;
@@ -73,6 +75,7 @@ private:
     GLuint _indexBuffer = 0;
     GLuint _whiteTexture = 0;
     bool _packedDepthStencil = false;
+    std::set<GLenum> _reportedGLErrors;
 
     std::vector<QuadVertex> _vertices;
     BatchKey _bufferedKey;

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/backends/null/NullRenderer.h"
+#include "engine/testing/LogCapture.h"
 #include "engine/tests/gl/OffscreenTest.h"
 #include "engine/tests/gl/PixelCheck.h"
 
@@ -90,4 +92,18 @@ TEST_F(GLRendererTest, VisibleRectangleOfTheDesignFillsTheFrame) {
     Image frame = endFrame();
     EXPECT_TRUE(regionIs(frame, Rect(0, 0, WIDTH / 2, HEIGHT), Color4B(0, 255, 0, 255)));
     EXPECT_TRUE(regionIs(frame, Rect(WIDTH / 2, 0, WIDTH / 2, HEIGHT), Color4B(0, 0, 0, 255)));
+}
+
+TEST_F(GLRendererTest, PictureLargerThanTheDriverTakesIsLoggedAndTheFrameGoesOn) {
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    engine::testing::LogCapture log;
+    Texture2D* tooWide = Texture2D::createWithImage(Image(largest + 1, 1, Color4B::WHITE));
+    beginFrame(Color4F::BLUE);
+    fill(Rect(0, 0, 8, 8), Color4B::WHITE, tooWide);
+    fill(Rect(8, 0, 8, 8), Color4B(255, 0, 0, 255));
+    Image frame = endFrame();
+    EXPECT_EQ(log.count("texture upload of " + std::to_string(largest + 1) + "x1 pixels failed"), 1u);
+    EXPECT_EQ(log.count("during a frame"), 0u) << "the upload's error leaked into the frame";
+    EXPECT_TRUE(regionIs(frame, Rect(8, 0, 8, 8), Color4B(255, 0, 0, 255)));
 }

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <sstream>
 
+#include "engine/tests/render/TestPictures.h"
+
 namespace engine::testing {
 
 namespace {
@@ -56,6 +58,21 @@ std::string writeFailure(const Image& actual, const Rect& region, Color4B expect
                        << describe(expected) << "; pictures: " << writeFailure(image, region, expected);
             }
         }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult loadRgbPng(const std::string& path, int width, int height, Image& picture) {
+    int colourType = pngColourType(path);
+    if (colourType != 2) {
+        return ::testing::AssertionFailure() << path << " has PNG colour type " << colourType << ", not 2 (RGB)";
+    }
+    if (!picture.initWithImageFile(path)) {
+        return ::testing::AssertionFailure() << path << " does not decode";
+    }
+    if (picture.getWidth() != width || picture.getHeight() != height) {
+        return ::testing::AssertionFailure() << path << " is " << picture.getWidth() << "x" << picture.getHeight()
+                                             << ", not " << width << "x" << height;
     }
     return ::testing::AssertionSuccess();
 }

@@ -16,4 +16,8 @@ namespace engine::testing {
 /// and names them in the message.
 ::testing::AssertionResult regionIs(const Image& image, const Rect& region, Color4B expected, int tolerance = 2);
 
+/// Passes when `path` is an RGB PNG (no alpha) of `width` × `height` pixels, decoded into
+/// `picture`.
+::testing::AssertionResult loadRgbPng(const std::string& path, int width, int height, Image& picture);
+
 } // namespace engine::testing

@@ -4,11 +4,10 @@
 
 #include "engine/tests/gl/OffscreenTest.h"
 #include "engine/tests/gl/PixelCheck.h"
-#include "engine/tests/render/TestPictures.h"
 
 using namespace engine;
+using engine::testing::loadRgbPng;
 using engine::testing::OffscreenTest;
-using engine::testing::pngColourType;
 using engine::testing::regionIs;
 
 namespace {
@@ -53,11 +52,8 @@ TEST_F(RenderTargetTest, SavedWithoutAlphaReadsBackAsRgbPngOfTheRightSizeAndColo
     ASSERT_NE(target, nullptr);
     std::string path = pathIn("target.png");
     ASSERT_TRUE(renderer().readRenderTarget(target).saveToFile(path, false));
-    EXPECT_EQ(pngColourType(path), 2);
     Image saved;
-    ASSERT_TRUE(saved.initWithImageFile(path));
-    ASSERT_EQ(saved.getWidth(), 40);
-    ASSERT_EQ(saved.getHeight(), 30);
+    ASSERT_TRUE(loadRgbPng(path, 40, 30, saved));
     EXPECT_TRUE(regionIs(saved, Rect(0, 0, 20, 30), RED));
     EXPECT_TRUE(regionIs(saved, Rect(20, 0, 20, 30), Color4B(0, 128, 0, 255))); // over black
 }

@@ -5,10 +5,9 @@
 #include "engine/scene/Sprite.h"
 #include "engine/tests/gl/PixelCheck.h"
 #include "engine/tests/gl/SceneOffscreenTest.h"
-#include "engine/tests/render/TestPictures.h"
 
 using namespace engine;
-using engine::testing::pngColourType;
+using engine::testing::loadRgbPng;
 using engine::testing::regionIs;
 using engine::testing::SceneOffscreenTest;
 
@@ -75,11 +74,8 @@ TEST_F(SceneDrawingTest, RenderTextureSavedWithoutAlphaIsAnRgbPngOfItsSizeAndCol
 
     std::string path = _harness->writablePath() + "/gameResult.png";
     ASSERT_TRUE(picture->saveToFile(path, false));
-    EXPECT_EQ(pngColourType(path), 2);
     Image saved;
-    ASSERT_TRUE(saved.initWithImageFile(path));
-    ASSERT_EQ(saved.getWidth(), 40);
-    ASSERT_EQ(saved.getHeight(), 30);
+    ASSERT_TRUE(loadRgbPng(path, 40, 30, saved));
     EXPECT_TRUE(regionIs(saved, Rect(0, 0, 20, 30), RED));
     EXPECT_TRUE(regionIs(saved, Rect(20, 0, 20, 30), Color4B(0, 128, 0, 255)));
 }
