@@ -48,7 +48,7 @@ void TextureCache::addImageAsync(const std::string& path, LoadCallback callback)
     }
     _pending[path] = PendingLoad{_generation, {std::move(callback)}};
     std::weak_ptr<TextureCache*> alive = _self;
-    auto post = [poster = _poster, alive, path, generation = _generation](std::shared_ptr<Image> image) {
+    auto post = [poster = _poster, alive, path, generation = _generation](const std::shared_ptr<Image>& image) {
         poster([alive, path, generation, image] {
             if (auto cache = alive.lock()) {
                 (*cache)->deliver(path, generation, image);

@@ -53,6 +53,11 @@ void main() {
 
 constexpr std::size_t VERTICES_PER_QUAD = 4;
 
+// GL takes offsets into the bound vertex buffer as pointers.
+const void* bufferOffset(std::size_t bytes) {
+    return reinterpret_cast<const void*>(bytes); // NOLINT(performance-no-int-to-ptr)
+}
+
 bool hasExtension(const char* name) {
     const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
     return extensions && std::strstr(extensions, name);
@@ -245,11 +250,11 @@ void GLRenderer::drawBuffered() {
     glEnableVertexAttribArray(GLProgram::TEX_COORD);
     glEnableVertexAttribArray(GLProgram::COLOR);
     glVertexAttribPointer(GLProgram::POSITION, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(QuadVertex, position)));
+                          bufferOffset(offsetof(QuadVertex, position)));
     glVertexAttribPointer(GLProgram::TEX_COORD, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(QuadVertex, texCoord)));
+                          bufferOffset(offsetof(QuadVertex, texCoord)));
     glVertexAttribPointer(GLProgram::COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<const void*>(offsetof(QuadVertex, color)));
+                          bufferOffset(offsetof(QuadVertex, color)));
     if (_bufferedKey.primitive == Primitive::Lines) {
         glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(_vertices.size()));
     } else {
