@@ -53,7 +53,7 @@ class PropertyListTest : public AppTest {
 protected:
     void SetUp() override {
         AppTest::SetUp();
-        for (const char* fixture : {"everything.plist", "menu-array.plist"}) {
+        for (const char* fixture : {"everything.plist", "menu-array.plist", "dates-and-data.plist"}) {
             fs::copy_file(kFixtures / fixture, resources() / fixture);
         }
     }
@@ -73,6 +73,12 @@ TEST_F(PropertyListTest, ReadsWhatPlistlibWroteValueForValue) {
     EXPECT_EQ(map.size(), everything().size());
     EXPECT_EQ(files()->getValueVectorFromFile("menu-array.plist"),
               (ValueVector{Value("first"), Value(2), Value(ValueMap{{"third", Value(true)}})}));
+    EXPECT_EQ(
+        files()->getValueMapFromFile("dates-and-data.plist"),
+        (ValueMap{
+            {"when", Value("2026-12-23T06:24:25Z")},
+            {"blob",
+             Value("AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8gISIjJCUmJygpKissLS4vMDEyMzQ1Njc4OTo7PD0+Pw==")}}));
     EXPECT_TRUE(log.records().empty());
 }
 
