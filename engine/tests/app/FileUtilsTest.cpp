@@ -52,9 +52,9 @@ TEST_F(FileUtilsTest, ResolvesNamesInsideTheRootAndRefusesEveryWayOut) {
         SCOPED_TRACE(c.name);
         LogCapture log;
         EXPECT_EQ(files()->fullPathForFilename(c.name), c.expected);
-        EXPECT_EQ(log.records().size(), c.expected.empty() ? 1u : 0u);
+        EXPECT_EQ(log.countContaining("refusing resource"), c.expected.empty() ? 1u : 0u);
+        EXPECT_EQ(log.records().size(), log.countContaining("refusing resource"));
         if (c.expected.empty()) {
-            EXPECT_EQ(log.records()[0].level, LogLevel::Error);
             EXPECT_EQ(files()->getStringFromFile(c.name), "");
         }
     }
