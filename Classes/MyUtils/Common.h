@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+
+/// Small static helpers many screens share: the one random source, number and time texts,
+/// the time stamps the wallet stores, and bitmap-font texture names. Main thread only.
+class Common {
+public:
+    /// A value in [low, high); callers pass high > low. Seeds itself from the clock on the
+    /// first call unless setRandomSeed came first.
+    static int getRandomNumber(int low, int high);
+    /// Fixes the random sequence (the desktop's --seed), so that a round can be replayed.
+    static void setRandomSeed(std::uint64_t seed);
+
+    /// The decimal form of `n`; with a separator, one before every group of three digits
+    /// counted from the right (1234567 with "," gives "1,234,567").
+    static std::string getNumberSplitedString(int n, const char* separator);
+    /// The value of a text of digits 0-9 only; 0 for the empty text, any other character, or
+    /// a value too large for 64 bits.
+    static std::int64_t getLongIntFormString(const std::string& text);
+    /// The picture of a bitmap font: the file name with its last extension replaced by ".png".
+    static std::string getBMFontPNGName(const std::string& fontFile);
+
+    /// The local broken-down time of now.
+    static std::tm getNowTime();
+    /// Seconds since the Unix epoch, 64-bit so that it survives 2038.
+    static std::int64_t getNowTimeTotal();
+    /// A refill period starts now: "ElixierTotalSeconds" = now, "ElixierNumberUsed" = 0.
+    static void saveElixierNowTime();
+    /// A free-play period starts now: "FreeTotalSeconds" = now.
+    static void saveFreeNowTime();
+    /// Remembers now as the local time of the last elixier earned by sharing.
+    static void saveGetElixierBySharedTwitterTime();
+
+private:
+    static bool isSetRandSeed;
+};

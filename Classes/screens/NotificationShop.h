@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/scene/Node.h"
+
+/// Lengths of free play the shop sells.
+enum class NoElixierType { OneWeek = 1, OneDay = 2, OneHour = 3 };
+
+/// The player's wallet: elixier (what a game costs, at most 5, one refilled every 20 minutes
+/// also while the game is not running) and rubine, plus periods of free play. Every change is
+/// stored at once and announced with "EventUpdateElixierNumber" or "EventUpdateRubineNumber".
+/// Installed as the director's notification node, its update(dt) runs the refill timer.
+/// One per process; main thread only.
+class NotificationShop : public engine::Node {
+public:
+    static constexpr int kMaxElixier = 5;
+    static constexpr float kRefillSeconds = 1200;
+
+    /// The wallet, created from the stored values on first use.
+    static NotificationShop* getInstance();
+
+    virtual float getElixierTime() const { return _elixierTime; }
+    virtual void setElixierTime(float seconds) { _elixierTime = seconds; }
+    virtual int getElixierNum() const { return _elixierNum; }
+    virtual void setElixierNum(int n);
+    virtual int getRubineNum() const { return _rubineNum; }
+    virtual void setRubineNum(int n);
+
+    void update(float dt) override;
+
+    /// Changes the elixier by n, at most to 5; taking elixier during free play does nothing.
+    void addElixierNum(int n);
+    void addRubineNum(int n);
+    std::string getElixierNumString() const;
+    std::string getRubineNumString() const;
+    /// Free time left in its largest unit ("6 D"), the time to the next refill ("19:59"), or
+    /// "" when the elixier is full.
+    std::string getElixierTimeString() const;
+
+    /// True when free play runs or at least one elixier is held.
+    bool getEnableStartGame() const;
+    bool getIsEnableFree() const;
+    /// Free seconds left; 0 or less when the period is over.
+    std::int64_t getSavedFreeSecondsRest() const;
+    /// Starts free play of the given length, or extends the running period.
+    void addFreeTime(NoElixierType type);
+
+    /// The elixier the stored values and the clock give now, refills since the reference time
+    /// included (may exceed 5). Also works out how far the current refill period has run.
+    int getSavedElixierNum();
+    /// The game is back from the background: the next frame credits the refills due meanwhile.
+    void applicationWillEnterForeground() { _isEnterForeground = true; }
+
+private:
+    NotificationShop() = default;
+    bool init() override;
+    void deriveElixierFromStoredTimes();
+    void storeElixierNum();
+    static void post(const char* event);
+
+    float _elixierTime = kRefillSeconds;
+    int _elixierNum = 0;
+    int _rubineNum = 0;
+    float _elixierPassedTime = 0;
+    bool _isEnterForeground = false;
+
+    static NotificationShop* _instance;
+};

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstddef>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/actions/Action.h"
+#include "engine/base/RefPtr.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+/// Runs every node's actions once per frame. Holds a reference to each action and to each
+/// target that has actions, so a callback that removes its node cannot free it mid-step.
+/// Main thread only.
+class ActionManager {
+public:
+    ~ActionManager();
+
+    /// Starts `action` on `target`; with `paused` the target's actions stand still.
+    void addAction(Action* action, Node* target, bool paused);
+    /// Steps every action of every running, unpaused target; finished actions are stopped
+    /// and dropped.
+    void update(float dt);
+
+    void removeAction(Action* action);
+    void removeActionByTag(int tag, const Node* target);
+    void removeAllActionsFromTarget(const Node* target);
+    void removeAllActions();
+    Action* getActionByTag(int tag, const Node* target) const;
+    std::size_t getNumberOfRunningActionsInTarget(const Node* target) const;
+
+    void pauseTarget(const Node* target);
+    void resumeTarget(const Node* target);
+    bool isTargetPaused(const Node* target) const;
+
+private:
+    struct Entry {
+        RefPtr<Action> action;
+        RefPtr<Node> target;
+    };
+
+    void removeAt(std::size_t index);
+
+    std::vector<Entry> _entries;
+    std::unordered_set<const Node*> _pausedTargets;
+};
+
+} // namespace engine

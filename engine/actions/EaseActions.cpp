@@ -1,0 +1,35 @@
+#include "engine/actions/EaseActions.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace engine {
+
+EaseElasticOut* EaseElasticOut::create(ActionInterval* action, float period) {
+    if (action == nullptr) {
+        return nullptr;
+    }
+    return createAutoreleased(new EaseElasticOut(action, period), [](EaseElasticOut*) { return true; });
+}
+
+float EaseElasticOut::ease(float t, float period) {
+    if (t <= 0 || t >= 1) {
+        return t <= 0 ? 0.0f : 1.0f;
+    }
+    float shift = period / 4;
+    return std::pow(2.0f, -10 * t) * std::sin((t - shift) * 2 * std::numbers::pi_v<float> / period) + 1;
+}
+
+void EaseElasticOut::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    _inner->startWithTarget(target);
+}
+
+void EaseElasticOut::stop() {
+    _inner->stop();
+    ActionInterval::stop();
+}
+
+void EaseElasticOut::update(float t) { _inner->update(ease(t, _period)); }
+
+} // namespace engine

@@ -1,0 +1,31 @@
+#include "engine/actions/InstantActions.h"
+
+#include "engine/base/RefPtr.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+CallFunc* CallFunc::create(std::function<void()> function) {
+    return createAutoreleased(new CallFunc(std::move(function)), [](CallFunc*) { return true; });
+}
+
+void CallFunc::update(float) {
+    if (_function) {
+        // The function may stop this very action; keep it alive until it returns.
+        RefPtr<CallFunc> self(this);
+        auto function = _function;
+        function();
+    }
+}
+
+RemoveSelf* RemoveSelf::create(bool cleanup) {
+    return createAutoreleased(new RemoveSelf(cleanup), [](RemoveSelf*) { return true; });
+}
+
+void RemoveSelf::update(float) {
+    if (_target) {
+        _target->removeFromParentAndCleanup(_cleanup);
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,34 @@
+#include "engine/app/Application.h"
+
+#include "engine/app/Director.h"
+#include "engine/base/Log.h"
+
+namespace engine {
+
+namespace {
+Application* current = nullptr;
+}
+
+Application::Application() {
+    ENGINE_ASSERT(current == nullptr, "only one application delegate may exist");
+    current = this;
+}
+
+Application::~Application() {
+    if (current == this) {
+        current = nullptr;
+    }
+}
+
+Application* Application::getInstance() { return current; }
+
+bool Application::launch() {
+    initGLContextAttrs();
+    return applicationDidFinishLaunching();
+}
+
+void Application::frame(float dt) { Director::getInstance()->mainLoop(dt); }
+void Application::enterBackground() { applicationDidEnterBackground(); }
+void Application::enterForeground() { applicationWillEnterForeground(); }
+
+} // namespace engine

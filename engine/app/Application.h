@@ -1,0 +1,32 @@
+#pragma once
+
+namespace engine {
+
+/// The game's application delegate. A host (the desktop program, the Android entry, the
+/// test harness) creates one and drives it through launch(), frame(), enterBackground()
+/// and enterForeground(). Main thread only.
+class Application {
+public:
+    Application();
+    virtual ~Application();
+    /// The delegate alive now, or null.
+    static Application* getInstance();
+
+    /// Sets the rendering context attributes before the view exists.
+    virtual void initGLContextAttrs() {}
+    /// Builds the first scene; false stops the host.
+    virtual bool applicationDidFinishLaunching() = 0;
+    virtual void applicationDidEnterBackground() {}
+    virtual void applicationWillEnterForeground() {}
+
+    /// Host entry points.
+    bool launch();
+    void frame(float dt);
+    void enterBackground();
+    void enterForeground();
+
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+};
+
+} // namespace engine

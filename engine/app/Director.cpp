@@ -1,0 +1,124 @@
+#include "engine/app/Director.h"
+
+#include "engine/actions/ActionManager.h"
+#include "engine/app/FileUtils.h"
+#include "engine/app/GLView.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scheduler/Scheduler.h"
+
+namespace engine {
+
+Director* Director::getInstance() {
+    // Never destroyed: nodes still alive at exit call back into it from their destructors.
+    static Director* instance = new Director;
+    return instance;
+}
+
+Director::Director()
+    : _scheduler(std::make_unique<Scheduler>()), _actionManager(std::make_unique<ActionManager>()),
+      _eventDispatcher(std::make_unique<EventDispatcher>()) {
+    Scheduler* scheduler = _scheduler.get();
+    _textureCache = std::make_unique<TextureCache>(
+        [scheduler](std::function<void()> task) { scheduler->runOnMainThread(std::move(task)); },
+        [](const std::string& path) { return FileUtils::getInstance()->fullPathForFilename(path); });
+}
+
+void Director::setOpenGLView(GLView* view) { _view = view; }
+
+Size Director::getWinSize() const { return _view ? _view->getDesignResolutionSize() : Size::ZERO; }
+Size Director::getVisibleSize() const { return _view ? _view->getVisibleSize() : Size::ZERO; }
+Vec2 Director::getVisibleOrigin() const { return _view ? _view->getVisibleOrigin() : Vec2::ZERO; }
+
+void Director::runWithScene(Scene* scene) { replaceScene(scene); }
+
+void Director::replaceScene(Scene* scene) { _nextScene = scene; }
+
+void Director::setNotificationNode(Node* node) {
+    if (_notificationNode) {
+        _notificationNode->onExit();
+    }
+    _notificationNode = node;
+    if (_notificationNode) {
+        _notificationNode->onEnter();
+        _notificationNode->onEnterTransitionDidFinish();
+    }
+}
+
+void Director::startAnimation() {
+    _animating = true;
+    _nextDeltaTimeZero = true;
+}
+
+void Director::mainLoop(float dt) {
+    if (_endRequested) {
+        purge();
+        return;
+    }
+    if (!_animating) {
+        return;
+    }
+    _deltaTime = _nextDeltaTimeZero ? 0.0f : dt;
+    _nextDeltaTimeZero = false;
+
+    swapToNextScene();
+    _scheduler->runMainThreadTasks();
+    if (!_paused) {
+        if (_notificationNode) {
+            _notificationNode->update(_deltaTime);
+        }
+        _actionManager->update(_deltaTime);
+        _scheduler->update(_deltaTime);
+    }
+    drawScene();
+    ++_totalFrames;
+    AutoreleasePool::getInstance().clear();
+}
+
+void Director::swapToNextScene() {
+    if (!_nextScene) {
+        return;
+    }
+    RefPtr<Scene> previous = _runningScene;
+    _runningScene = _nextScene;
+    _nextScene.reset();
+    if (previous) {
+        previous->onExit();
+        previous->cleanup();
+    }
+    _runningScene->onEnter();
+    _runningScene->onEnterTransitionDidFinish();
+}
+
+void Director::drawScene() {
+    if (!_renderer || !_view) {
+        return;
+    }
+    _renderer->beginFrame(getWinSize(), _view->getFrameSize());
+    if (_runningScene) {
+        _runningScene->visit(*_renderer, AffineTransform::IDENTITY);
+    }
+    if (_notificationNode) {
+        _notificationNode->visit(*_renderer, AffineTransform::IDENTITY);
+    }
+    _renderer->endFrame();
+}
+
+void Director::purge() {
+    _endRequested = false;
+    _ended = true;
+    _nextScene.reset();
+    if (_runningScene) {
+        _runningScene->onExit();
+        _runningScene->cleanup();
+        _runningScene.reset();
+    }
+    setNotificationNode(nullptr);
+    _actionManager->removeAllActions();
+    _eventDispatcher->removeAllEventListeners();
+    AutoreleasePool::getInstance().clear();
+}
+
+} // namespace engine

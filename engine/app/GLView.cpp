@@ -1,0 +1,132 @@
+#include "engine/app/GLView.h"
+
+#include <algorithm>
+
+#include "engine/app/Director.h"
+#include "engine/base/Log.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/Touch.h"
+
+namespace engine {
+
+namespace {
+GLView::Factory& factory() {
+    static GLView::Factory installed;
+    return installed;
+}
+
+GLContextAttrs& contextAttrs() {
+    static GLContextAttrs attrs;
+    return attrs;
+}
+
+const Size kDefaultFrame{1080, 1920};
+} // namespace
+
+GLView* GLView::create(const std::string& name) {
+    if (factory()) {
+        return factory()(name);
+    }
+    return createWithFrameSize(name, kDefaultFrame);
+}
+
+GLView* GLView::createWithFrameSize(const std::string& name, const Size& framePixels) {
+    auto* view = new GLView(name, framePixels);
+    return createAutoreleased(view, [framePixels](GLView* v) {
+        v->setDesignResolutionSize(framePixels.width, framePixels.height, ResolutionPolicy::FIXED_WIDTH);
+        return framePixels.width > 0 && framePixels.height > 0;
+    });
+}
+
+GLView::Factory GLView::setFactory(Factory newFactory) {
+    Factory previous = std::move(factory());
+    factory() = std::move(newFactory);
+    return previous;
+}
+
+void GLView::setGLContextAttrs(const GLContextAttrs& attrs) { contextAttrs() = attrs; }
+GLContextAttrs GLView::getGLContextAttrs() { return contextAttrs(); }
+
+void GLView::setFrameSize(const Size& framePixels) {
+    _frameSize = framePixels;
+    updateDesignResolution();
+}
+
+void GLView::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
+    ENGINE_ASSERT(width > 0 && height > 0, "design resolution must be positive");
+    if (width <= 0 || height <= 0) {
+        return;
+    }
+    _requestedDesignSize = Size(width, height);
+    _policy = policy;
+    updateDesignResolution();
+}
+
+void GLView::updateDesignResolution() {
+    if (_requestedDesignSize.width <= 0 || _frameSize.width <= 0 || _frameSize.height <= 0) {
+        return;
+    }
+    float sx = _frameSize.width / _requestedDesignSize.width;
+    float sy = _frameSize.height / _requestedDesignSize.height;
+    _designSize = _requestedDesignSize;
+    if (_policy == ResolutionPolicy::FIXED_WIDTH) {
+        _scaleX = _scaleY = sx;
+        _designSize.height = _frameSize.height / sx;
+    } else {
+        _scaleX = _scaleY = std::max(sx, sy);
+    }
+    float viewportWidth = _designSize.width * _scaleX;
+    float viewportHeight = _designSize.height * _scaleY;
+    _viewport = Rect((_frameSize.width - viewportWidth) / 2, (_frameSize.height - viewportHeight) / 2, viewportWidth,
+                     viewportHeight);
+}
+
+Size GLView::getVisibleSize() const {
+    if (_policy == ResolutionPolicy::NO_BORDER) {
+        return {_frameSize.width / _scaleX, _frameSize.height / _scaleY};
+    }
+    return _designSize;
+}
+
+Vec2 GLView::getVisibleOrigin() const {
+    if (_policy == ResolutionPolicy::NO_BORDER) {
+        Size visible = getVisibleSize();
+        return {(_designSize.width - visible.width) / 2, (_designSize.height - visible.height) / 2};
+    }
+    return Vec2::ZERO;
+}
+
+Vec2 GLView::convertToDesign(const Vec2& screenPixels) const {
+    float fromBottom = _frameSize.height - screenPixels.y;
+    return {(screenPixels.x - _viewport.origin.x) / _scaleX, (fromBottom - _viewport.origin.y) / _scaleY};
+}
+
+void GLView::handleTouchBegin(int id, float x, float y) { handleTouch(Phase::BEGAN, id, x, y); }
+void GLView::handleTouchMove(int id, float x, float y) { handleTouch(Phase::MOVED, id, x, y); }
+void GLView::handleTouchEnd(int id, float x, float y) { handleTouch(Phase::ENDED, id, x, y); }
+void GLView::handleTouchCancel(int id, float x, float y) { handleTouch(Phase::CANCELLED, id, x, y); }
+
+void GLView::handleTouch(Phase phase, int id, float x, float y) {
+    Vec2 location = convertToDesign(Vec2(x, y));
+    auto found = _touches.find(id);
+    if (phase == Phase::BEGAN) {
+        if (found != _touches.end()) {
+            return; // the same finger cannot go down twice
+        }
+        found = _touches.emplace(id, RefPtr<Touch>(Touch::create(id, location))).first;
+    } else if (found == _touches.end()) {
+        return; // a touch that never began here
+    } else {
+        found->second->moveTo(location);
+    }
+    RefPtr<Touch> touch = found->second;
+    if (phase == Phase::ENDED || phase == Phase::CANCELLED) {
+        _touches.erase(found);
+    }
+    static constexpr EventTouch::EventCode kCodes[] = {EventTouch::EventCode::BEGAN, EventTouch::EventCode::MOVED,
+                                                       EventTouch::EventCode::ENDED, EventTouch::EventCode::CANCELLED};
+    EventTouch event(kCodes[static_cast<int>(phase)], touch.get());
+    Director::getInstance()->getEventDispatcher()->dispatchEvent(event);
+}
+
+} // namespace engine

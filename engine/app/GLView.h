@@ -1,0 +1,96 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
+#include "engine/events/Touch.h"
+
+namespace engine {
+
+/// How the design area is fitted to the screen.
+enum class ResolutionPolicy {
+    /// The design width fills the screen width; the visible height follows the aspect ratio.
+    FIXED_WIDTH,
+    /// The design area covers the screen keeping its aspect ratio; the overflow is cut off.
+    NO_BORDER,
+};
+
+/// Bits of the rendering context, requested before the view exists.
+struct GLContextAttrs {
+    int redBits = 8;
+    int greenBits = 8;
+    int blueBits = 8;
+    int alphaBits = 8;
+    int depthBits = 24;
+    int stencilBits = 8;
+};
+
+/// The screen the game draws on: its size in pixels, the design resolution fitted to it,
+/// and the door through which a backend hands in touches (in pixels, y down). Backends
+/// subclass it for a window or an offscreen surface. Main thread only.
+class GLView : public Ref {
+public:
+    using Factory = std::function<GLView*(const std::string& name)>;
+
+    /// A view from the installed backend factory; without one, a plain view of 1080 × 1920.
+    static GLView* create(const std::string& name);
+    static GLView* createWithFrameSize(const std::string& name, const Size& framePixels);
+    /// The backend's way to make its views; returns the previous factory.
+    static Factory setFactory(Factory factory);
+    static void setGLContextAttrs(const GLContextAttrs& attrs);
+    static GLContextAttrs getGLContextAttrs();
+
+    const std::string& getViewName() const { return _name; }
+    virtual void setFrameSize(const Size& framePixels);
+    const Size& getFrameSize() const { return _frameSize; }
+
+    void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
+    /// The design size after the policy: fixed width stretches the height to the screen.
+    const Size& getDesignResolutionSize() const { return _designSize; }
+    ResolutionPolicy getResolutionPolicy() const { return _policy; }
+    /// The part of the design area that is on screen, in points.
+    Size getVisibleSize() const;
+    Vec2 getVisibleOrigin() const;
+    Rect getVisibleRect() const { return {getVisibleOrigin(), getVisibleSize()}; }
+    /// Pixels per design point, horizontally and vertically.
+    float getScaleX() const { return _scaleX; }
+    float getScaleY() const { return _scaleY; }
+    /// Where the design area lies on the screen, in pixels from the bottom left.
+    Rect getViewportRect() const { return _viewport; }
+    /// A screen point (pixels, y down) in design points (y up).
+    Vec2 convertToDesign(const Vec2& screenPixels) const;
+
+    void handleTouchBegin(int id, float x, float y);
+    void handleTouchMove(int id, float x, float y);
+    void handleTouchEnd(int id, float x, float y);
+    void handleTouchCancel(int id, float x, float y);
+
+    /// Backends: show the drawn frame, read input. A plain view does nothing.
+    virtual void swapBuffers() {}
+    virtual void pollEvents() {}
+    virtual bool windowShouldClose() const { return false; }
+
+protected:
+    GLView(std::string name, const Size& framePixels) : _name(std::move(name)), _frameSize(framePixels) {}
+    void updateDesignResolution();
+
+private:
+    enum class Phase { BEGAN, MOVED, ENDED, CANCELLED };
+    void handleTouch(Phase phase, int id, float x, float y);
+
+    std::string _name;
+    Size _frameSize;
+    Size _requestedDesignSize;
+    Size _designSize;
+    ResolutionPolicy _policy = ResolutionPolicy::FIXED_WIDTH;
+    float _scaleX = 1;
+    float _scaleY = 1;
+    Rect _viewport;
+    std::map<int, RefPtr<Touch>> _touches;
+};
+
+} // namespace engine

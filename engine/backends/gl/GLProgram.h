@@ -1,0 +1,34 @@
+#pragma once
+
+#include <GLES2/gl2.h>
+
+#include <string>
+
+namespace engine {
+
+/// A linked GLSL ES program with the attribute slots the renderer's vertices use. Needs the
+/// GL context current while it lives.
+class GLProgram {
+public:
+    static constexpr GLuint POSITION = 0;
+    static constexpr GLuint TEX_COORD = 1;
+    static constexpr GLuint COLOR = 2;
+
+    GLProgram() = default;
+    GLProgram(const GLProgram&) = delete;
+    GLProgram& operator=(const GLProgram&) = delete;
+    ~GLProgram();
+
+    /// Compiles and links; on failure logs the compiler's words under `name` and returns false.
+    bool build(const std::string& name, const char* vertexSource, const char* fragmentSource);
+    void use() const { glUseProgram(_program); }
+    GLint uniform(const char* uniformName) const { return glGetUniformLocation(_program, uniformName); }
+    bool isBuilt() const { return _program != 0; }
+
+private:
+    GLuint compile(const std::string& name, GLenum type, const char* source);
+
+    GLuint _program = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,406 @@
+#include "engine/backends/gl/GLRenderer.h"
+
+#include <cstddef>
+#include <cstring>
+
+#include "engine/backends/gl/GLTextureHandle.h"
+#include "engine/base/Log.h"
+#include "engine/render/Texture2D.h"
+
+namespace engine {
+
+namespace {
+
+const char* const VERTEX_SHADER = R"(
+attribute vec2 a_position;
+attribute vec2 a_texCoord;
+attribute vec4 a_color;
+uniform vec4 u_projection; // xy: scale, zw: offset from points to clip space
+varying vec2 v_texCoord;
+varying vec4 v_color;
+void main() {
+    gl_Position = vec4(a_position * u_projection.xy + u_projection.zw, 0.0, 1.0);
+    v_texCoord = a_texCoord;
+    v_color = a_color;
+}
+)";
+
+const char* const PLAIN_FRAGMENT_SHADER = R"(
+precision mediump float;
+uniform sampler2D u_texture;
+varying vec2 v_texCoord;
+varying vec4 v_color;
+void main() {
+    gl_FragColor = texture2D(u_texture, v_texCoord) * v_color;
+}
+)";
+
+// Only masks use this: discarding costs early depth rejection on tiled GPUs.
+const char* const ALPHA_TEST_FRAGMENT_SHADER = R"(
+precision mediump float;
+uniform sampler2D u_texture;
+uniform float u_alphaThreshold;
+varying vec2 v_texCoord;
+varying vec4 v_color;
+void main() {
+    vec4 color = texture2D(u_texture, v_texCoord) * v_color;
+    if (color.a <= u_alphaThreshold) {
+        discard;
+    }
+    gl_FragColor = color;
+}
+)";
+
+constexpr std::size_t VERTICES_PER_QUAD = 4;
+
+bool hasExtension(const char* name) {
+    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    return extensions && std::strstr(extensions, name);
+}
+
+std::vector<GLushort> quadIndices(std::size_t quads) {
+    std::vector<GLushort> indices;
+    indices.reserve(quads * 6);
+    for (std::size_t q = 0; q < quads; ++q) {
+        auto base = static_cast<GLushort>(q * VERTICES_PER_QUAD);
+        // Corners are bottom-left, bottom-right, top-left, top-right.
+        for (GLushort corner : {0, 1, 2, 2, 1, 3}) {
+            indices.push_back(static_cast<GLushort>(base + corner));
+        }
+    }
+    return indices;
+}
+
+void setTextureParameters() {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+} // namespace
+
+GLRenderer::GLRenderer() : _contextAlive(std::make_shared<int>(0)) {
+    _ready = buildPrograms();
+    _packedDepthStencil = hasExtension("GL_OES_packed_depth_stencil");
+    glGenBuffers(1, &_vertexBuffer);
+    glGenBuffers(1, &_indexBuffer);
+    std::vector<GLushort> indices = quadIndices(MAX_BATCH_QUADS);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)), indices.data(),
+                 GL_STATIC_DRAW);
+    createWhiteTexture();
+    _vertices.reserve(MAX_BATCH_QUADS * VERTICES_PER_QUAD);
+}
+
+GLRenderer::~GLRenderer() {
+    glDeleteBuffers(1, &_vertexBuffer);
+    glDeleteBuffers(1, &_indexBuffer);
+    glDeleteTextures(1, &_whiteTexture);
+}
+
+bool GLRenderer::buildPrograms() {
+    return _plainProgram.build("plain", VERTEX_SHADER, PLAIN_FRAGMENT_SHADER) &&
+           _alphaTestProgram.build("alpha test", VERTEX_SHADER, ALPHA_TEST_FRAGMENT_SHADER);
+}
+
+void GLRenderer::createWhiteTexture() {
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &_whiteTexture);
+    glBindTexture(GL_TEXTURE_2D, _whiteTexture);
+    setTextureParameters();
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+}
+
+// --- frame ------------------------------------------------------------------------------------
+
+void GLRenderer::beginFrame(const Rect& visibleDesignRect, const Size& framePixels) {
+    ENGINE_ASSERT(_targets.empty(), "frame begun inside a render target");
+    _targets.clear();
+    _batches.finishFrame();
+    _frame = Surface{0, framePixels, visibleDesignRect, {}, 0};
+    bindSurface(_frame);
+    Color4F c = _clearColor;
+    glClearColor(c.r * c.a, c.g * c.a, c.b * c.a, c.a);
+    glStencilMask(0xFF);
+    glClearStencil(0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GLRenderer::endFrame() {
+    flush();
+    ENGINE_ASSERT(_frame.clips.isEmpty() && _frame.clipsBeyondDepth == 0, "frame ended inside a clip");
+    _lastFrameStats = _batches.finishFrame();
+}
+
+void GLRenderer::bindSurface(const Surface& surface) {
+    glBindFramebuffer(GL_FRAMEBUFFER, surface.framebuffer);
+    glViewport(0, 0, static_cast<GLsizei>(surface.pixels.width), static_cast<GLsizei>(surface.pixels.height));
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    surface.clips.apply();
+}
+
+// --- drawing ----------------------------------------------------------------------------------
+
+GLuint GLRenderer::textureName(Texture2D* texture) {
+    if (!texture) {
+        return _whiteTexture;
+    }
+    if (!texture->getHandle() && texture->getPendingImage()) {
+        texture->setHandle(upload(*texture->getPendingImage()));
+    }
+    auto* handle = dynamic_cast<GLTextureHandle*>(texture->getHandle());
+    return handle ? handle->getTexture() : _whiteTexture;
+}
+
+std::unique_ptr<GLTextureHandle> GLRenderer::upload(const Image& image) {
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    setTextureParameters();
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.getWidth(), image.getHeight(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 image.getData().data());
+    if (GLenum error = glGetError(); error != GL_NO_ERROR) {
+        logMessage(LogLevel::Error, LogCategory::Render, "texture upload of %dx%d pixels failed (GL error 0x%x)",
+                   image.getWidth(), image.getHeight(), error);
+    }
+    return std::make_unique<GLTextureHandle>(_contextAlive, name);
+}
+
+void GLRenderer::drawQuads(Texture2D* texture, const Quad* quads, std::size_t count) {
+    if (!_ready || count == 0) {
+        return;
+    }
+    BatchKey key{texture, Primitive::Triangles};
+    GLuint name = textureName(texture);
+    while (count > 0) {
+        std::size_t room = MAX_BATCH_QUADS - _vertices.size() / VERTICES_PER_QUAD;
+        if (room == 0) {
+            flush();
+            continue;
+        }
+        std::size_t taken = count < room ? count : room;
+        submit(key, static_cast<unsigned>(taken));
+        _bufferedTexture = name;
+        for (std::size_t i = 0; i < taken; ++i) {
+            const Quad& quad = quads[i];
+            _vertices.insert(_vertices.end(), {quad.bottomLeft, quad.bottomRight, quad.topLeft, quad.topRight});
+        }
+        quads += taken;
+        count -= taken;
+    }
+}
+
+void GLRenderer::drawLines(const Vec2* endpoints, std::size_t count, Color4B color) {
+    count -= count % 2;
+    if (!_ready || count == 0) {
+        return;
+    }
+    // Lines are few (debug and aiming lines); one call each batch is plenty.
+    flush();
+    submit({nullptr, Primitive::Lines}, 0);
+    _bufferedTexture = _whiteTexture;
+    for (std::size_t i = 0; i < count; ++i) {
+        _vertices.push_back({endpoints[i], Vec2(0.5f, 0.5f), color});
+    }
+    flush();
+}
+
+void GLRenderer::submit(const BatchKey& key, unsigned quads) {
+    if (_batches.isOpen() && !(_batches.getOpenKey() == key)) {
+        drawBuffered();
+    }
+    _batches.submit(key, quads);
+    _bufferedKey = key;
+}
+
+void GLRenderer::flush() {
+    drawBuffered();
+    _batches.closeBatch();
+}
+
+void GLRenderer::drawBuffered() {
+    if (_vertices.empty()) {
+        return;
+    }
+    useProgramFor(_bufferedKey);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, _bufferedTexture);
+    glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_vertices.size() * sizeof(QuadVertex)), _vertices.data(),
+                 GL_STREAM_DRAW);
+    auto stride = static_cast<GLsizei>(sizeof(QuadVertex));
+    glEnableVertexAttribArray(GLProgram::POSITION);
+    glEnableVertexAttribArray(GLProgram::TEX_COORD);
+    glEnableVertexAttribArray(GLProgram::COLOR);
+    glVertexAttribPointer(GLProgram::POSITION, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(QuadVertex, position)));
+    glVertexAttribPointer(GLProgram::TEX_COORD, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(QuadVertex, texCoord)));
+    glVertexAttribPointer(GLProgram::COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<const void*>(offsetof(QuadVertex, color)));
+    if (_bufferedKey.primitive == Primitive::Lines) {
+        glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(_vertices.size()));
+    } else {
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
+        auto indexCount = static_cast<GLsizei>(_vertices.size() / VERTICES_PER_QUAD * 6);
+        glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_SHORT, nullptr);
+    }
+    _vertices.clear();
+}
+
+void GLRenderer::useProgramFor(const BatchKey& key) {
+    const Surface& surface = _targets.empty() ? _frame : _targets.back();
+    bool masking = surface.clips.isWritingMask() && surface.clips.getMaskAlphaThreshold() < 1.0f;
+    const GLProgram& program = masking ? _alphaTestProgram : _plainProgram;
+    program.use();
+    const Rect& view = surface.visiblePoints;
+    float sx = view.size.width > 0 ? 2.0f / view.size.width : 0.0f;
+    float sy = view.size.height > 0 ? 2.0f / view.size.height : 0.0f;
+    glUniform4f(program.uniform("u_projection"), sx, sy, -1.0f - view.getMinX() * sx, -1.0f - view.getMinY() * sy);
+    glUniform1i(program.uniform("u_texture"), 0);
+    if (masking) {
+        glUniform1f(program.uniform("u_alphaThreshold"), surface.clips.getMaskAlphaThreshold());
+    }
+    bool premultiplied = !key.texture || key.texture->hasPremultipliedAlpha();
+    // The alpha channel always accumulates premultiplied, so render targets stay correct.
+    glBlendFuncSeparate(premultiplied ? GL_ONE : GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+// --- clipping ---------------------------------------------------------------------------------
+
+void GLRenderer::beginClipMask(float alphaThreshold, bool inverted) {
+    flush();
+    Surface& surface = currentSurface();
+    if (surface.clipsBeyondDepth > 0 || !surface.clips.pushMask(alphaThreshold, inverted)) {
+        if (surface.clipsBeyondDepth++ == 0) {
+            logMessage(LogLevel::Error, LogCategory::Render, "clips nested deeper than %d are drawn unclipped",
+                       GLClipStack::MAX_DEPTH);
+        }
+    }
+}
+
+void GLRenderer::beginClippedContent() {
+    flush();
+    Surface& surface = currentSurface();
+    if (surface.clipsBeyondDepth == 0) {
+        surface.clips.startContent();
+    }
+}
+
+void GLRenderer::endClip() {
+    flush();
+    Surface& surface = currentSurface();
+    if (surface.clipsBeyondDepth > 0) {
+        --surface.clipsBeyondDepth;
+        return;
+    }
+    ENGINE_ASSERT(!surface.clips.isEmpty(), "endClip without a clip");
+    surface.clips.pop();
+}
+
+// --- render targets ---------------------------------------------------------------------------
+
+Texture2D* GLRenderer::createRenderTarget(int pixelsWide, int pixelsHigh) {
+    if (pixelsWide <= 0 || pixelsHigh <= 0) {
+        ENGINE_ASSERT(false, "render target without pixels");
+        return nullptr;
+    }
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    setTextureParameters();
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, pixelsWide, pixelsHigh, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    auto handle = std::make_unique<GLTextureHandle>(_contextAlive, texture);
+
+    GLuint framebuffer = 0;
+    GLuint stencil = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glGenRenderbuffers(1, &stencil);
+    handle->attachFramebuffer(framebuffer, stencil);
+    glBindRenderbuffer(GL_RENDERBUFFER, stencil);
+    glRenderbufferStorage(GL_RENDERBUFFER, _packedDepthStencil ? 0x88F0 /* DEPTH24_STENCIL8_OES */ : GL_STENCIL_INDEX8,
+                          pixelsWide, pixelsHigh);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, stencil);
+    if (_packedDepthStencil) {
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, stencil);
+    }
+    GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, currentSurface().framebuffer);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        logMessage(LogLevel::Error, LogCategory::Render, "render target of %dx%d pixels is incomplete (0x%x)",
+                   pixelsWide, pixelsHigh, status);
+        return nullptr;
+    }
+    return Texture2D::createForRenderer(pixelsWide, pixelsHigh, std::move(handle));
+}
+
+void GLRenderer::beginRenderTarget(Texture2D* target, std::optional<Color4F> clearColor) {
+    auto* handle = target ? dynamic_cast<GLTextureHandle*>(target->getHandle()) : nullptr;
+    if (!handle || !handle->isRenderTarget()) {
+        ENGINE_ASSERT(false, "beginRenderTarget on a texture that is no render target");
+        return;
+    }
+    flush();
+    Size pixels(static_cast<float>(target->getPixelsWide()), static_cast<float>(target->getPixelsHigh()));
+    _targets.push_back(Surface{handle->getFramebuffer(), pixels, Rect(Vec2::ZERO, pixels), {}, 0});
+    bindSurface(_targets.back());
+    if (clearColor) {
+        const Color4F& c = *clearColor;
+        glClearColor(c.r * c.a, c.g * c.a, c.b * c.a, c.a);
+        glStencilMask(0xFF);
+        glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+}
+
+void GLRenderer::endRenderTarget() {
+    if (_targets.empty()) {
+        ENGINE_ASSERT(false, "endRenderTarget without beginRenderTarget");
+        return;
+    }
+    flush();
+    ENGINE_ASSERT(_targets.back().clips.isEmpty(), "render target ended inside a clip");
+    _targets.pop_back();
+    bindSurface(currentSurface());
+}
+
+Image GLRenderer::readRenderTarget(Texture2D* target) {
+    auto* handle = target ? dynamic_cast<GLTextureHandle*>(target->getHandle()) : nullptr;
+    if (!handle || !handle->isRenderTarget()) {
+        ENGINE_ASSERT(false, "readRenderTarget on a texture that is no render target");
+        return {};
+    }
+    flush();
+    return readPixels(handle->getFramebuffer(), target->getPixelsWide(), target->getPixelsHigh());
+}
+
+Image GLRenderer::readFrame() {
+    flush();
+    return readPixels(0, static_cast<int>(_frame.pixels.width), static_cast<int>(_frame.pixels.height));
+}
+
+Image GLRenderer::readPixels(GLuint framebuffer, int width, int height) {
+    if (width <= 0 || height <= 0) {
+        return {};
+    }
+    std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+    std::vector<std::uint8_t> bottomUp(rowBytes * height);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, currentSurface().framebuffer);
+    std::vector<std::uint8_t> topDown(bottomUp.size());
+    for (int row = 0; row < height; ++row) {
+        std::memcpy(&topDown[row * rowBytes], &bottomUp[(height - 1 - row) * rowBytes], rowBytes);
+    }
+    Image image;
+    image.initWithRawData(width, height, std::move(topDown), true);
+    return image;
+}
+
+} // namespace engine

@@ -1,0 +1,78 @@
+#include "engine/backends/sdl/GLWindowContext.h"
+
+#include "engine/base/Log.h"
+
+namespace engine {
+
+namespace {
+
+void requestGLES2Attributes() {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+}
+
+} // namespace
+
+std::unique_ptr<GLWindowContext> GLWindowContext::create(const std::string& title, int width, int height,
+                                                         Uint32 flags) {
+    std::unique_ptr<GLWindowContext> context(new GLWindowContext);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        logMessage(LogLevel::Error, LogCategory::Render, "cannot start SDL video: %s", SDL_GetError());
+        return nullptr;
+    }
+    context->_videoStarted = true;
+    requestGLES2Attributes();
+    context->_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                        flags | SDL_WINDOW_OPENGL);
+    if (!context->_window) {
+        logMessage(LogLevel::Error, LogCategory::Render, "cannot open a %dx%d window: %s", width, height,
+                   SDL_GetError());
+        return nullptr;
+    }
+    context->_context = SDL_GL_CreateContext(context->_window);
+    if (!context->_context) {
+        logMessage(LogLevel::Error, LogCategory::Render, "cannot create an OpenGL ES 2 context: %s", SDL_GetError());
+        return nullptr;
+    }
+    return context;
+}
+
+GLWindowContext::~GLWindowContext() {
+    if (_context) {
+        SDL_GL_DeleteContext(_context);
+    }
+    if (_window) {
+        SDL_DestroyWindow(_window);
+    }
+    if (_videoStarted) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+}
+
+Size GLWindowContext::getDrawableSize() const {
+    int width = 0;
+    int height = 0;
+    SDL_GL_GetDrawableSize(_window, &width, &height);
+    return Size(static_cast<float>(width), static_cast<float>(height));
+}
+
+Size GLWindowContext::getWindowSize() const {
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(_window, &width, &height);
+    return Size(static_cast<float>(width), static_cast<float>(height));
+}
+
+bool GLWindowContext::setVsync(bool on) { return SDL_GL_SetSwapInterval(on ? 1 : 0) == 0; }
+
+void GLWindowContext::swapBuffers() { SDL_GL_SwapWindow(_window); }
+
+} // namespace engine

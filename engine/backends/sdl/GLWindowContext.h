@@ -1,0 +1,40 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/base/Geometry.h"
+
+namespace engine {
+
+/// An SDL window with an OpenGL ES 2 context (8 bits red, green, blue and alpha, 24 depth,
+/// 8 stencil) made current on the calling thread, which must stay the main thread.
+class GLWindowContext {
+public:
+    /// Opens the window; null, with SDL's reason logged, when the video driver or the context
+    /// cannot be had. `flags` are SDL window flags added to SDL_WINDOW_OPENGL.
+    static std::unique_ptr<GLWindowContext> create(const std::string& title, int width, int height, Uint32 flags);
+    GLWindowContext(const GLWindowContext&) = delete;
+    GLWindowContext& operator=(const GLWindowContext&) = delete;
+    ~GLWindowContext();
+
+    SDL_Window* getWindow() const { return _window; }
+    /// The size of the drawable in pixels (larger than the window's on high-density screens).
+    Size getDrawableSize() const;
+    /// The window's size in SDL's window coordinates, those of mouse events.
+    Size getWindowSize() const;
+    /// Waits for the display's refresh between frames when `on`; false when unsupported.
+    bool setVsync(bool on);
+    void swapBuffers();
+
+private:
+    GLWindowContext() = default;
+
+    SDL_Window* _window = nullptr;
+    SDL_GLContext _context = nullptr;
+    bool _videoStarted = false;
+};
+
+} // namespace engine

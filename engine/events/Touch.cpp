@@ -1,0 +1,14 @@
+#include "engine/events/Touch.h"
+
+namespace engine {
+
+Touch* Touch::create(int id, const Vec2& location) {
+    return createAutoreleased(new Touch(id, location), [](Touch*) { return true; });
+}
+
+void Touch::moveTo(const Vec2& location) {
+    _previousLocation = _location;
+    _location = location;
+}
+
+} // namespace engine

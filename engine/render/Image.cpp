@@ -1,0 +1,168 @@
+#include "engine/render/Image.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "engine/base/Log.h"
+
+namespace engine {
+
+namespace {
+
+constexpr std::size_t BYTES_PER_PIXEL = 4;
+
+std::uint8_t multiplyChannel(std::uint8_t channel, std::uint8_t alpha) {
+    return static_cast<std::uint8_t>((channel * alpha + 127) / 255);
+}
+
+std::uint8_t divideChannel(std::uint8_t channel, std::uint8_t alpha) {
+    if (alpha == 0) {
+        return 0;
+    }
+    int straight = (channel * 255 + alpha / 2) / alpha;
+    return static_cast<std::uint8_t>(straight > 255 ? 255 : straight);
+}
+
+// The pixels as a PNG wants them: straight alpha, or three channels composited over black.
+std::vector<std::uint8_t> pixelsForSaving(const Image& image, bool withAlpha) {
+    const auto& data = image.getData();
+    std::size_t pixelCount = data.size() / BYTES_PER_PIXEL;
+    std::vector<std::uint8_t> out;
+    out.reserve(pixelCount * (withAlpha ? 4 : 3));
+    for (std::size_t i = 0; i < pixelCount; ++i) {
+        const std::uint8_t* p = &data[i * BYTES_PER_PIXEL];
+        std::uint8_t alpha = p[3];
+        for (int c = 0; c < 3; ++c) {
+            if (withAlpha) {
+                out.push_back(image.hasPremultipliedAlpha() ? divideChannel(p[c], alpha) : p[c]);
+            } else {
+                out.push_back(image.hasPremultipliedAlpha() ? p[c] : multiplyChannel(p[c], alpha));
+            }
+        }
+        if (withAlpha) {
+            out.push_back(alpha);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+Image::Image(int width, int height, Color4B fill) {
+    std::vector<std::uint8_t> data(static_cast<std::size_t>(width) * height * BYTES_PER_PIXEL);
+    for (std::size_t i = 0; i < data.size(); i += BYTES_PER_PIXEL) {
+        data[i] = fill.r;
+        data[i + 1] = fill.g;
+        data[i + 2] = fill.b;
+        data[i + 3] = fill.a;
+    }
+    initWithRawData(width, height, std::move(data), false);
+    premultiplyAlpha();
+}
+
+bool Image::initWithImageFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        logMessage(LogLevel::Error, LogCategory::Render, "cannot open picture '%s'", path.c_str());
+        *this = Image();
+        return false;
+    }
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    return initWithPngData(bytes.data(), bytes.size(), path);
+}
+
+bool Image::initWithPngData(const std::uint8_t* data, std::size_t size, const std::string& name) {
+    *this = Image();
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&png, data, size)) {
+        logMessage(LogLevel::Error, LogCategory::Render, "picture '%s' is not a readable PNG: %s", name.c_str(),
+                   png.message);
+        return false;
+    }
+    png.format = PNG_FORMAT_RGBA;
+    std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(png));
+    if (!png_image_finish_read(&png, nullptr, pixels.data(), 0, nullptr)) {
+        logMessage(LogLevel::Error, LogCategory::Render, "picture '%s' is damaged: %s", name.c_str(), png.message);
+        png_image_free(&png);
+        return false;
+    }
+    initWithRawData(static_cast<int>(png.width), static_cast<int>(png.height), std::move(pixels), false);
+    premultiplyAlpha();
+    return true;
+}
+
+bool Image::initWithRawData(int width, int height, std::vector<std::uint8_t> rgba, bool premultiplied) {
+    std::size_t expected = static_cast<std::size_t>(width < 0 ? 0 : width) * (height < 0 ? 0 : height) * 4;
+    if (width < 0 || height < 0 || rgba.size() != expected) {
+        ENGINE_ASSERT(false, "raw picture data does not match its size");
+        *this = Image();
+        return false;
+    }
+    _width = width;
+    _height = height;
+    _premultiplied = premultiplied;
+    _data = std::move(rgba);
+    return true;
+}
+
+bool Image::saveToFile(const std::string& path, bool withAlpha) const {
+    if (isEmpty()) {
+        logMessage(LogLevel::Error, LogCategory::Render, "cannot save an empty picture to '%s'", path.c_str());
+        return false;
+    }
+    std::vector<std::uint8_t> pixels = pixelsForSaving(*this, withAlpha);
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    png.width = static_cast<png_uint_32>(_width);
+    png.height = static_cast<png_uint_32>(_height);
+    png.format = withAlpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
+    if (!png_image_write_to_file(&png, path.c_str(), 0, pixels.data(), 0, nullptr)) {
+        logMessage(LogLevel::Error, LogCategory::Render, "cannot write picture '%s': %s", path.c_str(), png.message);
+        std::remove(path.c_str());
+        return false;
+    }
+    return true;
+}
+
+Color4B Image::getPixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= _width || y >= _height) {
+        ENGINE_ASSERT(false, "pixel outside the picture");
+        return Color4B::TRANSPARENT;
+    }
+    const std::uint8_t* p = &_data[(static_cast<std::size_t>(y) * _width + x) * BYTES_PER_PIXEL];
+    return {p[0], p[1], p[2], p[3]};
+}
+
+void Image::setPixel(int x, int y, Color4B color) {
+    if (x < 0 || y < 0 || x >= _width || y >= _height) {
+        ENGINE_ASSERT(false, "pixel outside the picture");
+        return;
+    }
+    std::uint8_t* p = &_data[(static_cast<std::size_t>(y) * _width + x) * BYTES_PER_PIXEL];
+    p[0] = color.r;
+    p[1] = color.g;
+    p[2] = color.b;
+    p[3] = color.a;
+}
+
+void Image::premultiplyAlpha() {
+    if (_premultiplied) {
+        return;
+    }
+    for (std::size_t i = 0; i < _data.size(); i += BYTES_PER_PIXEL) {
+        std::uint8_t alpha = _data[i + 3];
+        for (std::size_t c = 0; c < 3; ++c) {
+            _data[i + c] = multiplyChannel(_data[i + c], alpha);
+        }
+    }
+    _premultiplied = true;
+}
+
+} // namespace engine

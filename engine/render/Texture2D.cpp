@@ -1,0 +1,42 @@
+#include "engine/render/Texture2D.h"
+
+#include "engine/base/Log.h"
+
+namespace engine {
+
+Texture2D* Texture2D::createWithImage(Image image) {
+    return createAutoreleased(new Texture2D, [&image](Texture2D* texture) {
+        if (image.isEmpty()) {
+            ENGINE_ASSERT(false, "texture of an empty picture");
+            return false;
+        }
+        texture->_pixelsWide = image.getWidth();
+        texture->_pixelsHigh = image.getHeight();
+        texture->_premultiplied = image.hasPremultipliedAlpha();
+        texture->_pending = std::move(image);
+        return true;
+    });
+}
+
+Texture2D* Texture2D::createForRenderer(int pixelsWide, int pixelsHigh, std::unique_ptr<TextureHandle> handle) {
+    return createAutoreleased(new Texture2D, [&](Texture2D* texture) {
+        if (pixelsWide <= 0 || pixelsHigh <= 0) {
+            ENGINE_ASSERT(false, "render texture without pixels");
+            return false;
+        }
+        texture->_pixelsWide = pixelsWide;
+        texture->_pixelsHigh = pixelsHigh;
+        texture->_flippedVertically = true;
+        texture->_handle = std::move(handle);
+        return true;
+    });
+}
+
+void Texture2D::setHandle(std::unique_ptr<TextureHandle> handle) {
+    _handle = std::move(handle);
+    if (_handle) {
+        _pending.reset();
+    }
+}
+
+} // namespace engine

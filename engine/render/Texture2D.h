@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+#include "engine/render/Image.h"
+#include "engine/render/TextureHandle.h"
+
+namespace engine {
+
+/// A picture the renderer can draw. Its sizes are known at once; the renderer uploads the
+/// pixels the first time it draws it (a renderer that draws nothing never does), after which
+/// the texture keeps only the renderer's handle. Main thread only.
+class Texture2D : public Ref {
+public:
+    /// A texture of `image`'s pixels, autoreleased; null for an empty image.
+    static Texture2D* createWithImage(Image image);
+    /// A texture whose pixels live only in the renderer, as a render target's do; autoreleased.
+    static Texture2D* createForRenderer(int pixelsWide, int pixelsHigh, std::unique_ptr<TextureHandle> handle);
+
+    int getPixelsWide() const { return _pixelsWide; }
+    int getPixelsHigh() const { return _pixelsHigh; }
+    /// Size in points: pixels at one pixel per point.
+    Size getContentSize() const { return Size(static_cast<float>(_pixelsWide), static_cast<float>(_pixelsHigh)); }
+    bool hasPremultipliedAlpha() const { return _premultiplied; }
+    /// True when the rows are stored from the bottom up, as a render target draws them.
+    bool isFlippedVertically() const { return _flippedVertically; }
+    /// Bytes the pixels take, wherever they are kept.
+    std::size_t getByteSize() const { return static_cast<std::size_t>(_pixelsWide) * _pixelsHigh * 4; }
+
+    /// The pixels still waiting for upload, or null once the renderer has them.
+    const Image* getPendingImage() const { return _pending ? &*_pending : nullptr; }
+    /// The renderer's handle, or null before the first upload. For renderers.
+    TextureHandle* getHandle() const { return _handle.get(); }
+    /// Stores the renderer's handle and drops the uploaded pixels. For renderers.
+    void setHandle(std::unique_ptr<TextureHandle> handle);
+
+private:
+    Texture2D() = default;
+
+    int _pixelsWide = 0;
+    int _pixelsHigh = 0;
+    bool _premultiplied = true;
+    bool _flippedVertically = false;
+    std::optional<Image> _pending;
+    std::unique_ptr<TextureHandle> _handle;
+};
+
+} // namespace engine

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/RefPtr.h"
+#include "engine/render/ImageDecodeWorker.h"
+#include "engine/render/Texture2D.h"
+
+namespace engine {
+
+/// Textures by the path they were asked for: each picture is decoded once and kept until it
+/// is removed. Background loads decode on a worker thread and are delivered on the main
+/// thread through the poster the owner gives. Main thread only.
+class TextureCache {
+public:
+    /// Runs a task on the main thread later; must be thread-safe and outlive the cache.
+    using MainThreadPoster = std::function<void(std::function<void()>)>;
+    /// Turns a requested path into a file path, empty when there is no such picture. Main thread.
+    using PathResolver = std::function<std::string(const std::string& path)>;
+    /// Receives the loaded texture (held by the cache), or null when the picture failed.
+    using LoadCallback = std::function<void(Texture2D* texture)>;
+
+    /// Paths are used as given unless `resolver` is set.
+    explicit TextureCache(MainThreadPoster poster, PathResolver resolver = {});
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+    /// Pending background loads deliver nothing after this.
+    ~TextureCache();
+
+    /// The texture of `path`, loading it now if needed; null (with one log line naming the
+    /// picture) when it is missing or unreadable.
+    Texture2D* addImage(const std::string& path);
+    /// Keeps `image` as the texture of `key`, replacing an earlier one; null for an empty image.
+    Texture2D* addImage(Image image, const std::string& key);
+    /// Loads `path` in the background and calls `callback` on the main thread with it; a
+    /// cached picture is delivered the same way, on a later main-thread turn.
+    void addImageAsync(const std::string& path, LoadCallback callback);
+    /// Cancels every pending background load: none of their callbacks will run.
+    void unbindAllImageAsync();
+
+    /// The cached texture of `key`, or null.
+    Texture2D* getTextureForKey(const std::string& key) const;
+    void removeTextureForKey(const std::string& key);
+    void removeTexture(Texture2D* texture);
+    /// Drops the textures nobody but the cache holds.
+    void removeUnusedTextures();
+    void removeAllTextures();
+
+    std::size_t getTextureCount() const { return _textures.size(); }
+    /// Bytes of pixels of all cached textures.
+    std::size_t getTotalBytes() const;
+    /// Background loads asked for and not yet delivered or cancelled.
+    std::size_t getPendingLoadCount() const { return _pending.size(); }
+
+private:
+    struct PendingLoad {
+        unsigned generation;
+        std::vector<LoadCallback> callbacks;
+    };
+
+    std::string resolve(const std::string& path) const;
+    void deliver(const std::string& key, unsigned generation, const std::shared_ptr<Image>& image);
+
+    MainThreadPoster _poster;
+    PathResolver _resolver;
+    std::map<std::string, RefPtr<Texture2D>> _textures;
+    std::map<std::string, PendingLoad> _pending;
+    unsigned _generation = 0;
+    // Tasks posted to the main thread check this is still alive before touching the cache.
+    std::shared_ptr<TextureCache*> _self;
+    ImageDecodeWorker _worker;
+};
+
+} // namespace engine

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "engine/render/Image.h"
+#include "engine/tests/render/LogCapture.h"
+#include "engine/tests/render/TestPictures.h"
+
+using namespace engine;
+using engine::testing::LogCapture;
+using engine::testing::testPicture;
+
+namespace {
+
+struct DecodeCase {
+    const char* file;
+    int width;
+    int height;
+    std::vector<Color4B> pixels; // row by row from the top, premultiplied
+};
+
+class ImageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        _dir = std::filesystem::temp_directory_path() /
+               ("image-test-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::create_directories(_dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(_dir); }
+    std::string pathIn(const std::string& name) const { return (_dir / name).string(); }
+
+    std::filesystem::path _dir;
+};
+
+// The PNG colour type byte of the file's header: 2 is RGB, 6 is RGBA.
+int pngColourType(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::vector<char> header(26);
+    file.read(header.data(), static_cast<std::streamsize>(header.size()));
+    return file ? static_cast<unsigned char>(header[25]) : -1;
+}
+
+} // namespace
+
+TEST_F(ImageTest, DecodesEveryPngKindToPremultipliedRgba) {
+    const std::vector<DecodeCase> cases = {
+        {"rgba.png", 2, 2, {{255, 0, 0, 255}, {0, 128, 0, 128}, {0, 0, 0, 0}, {64, 64, 64, 64}}},
+        {"palette.png", 3, 1, {{255, 255, 0, 255}, {0, 128, 128, 128}, {0, 0, 0, 0}}},
+        {"grey16.png", 2, 1, {{0, 0, 0, 255}, {255, 255, 255, 255}}},
+        {"rgb.png", 2, 1, {{64, 64, 64, 255}, {255, 128, 0, 255}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        Image image;
+        ASSERT_TRUE(image.initWithImageFile(testPicture(c.file)));
+        ASSERT_EQ(image.getWidth(), c.width);
+        ASSERT_EQ(image.getHeight(), c.height);
+        EXPECT_TRUE(image.hasPremultipliedAlpha());
+        for (int i = 0; i < c.width * c.height; ++i) {
+            EXPECT_EQ(image.getPixel(i % c.width, i / c.width), c.pixels[i]) << "pixel " << i;
+        }
+    }
+}
+
+TEST_F(ImageTest, BadFilesLeaveAnEmptyImageAndOneLineNamingTheFile) {
+    std::string garbage = pathIn("garbage.png");
+    std::ofstream(garbage) << "this is not a picture";
+    for (const std::string& path : {testPicture("truncated.png"), garbage, pathIn("absent.png")}) {
+        SCOPED_TRACE(path);
+        LogCapture log;
+        Image image(4, 4, Color4B::WHITE);
+        EXPECT_FALSE(image.initWithImageFile(path));
+        EXPECT_TRUE(image.isEmpty());
+        EXPECT_EQ(log.count(path), 1u);
+    }
+}
+
+TEST_F(ImageTest, SavedWithAlphaReadsBackTheSamePixels) {
+    Image original;
+    ASSERT_TRUE(original.initWithImageFile(testPicture("rgba.png")));
+    std::string path = pathIn("copy.png");
+    ASSERT_TRUE(original.saveToFile(path, true));
+    EXPECT_EQ(pngColourType(path), 6);
+    Image copy;
+    ASSERT_TRUE(copy.initWithImageFile(path));
+    EXPECT_EQ(copy.getData(), original.getData());
+}
+
+TEST_F(ImageTest, SavedWithoutAlphaIsRgbCompositedOverBlack) {
+    Image original;
+    ASSERT_TRUE(original.initWithImageFile(testPicture("rgba.png")));
+    std::string path = pathIn("flat.png");
+    ASSERT_TRUE(original.saveToFile(path, false));
+    EXPECT_EQ(pngColourType(path), 2);
+    Image flat;
+    ASSERT_TRUE(flat.initWithImageFile(path));
+    ASSERT_EQ(flat.getWidth(), 2);
+    ASSERT_EQ(flat.getHeight(), 2);
+    EXPECT_EQ(flat.getPixel(0, 0), Color4B(255, 0, 0, 255));
+    EXPECT_EQ(flat.getPixel(1, 0), Color4B(0, 128, 0, 255));
+    EXPECT_EQ(flat.getPixel(0, 1), Color4B(0, 0, 0, 255));
+    EXPECT_EQ(flat.getPixel(1, 1), Color4B(64, 64, 64, 255));
+}
+
+TEST_F(ImageTest, SavingWhereNoFileCanBeWrittenFailsWithALogLine) {
+    LogCapture log;
+    std::string path = pathIn("no-such-folder/out.png");
+    EXPECT_FALSE(Image(2, 2, Color4B::WHITE).saveToFile(path, true));
+    EXPECT_EQ(log.count(path), 1u);
+    EXPECT_FALSE(std::filesystem::exists(path));
+}

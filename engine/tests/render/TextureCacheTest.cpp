@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/render/TextureCache.h"
+#include "engine/tests/render/LogCapture.h"
+#include "engine/tests/render/TestPictures.h"
+
+using namespace engine;
+using engine::testing::LogCapture;
+using engine::testing::testPicture;
+
+namespace {
+
+// Stands where the director's run-on-main-thread queue stands: tasks from any thread wait
+// until the test's thread (the main thread here) runs them.
+class MainThreadQueue {
+public:
+    void post(std::function<void()> task) {
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            _tasks.push_back(std::move(task));
+            ++_posted;
+        }
+        _changed.notify_all();
+    }
+    /// Waits until `count` tasks were posted in all; false if they never come.
+    bool waitForPosted(std::size_t count) {
+        std::unique_lock<std::mutex> lock(_mutex);
+        return _changed.wait_for(lock, std::chrono::seconds(20), [&] { return _posted >= count; });
+    }
+    void runAll() {
+        std::vector<std::function<void()>> tasks;
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            tasks.swap(_tasks);
+        }
+        for (auto& task : tasks) {
+            task();
+        }
+    }
+
+private:
+    std::mutex _mutex;
+    std::condition_variable _changed;
+    std::vector<std::function<void()>> _tasks;
+    std::size_t _posted = 0;
+};
+
+class TextureCacheTest : public ::testing::Test {
+protected:
+    void TearDown() override { AutoreleasePool::getInstance().clear(); }
+
+    TextureCache::MainThreadPoster poster() {
+        return [this](std::function<void()> task) { queue.post(std::move(task)); };
+    }
+
+    MainThreadQueue queue;
+};
+
+struct Delivery {
+    Texture2D* texture;
+    std::thread::id thread;
+};
+
+} // namespace
+
+TEST_F(TextureCacheTest, LoadsEachPathOnceAndCountsItsBytes) {
+    TextureCache cache(poster());
+    Texture2D* first = cache.addImage(testPicture("rgba.png"));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(cache.addImage(testPicture("rgba.png")), first);
+    ASSERT_NE(cache.addImage(testPicture("palette.png")), nullptr);
+    EXPECT_EQ(cache.getTextureCount(), 2u);
+    EXPECT_EQ(cache.getTotalBytes(), (2u * 2 + 3u * 1) * 4);
+    EXPECT_EQ(first->getContentSize(), Size(2, 2));
+
+    cache.removeTextureForKey(testPicture("palette.png"));
+    EXPECT_EQ(cache.getTextureForKey(testPicture("palette.png")), nullptr);
+    EXPECT_EQ(cache.getTotalBytes(), 2u * 2 * 4);
+}
+
+TEST_F(TextureCacheTest, RemoveUnusedKeepsTexturesSomeoneHolds) {
+    TextureCache cache(poster());
+    RefPtr<Texture2D> held = cache.addImage(testPicture("rgba.png"));
+    cache.addImage(testPicture("rgb.png"));
+    AutoreleasePool::getInstance().clear();
+    cache.removeUnusedTextures();
+    EXPECT_EQ(cache.getTextureForKey(testPicture("rgba.png")), held.get());
+    EXPECT_EQ(cache.getTextureForKey(testPicture("rgb.png")), nullptr);
+}
+
+TEST_F(TextureCacheTest, MissingPictureLogsItsNameAndGivesNull) {
+    LogCapture log;
+    TextureCache cache(poster(), [](const std::string&) { return std::string(); });
+    EXPECT_EQ(cache.addImage("pictures/absent.png"), nullptr);
+    EXPECT_EQ(log.count("pictures/absent.png"), 1u);
+
+    std::vector<Delivery> deliveries;
+    cache.addImageAsync("pictures/gone.png", [&](Texture2D* t) {
+        deliveries.push_back({t, std::this_thread::get_id()});
+    });
+    ASSERT_TRUE(queue.waitForPosted(1));
+    queue.runAll();
+    ASSERT_EQ(deliveries.size(), 1u);
+    EXPECT_EQ(deliveries[0].texture, nullptr);
+    EXPECT_EQ(log.count("pictures/gone.png"), 1u);
+    EXPECT_EQ(cache.getTextureCount(), 0u);
+}
+
+TEST_F(TextureCacheTest, BackgroundLoadsArriveOnTheMainThreadOnlyWhenItRunsItsTasks) {
+    TextureCache cache(poster());
+    std::vector<Delivery> deliveries;
+    auto record = [&](Texture2D* t) { deliveries.push_back({t, std::this_thread::get_id()}); };
+    cache.addImageAsync(testPicture("rgba.png"), record);
+    cache.addImageAsync(testPicture("rgba.png"), record); // joins the load in flight
+    cache.addImageAsync(testPicture("palette.png"), record);
+    ASSERT_TRUE(queue.waitForPosted(2));
+    EXPECT_TRUE(deliveries.empty());
+    EXPECT_EQ(cache.getTextureCount(), 0u);
+
+    queue.runAll();
+    ASSERT_EQ(deliveries.size(), 3u);
+    for (const auto& delivery : deliveries) {
+        EXPECT_EQ(delivery.thread, std::this_thread::get_id());
+        EXPECT_NE(delivery.texture, nullptr);
+    }
+    EXPECT_EQ(deliveries[0].texture, deliveries[1].texture);
+    EXPECT_EQ(cache.getTextureForKey(testPicture("rgba.png")), deliveries[0].texture);
+    EXPECT_EQ(cache.getPendingLoadCount(), 0u);
+}
+
+TEST_F(TextureCacheTest, CancelledLoadsDeliverNothing) {
+    TextureCache cache(poster());
+    int cancelledDeliveries = 0;
+    for (const char* name : {"rgba.png", "palette.png", "grey16.png"}) {
+        cache.addImageAsync(testPicture(name), [&](Texture2D*) { ++cancelledDeliveries; });
+    }
+    cache.unbindAllImageAsync();
+    EXPECT_EQ(cache.getPendingLoadCount(), 0u);
+
+    // The worker keeps order: once this later load is posted, the cancelled ones are done.
+    Texture2D* later = nullptr;
+    cache.addImageAsync(testPicture("rgb.png"), [&](Texture2D* t) { later = t; });
+    bool laterPosted = false;
+    for (std::size_t posted = 1; posted <= 4 && !laterPosted; ++posted) {
+        ASSERT_TRUE(queue.waitForPosted(posted));
+        queue.runAll();
+        laterPosted = later != nullptr;
+    }
+    EXPECT_TRUE(laterPosted);
+    EXPECT_EQ(cancelledDeliveries, 0);
+    EXPECT_EQ(cache.getTextureForKey(testPicture("rgba.png")), nullptr);
+    EXPECT_EQ(cache.getTextureCount(), 1u);
+}
+
+TEST_F(TextureCacheTest, LoadsStillQueuedWhenTheCacheIsDestroyedDeliverNothing) {
+    int deliveries = 0;
+    {
+        TextureCache cache(poster());
+        cache.addImageAsync(testPicture("rgba.png"), [&](Texture2D*) { ++deliveries; });
+        ASSERT_TRUE(queue.waitForPosted(1));
+    }
+    queue.runAll();
+    EXPECT_EQ(deliveries, 0);
+}

@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/app/Director.h"
+#include "engine/scheduler/Scheduler.h"
+#include "engine/testing/Harness.h"
+
+using namespace engine;
+using engine::testing::Harness;
+
+namespace {
+
+// A node whose per-frame update appends its name.
+class Updater : public Node {
+public:
+    static Updater* create(std::vector<std::string>* log, const std::string& name) {
+        auto* node = new Updater;
+        node->_log = log;
+        node->setName(name);
+        return createAutoreleased(node, [](Updater* n) { return n->init(); });
+    }
+    void update(float) override { _log->push_back(getName()); }
+
+private:
+    std::vector<std::string>* _log = nullptr;
+};
+
+} // namespace
+
+TEST(SchedulerTest, UpdatesRunByPriorityWithTiesInOrderOfScheduling) {
+    Harness harness;
+    std::vector<std::string> order;
+    Scene* scene = Scene::create();
+    harness.runScene(scene);
+    const std::pair<const char*, int> nodes[] = {{"zero-a", 0}, {"late", 5}, {"early", -10}, {"zero-b", 0}};
+    for (const auto& [name, priority] : nodes) {
+        Updater* node = Updater::create(&order, name);
+        scene->addChild(node);
+        node->scheduleUpdateWithPriority(priority);
+    }
+    harness.step();
+    EXPECT_EQ(order, (std::vector<std::string>{"early", "zero-a", "zero-b", "late"}));
+}
+
+TEST(SchedulerTest, TimersHonourIntervalRepeatAndDelay) {
+    Harness harness;
+    Scene* scene = Scene::create();
+    harness.runScene(scene);
+    struct Case {
+        const char* key;
+        float interval;
+        unsigned repeat;
+        float delay;
+        int callsInOneSecond;
+    };
+    const Case cases[] = {
+        {"every frame", 0, Scheduler::REPEAT_FOREVER, 0, 21},
+        {"every 0.25 s", 0.25f, Scheduler::REPEAT_FOREVER, 0, 4},
+        {"three times", 0.1f, 2, 0, 3},
+        {"after a delay", 0.25f, Scheduler::REPEAT_FOREVER, 0.5f, 3}, // 0.5, 0.75, 1.0
+        {"once", 0, 0, 0.3f, 1},
+    };
+    std::map<std::string, int> calls;
+    for (const Case& c : cases) {
+        scene->schedule([&calls, key = std::string(c.key)](float) { ++calls[key]; }, c.interval, c.repeat, c.delay,
+                        c.key);
+    }
+    harness.stepFrames(20, 0.05f);
+    harness.step(0.01f); // past rounding of the sums, short of the next interval
+    for (const Case& c : cases) {
+        EXPECT_EQ(calls[c.key], c.callsInOneSecond) << c.key;
+    }
+    EXPECT_FALSE(scene->isScheduled("once"));
+    EXPECT_TRUE(scene->isScheduled("every frame"));
+}
+
+TEST(SchedulerTest, UnschedulingInsideCallbacksIsSafe) {
+    Harness harness;
+    Scene* scene = Scene::create();
+    harness.runScene(scene);
+    int self = 0, victim = 0;
+    scene->schedule(
+        [&](float) {
+            ++self;
+            scene->unschedule("self");
+            scene->unschedule("victim"); // later in this very frame
+        },
+        "self");
+    scene->schedule([&](float) { ++victim; }, "victim");
+    harness.stepFrames(3);
+    EXPECT_EQ(self, 1);
+    EXPECT_EQ(victim, 0);
+
+    // A node that unschedules its own update from inside it.
+    std::vector<std::string> log;
+    Updater* updater = Updater::create(&log, "u");
+    scene->addChild(updater);
+    updater->scheduleUpdate();
+    scene->scheduleOnce([updater](float) { updater->unscheduleUpdate(); }, 0, "stop updater");
+    harness.stepFrames(3);
+    EXPECT_EQ(log.size(), 1u);
+}
+
+TEST(SchedulerTest, TasksFromOtherThreadsRunOnTheMainThreadAtTheNextFrame) {
+    Harness harness;
+    const std::thread::id mainThread = std::this_thread::get_id();
+    std::vector<std::thread::id> ranOn;
+    std::thread worker([&ranOn] {
+        for (int i = 0; i < 100; ++i) {
+            Director::getInstance()->getScheduler()->runOnMainThread(
+                [&ranOn] { ranOn.push_back(std::this_thread::get_id()); });
+        }
+    });
+    worker.join();
+    EXPECT_TRUE(ranOn.empty());
+    harness.step();
+    ASSERT_EQ(ranOn.size(), 100u);
+    for (auto id : ranOn) {
+        EXPECT_EQ(id, mainThread);
+    }
+}
+
+TEST(SchedulerTest, FirstFrameAfterStartAnimationHasNoTime) {
+    Harness harness;
+    Scene* scene = Scene::create();
+    harness.runScene(scene);
+    std::vector<float> dts;
+    scene->schedule([&dts](float dt) { dts.push_back(dt); }, "dt");
+    harness.step(0.5f);
+    Director::getInstance()->stopAnimation();
+    harness.step(0.5f); // the loop is stopped: nothing runs
+    Director::getInstance()->startAnimation();
+    harness.step(0.5f);
+    harness.step(0.25f);
+    EXPECT_EQ(dts, (std::vector<float>{0.5f, 0.0f, 0.25f}));
+}

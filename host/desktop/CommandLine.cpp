@@ -1,0 +1,134 @@
+#include "host/desktop/CommandLine.h"
+
+#include <charconv>
+#include <functional>
+#include <map>
+
+namespace desktop {
+
+namespace {
+
+bool parseNumber(const std::string& text, long long low, long long high, long long& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && out >= low && out <= high;
+}
+
+bool parseWindowSize(const std::string& text, Options& options) {
+    auto x = text.find('x');
+    long long width = 0, height = 0;
+    if (x == std::string::npos || !parseNumber(text.substr(0, x), 64, 16384, width) ||
+        !parseNumber(text.substr(x + 1), 64, 16384, height)) {
+        return false;
+    }
+    options.windowWidth = static_cast<int>(width);
+    options.windowHeight = static_cast<int>(height);
+    options.windowSizeGiven = true;
+    return true;
+}
+
+using ValueSetter = std::function<bool(const std::string&, Options&)>;
+
+const std::map<std::string, ValueSetter>& optionsWithValue() {
+    static const std::map<std::string, ValueSetter> table = {
+        {"--lang",
+         [](const std::string& v, Options& o) {
+             o.language = v;
+             return !v.empty();
+         }},
+        {"--window", parseWindowSize},
+        {"--data-dir",
+         [](const std::string& v, Options& o) {
+             o.dataDir = v;
+             return !v.empty();
+         }},
+        {"--seed",
+         [](const std::string& v, Options& o) {
+             long long seed = 0;
+             if (!parseNumber(v, 0, INT64_MAX, seed)) {
+                 return false;
+             }
+             o.seed = static_cast<std::uint64_t>(seed);
+             return true;
+         }},
+        {"--frames",
+         [](const std::string& v, Options& o) {
+             long long frames = 0;
+             if (!parseNumber(v, 1, 100000000, frames)) {
+                 return false;
+             }
+             o.frames = static_cast<int>(frames);
+             return true;
+         }},
+        {"--screenshot",
+         [](const std::string& v, Options& o) {
+             o.screenshot = v;
+             return !v.empty();
+         }},
+    };
+    return table;
+}
+
+const std::map<std::string, bool Options::*>& flags() {
+    static const std::map<std::string, bool Options::*> table = {
+        {"--tv", &Options::tv},
+        {"--fullscreen", &Options::fullscreen},
+        {"--headless", &Options::headless},
+        {"--stats", &Options::stats},
+        {"--demo", &Options::demo},
+        {"--help", &Options::help},
+        {"-h", &Options::help},
+        {"--version", &Options::version},
+    };
+    return table;
+}
+
+} // namespace
+
+ParseResult parseCommandLine(const std::vector<std::string>& arguments) {
+    ParseResult result;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (auto flag = flags().find(argument); flag != flags().end()) {
+            result.options.*(flag->second) = true;
+            continue;
+        }
+        auto option = optionsWithValue().find(argument);
+        if (option == optionsWithValue().end()) {
+            result.error = "unknown option '" + argument + "'";
+            return result;
+        }
+        if (i + 1 >= arguments.size()) {
+            result.error = "option " + argument + " needs a value";
+            return result;
+        }
+        const std::string& value = arguments[++i];
+        if (!option->second(value, result.options)) {
+            result.error = "bad value '" + value + "' for " + argument;
+            return result;
+        }
+    }
+    if (!result.options.screenshot.empty() && !result.options.headless) {
+        result.error = "--screenshot needs --headless";
+    }
+    return result;
+}
+
+std::string usageText(const std::string& program) {
+    return "Usage: " + program +
+           " [options]\n"
+           "  --lang CODE          play in this language (en, de, fr, it, pl, es, tr, ...)\n"
+           "  --tv                 behave as a TV box: landscape, arrow keys and Enter as the remote\n"
+           "  --window WxH         window size in pixels (default 540x960, 960x540 with --tv)\n"
+           "  --fullscreen         fill the screen\n"
+           "  --data-dir DIR       keep settings and scores in DIR\n"
+           "  --seed N             fix the random bubbles so that a round can be replayed\n"
+           "  --headless           run without a window\n"
+           "  --frames N           stop after N frames\n"
+           "  --screenshot FILE    with --headless: save the last frame as a PNG picture\n"
+           "  --stats              print draw calls, quads and texture memory once a second\n"
+           "  --demo               show the engine's demo scene\n"
+           "  --help, --version\n";
+}
+
+} // namespace desktop

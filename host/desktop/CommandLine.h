@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace desktop {
+
+/// What the player asked for on the command line.
+struct Options {
+    std::string language;  ///< --lang CODE: the device language, e.g. "de" or "pt_BR"
+    bool tv = false;       ///< --tv: behave as a TV box (landscape, remote keys)
+    int windowWidth = 540; ///< --window WxH, in pixels
+    int windowHeight = 960;
+    bool windowSizeGiven = false;
+    bool fullscreen = false;           ///< --fullscreen
+    std::string dataDir;               ///< --data-dir DIR: where settings and saves live
+    std::optional<std::uint64_t> seed; ///< --seed N: replayable randomness
+    bool headless = false;             ///< --headless: no window
+    int frames = 0;                    ///< --frames N: stop after N frames (0: run until closed)
+    std::string screenshot;            ///< --screenshot FILE: save the last frame as PNG
+    bool stats = false;                ///< --stats: print the renderer's counts per second
+    bool demo = false;                 ///< --demo: the engine's demo scene instead of the game
+    bool help = false;
+    bool version = false;
+};
+
+/// The result of reading the command line: the options, or what was wrong with it.
+struct ParseResult {
+    Options options;
+    std::string error; ///< empty when the command line was understood
+};
+
+ParseResult parseCommandLine(const std::vector<std::string>& arguments);
+std::string usageText(const std::string& program);
+
+} // namespace desktop

@@ -1,0 +1,114 @@
+#include <cstdlib>
+#include <ctime>
+#include <set>
+#include <vector>
+
+#include "MyUtils/Common.h"
+#include "MyUtils/Settings.h"
+#include "tests/support/GameTest.h"
+
+using CommonTest = GameTest;
+
+namespace {
+std::vector<int> draws(int count, int low, int high) {
+    std::vector<int> values;
+    for (int i = 0; i < count; ++i) {
+        values.push_back(Common::getRandomNumber(low, high));
+    }
+    return values;
+}
+} // namespace
+
+TEST_F(CommonTest, RandomNumbersStayInTheirRangeAndCoverIt) {
+    std::set<int> seen;
+    for (int value : draws(600, 0, 6)) {
+        ASSERT_GE(value, 0);
+        ASSERT_LT(value, 6);
+        seen.insert(value);
+    }
+    EXPECT_EQ(seen.size(), 6u);
+    for (int value : draws(200, 4, 11)) {
+        ASSERT_GE(value, 4);
+        ASSERT_LT(value, 11);
+    }
+}
+
+TEST_F(CommonTest, SeededOnceSoDrawsInOneSecondStillDiffer) {
+    // The clock stands still: reseeding from it on every call would repeat one value.
+    std::vector<int> values = draws(20, 1, 50);
+    EXPECT_GT(std::set<int>(values.begin(), values.end()).size(), 1u);
+}
+
+TEST_F(CommonTest, AFixedSeedReplaysTheSameSequence) {
+    Common::setRandomSeed(42);
+    std::vector<int> first = draws(50, 0, 6);
+    Common::setRandomSeed(42);
+    EXPECT_EQ(draws(50, 0, 6), first);
+    Common::setRandomSeed(43);
+    EXPECT_NE(draws(50, 0, 6), first);
+}
+
+TEST_F(CommonTest, SplitsNumbersIntoGroupsOfThree) {
+    const struct {
+        int n;
+        const char* separator;
+        const char* text;
+    } cases[] = {
+        {999, ",", "999"}, {1000, ",", "1,000"},    {1234567, ",", "1,234,567"}, {123456, ".", "123.456"},
+        {0, ",", "0"},     {1000, nullptr, "1000"}, {-42, nullptr, "-42"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Common::getNumberSplitedString(c.n, c.separator), c.text) << c.n;
+    }
+}
+
+TEST_F(CommonTest, ReadsOnlyPlainDecimalTimeStamps) {
+    const struct {
+        const char* text;
+        std::int64_t value;
+    } cases[] = {
+        {"1700000000", 1700000000},
+        {"2200000000", 2200000000},
+        {"0", 0},
+        {"", 0},
+        {"17000a0000", 0},
+        {"-5", 0},
+        {" 12", 0},
+        {"12 ", 0},
+        {"+12", 0},
+        {"99999999999999999999", 0}, // beyond 64 bits
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Common::getLongIntFormString(c.text), c.value) << '"' << c.text << '"';
+    }
+}
+
+TEST_F(CommonTest, FontPictureReplacesOnlyTheLastExtension) {
+    EXPECT_EQ(Common::getBMFontPNGName("fonts/panel_pink.fnt"), "fonts/panel_pink.png");
+    EXPECT_EQ(Common::getBMFontPNGName("fonts/v1.2/panel.blue.fnt"), "fonts/v1.2/panel.blue.png");
+}
+
+TEST_F(CommonTest, TimeStampsAreStoredAsDecimalSecondsPast2038) {
+    Settings::setInteger("ElixierNumberUsed", 3);
+    Common::saveElixierNowTime();
+    EXPECT_EQ(Settings::getString("ElixierTotalSeconds"), "2200000000");
+    EXPECT_EQ(Settings::getString("ElixierNumberUsed"), "0");
+    EXPECT_EQ(Common::getNowTimeTotal(), 2200000000);
+
+    advanceClock(3600);
+    Common::saveFreeNowTime();
+    EXPECT_EQ(Settings::getString("FreeTotalSeconds"), "2200003600");
+}
+
+TEST_F(CommonTest, ShareTimeIsStoredAsRawLocalTimeFields) {
+    ::setenv("TZ", "UTC", 1);
+    ::tzset();
+    Common::saveGetElixierBySharedTwitterTime(); // 2039-09-18 23:06:40 UTC
+    const std::pair<const char*, int> fields[] = {
+        {"TwitterElixierYears", 139}, {"TwitterElixierMonths", 8},  {"TwitterElixierDays", 18},
+        {"TwitterElixierHours", 23},  {"TwitterElixierMinutes", 6}, {"TwitterElixierSeconds", 40},
+    };
+    for (const auto& [key, value] : fields) {
+        EXPECT_EQ(Settings::getInteger(key), value) << key;
+    }
+}

@@ -1,0 +1,37 @@
+#include <gtest/gtest.h>
+
+#include "host/desktop/CommandLine.h"
+
+using desktop::parseCommandLine;
+
+TEST(CommandLineTest, ReadsEveryOption) {
+    auto result =
+        parseCommandLine({"--lang", "pt_BR", "--tv", "--window", "1280x720", "--data-dir", "/tmp/d", "--seed", "42",
+                          "--headless", "--frames", "120", "--screenshot", "out.png", "--stats", "--fullscreen"});
+    ASSERT_EQ(result.error, "");
+    const auto& o = result.options;
+    EXPECT_EQ(o.language, "pt_BR");
+    EXPECT_TRUE(o.tv && o.headless && o.stats && o.fullscreen && o.windowSizeGiven);
+    EXPECT_EQ(o.windowWidth, 1280);
+    EXPECT_EQ(o.windowHeight, 720);
+    EXPECT_EQ(o.dataDir, "/tmp/d");
+    EXPECT_EQ(o.seed, 42u);
+    EXPECT_EQ(o.frames, 120);
+    EXPECT_EQ(o.screenshot, "out.png");
+}
+
+TEST(CommandLineTest, RefusesWhatItCannotRead) {
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"--frames"}, "option --frames needs a value"},
+        {{"--frames", "ten"}, "bad value 'ten' for --frames"},
+        {{"--frames", "0"}, "bad value '0' for --frames"},
+        {{"--window", "800"}, "bad value '800' for --window"},
+        {{"--window", "10x10"}, "bad value '10x10' for --window"},
+        {{"--seed", "-3"}, "bad value '-3' for --seed"},
+        {{"--screenshot", "a.png"}, "--screenshot needs --headless"},
+    };
+    for (const auto& [arguments, error] : cases) {
+        EXPECT_EQ(parseCommandLine(arguments).error, error);
+    }
+}
