@@ -4,10 +4,11 @@
 #include <limits>
 
 #include "AppTest.h"
-#include "LogCapture.h"
 #include "engine/app/FileUtils.h"
+#include "engine/testing/LogCapture.h"
 
 using namespace engine;
+using engine::testing::LogCapture;
 namespace fs = std::filesystem;
 
 namespace {
@@ -126,8 +127,8 @@ TEST_F(PropertyListTest, BrokenListsGiveNothingAndOneLineSayingWhy) {
         EXPECT_TRUE(files()->getValueMapFromFile("broken.plist").empty());
         ASSERT_EQ(log.records().size(), 1u);
         EXPECT_EQ(log.records()[0].level, LogLevel::Error);
-        EXPECT_EQ(log.countContaining("'broken.plist'"), 1u) << log.records()[0].message;
-        EXPECT_EQ(log.countContaining(c.why), 1u) << log.records()[0].message;
+        EXPECT_EQ(log.count("'broken.plist'"), 1u) << log.records()[0].message;
+        EXPECT_EQ(log.count(c.why), 1u) << log.records()[0].message;
     }
 }
 
@@ -150,7 +151,7 @@ TEST_F(PropertyListTest, WrongRootTypeOrMissingFileGivesEmptyAndOneLine) {
                                    : files()->getValueMapFromFile(c.name).empty();
         EXPECT_TRUE(empty);
         ASSERT_EQ(log.records().size(), 1u);
-        EXPECT_EQ(log.countContaining(c.why), 1u) << log.records()[0].message;
+        EXPECT_EQ(log.count(c.why), 1u) << log.records()[0].message;
     }
 }
 
@@ -168,5 +169,5 @@ TEST_F(PropertyListTest, WrittenListsReadBackAndPlistlibReadsTheSameValues) {
     LogCapture log;
     EXPECT_FALSE(files()->writeValueMapToFile(everything(), "../escaped.plist"));
     EXPECT_FALSE(fs::exists(outside() / "escaped.plist"));
-    EXPECT_EQ(log.countContaining("'../escaped.plist'"), 1u);
+    EXPECT_EQ(log.count("'../escaped.plist'"), 1u);
 }

@@ -9,10 +9,11 @@
 #include <random>
 
 #include "AppTest.h"
-#include "LogCapture.h"
 #include "engine/app/UserDefault.h"
+#include "engine/testing/LogCapture.h"
 
 using namespace engine;
+using engine::testing::LogCapture;
 namespace fs = std::filesystem;
 
 namespace {
@@ -218,7 +219,7 @@ TEST_F(UserDefaultTest, AFileThatIsNoStoreIsKeptAsideAndAFreshStoreStarts) {
         store()->flush();
         ASSERT_EQ(log.records().size(), 1u);
         EXPECT_EQ(log.records()[0].level, LogLevel::Error);
-        EXPECT_EQ(log.countContaining("'" + aside.string() + "'"), 1u) << log.records()[0].message;
+        EXPECT_EQ(log.count("'" + aside.string() + "'"), 1u) << log.records()[0].message;
         EXPECT_TRUE(readFile(aside) == before) << "the file kept aside differs from the one found";
         EXPECT_TRUE(readFile(journalOf(aside)) == journalBefore) << "its journal was not kept with it";
         reopen();
@@ -236,7 +237,7 @@ TEST_F(UserDefaultTest, AStoreThatCannotBeOpenedIsLeftAloneAndTheSessionGoesOn) 
     EXPECT_EQ(store()->getStringForKey("ElixierNumber"), "3");
     EXPECT_EQ(store()->getFilePath(), ":memory:");
     ASSERT_EQ(log.records().size(), 1u);
-    EXPECT_EQ(log.countContaining("cannot open the settings store '" + storeFile().string() + "'"), 1u)
+    EXPECT_EQ(log.count("cannot open the settings store '" + storeFile().string() + "'"), 1u)
         << log.records()[0].message;
     EXPECT_TRUE(fs::is_directory(storeFile() / "keep-me"));
 }
