@@ -221,14 +221,15 @@ bool BubbleManager::addBubbleToLine(Bubble* bubble, BubbleLine* line, int index,
 }
 
 bool BubbleManager::addBubbleToLine(Bubble* bubble, int row, int index, bool raised) {
-    if (row >= static_cast<int>(_bubbleLines.size())) {
-        BubbleLine* line = BubbleLine::create();
-        addChild(line);
-        _bubbleLines.insert(static_cast<std::size_t>(row), line);
-        line->setLineIndex(row);
-    }
     if (row < 0) {
         return false;
+    }
+    // Rows are added down to `row`, so that row k always sits at position k of the list.
+    while (row >= static_cast<int>(_bubbleLines.size())) {
+        BubbleLine* line = BubbleLine::create();
+        addChild(line);
+        line->setLineIndex(static_cast<int>(_bubbleLines.size()));
+        _bubbleLines.pushBack(line);
     }
     return addBubbleToLine(bubble, _bubbleLines.at(static_cast<std::size_t>(row)), index, raised);
 }

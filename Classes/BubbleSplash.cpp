@@ -33,6 +33,11 @@ std::string BubbleSplash::getSpriteName(BubbleType type) {
 
 BubbleSplash::~BubbleSplash() { removePhysicsBody(); }
 
+void BubbleSplash::cleanup() {
+    Sprite::cleanup();
+    removePhysicsBody();
+}
+
 bool BubbleSplash::init(BubbleType type, Vec2 position, Vec2 direction) {
     if (!initWithSpriteFrameName(getSpriteName(type))) {
         return false;
