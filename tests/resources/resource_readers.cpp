@@ -12,7 +12,8 @@ namespace resources {
 
 std::optional<std::string> readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
+    if (!in)
+        return std::nullopt;
     std::ostringstream content;
     content << in.rdbuf();
     return content.str();
@@ -57,14 +58,15 @@ bool decodeRows(FILE* file, PngFailure& failure, ImageSize& size) {
     size.height = png_get_image_height(png, info);
     row = static_cast<png_bytep>(png_malloc(png, png_get_rowbytes(png, info)));
     for (int pass = 0; pass < passes; ++pass)
-        for (unsigned y = 0; y < size.height; ++y) png_read_row(png, row, nullptr);
+        for (unsigned y = 0; y < size.height; ++y)
+            png_read_row(png, row, nullptr);
     png_read_end(png, nullptr);
     png_free(png, row);
     png_destroy_read_struct(&png, &info, nullptr);
     return true;
 }
 
-}  // namespace
+} // namespace
 
 std::optional<ImageSize> decodePng(const std::string& path, std::string& error) {
     FILE* file = std::fopen(path.c_str(), "rb");
@@ -108,10 +110,11 @@ void onEnd(void* data, const XML_Char*) { static_cast<TreeBuilder*>(data)->open.
 
 void onText(void* data, const XML_Char* text, int length) {
     auto* builder = static_cast<TreeBuilder*>(data);
-    if (!builder->open.empty()) builder->open.back()->text.append(text, static_cast<size_t>(length));
+    if (!builder->open.empty())
+        builder->open.back()->text.append(text, static_cast<size_t>(length));
 }
 
-}  // namespace
+} // namespace
 
 std::unique_ptr<XmlElement> parseXml(const std::string& document, std::string& error) {
     TreeBuilder builder;
@@ -130,7 +133,8 @@ std::unique_ptr<XmlElement> parseXml(const std::string& document, std::string& e
 PlistDict dictEntries(const XmlElement& dict) {
     PlistDict entries;
     for (size_t i = 0; i + 1 < dict.children.size(); i += 2)
-        if (dict.children[i]->name == "key") entries[dict.children[i]->text] = dict.children[i + 1].get();
+        if (dict.children[i]->name == "key")
+            entries[dict.children[i]->text] = dict.children[i + 1].get();
     return entries;
 }
 
@@ -180,7 +184,7 @@ int number(const std::map<std::string, std::string>& attributes, const char* key
     return it == attributes.end() ? -1 : std::stoi(it->second);
 }
 
-}  // namespace
+} // namespace
 
 std::optional<BmFont> parseBmFont(const std::string& text, std::string& error) {
     BmFont font;
@@ -201,7 +205,8 @@ std::optional<BmFont> parseBmFont(const std::string& text, std::string& error) {
             } else if (tag == "chars") {
                 font.declaredChars = number(a, "count");
             } else if (tag == "char") {
-                font.chars.push_back({number(a, "id"), number(a, "x"), number(a, "y"), number(a, "width"), number(a, "height")});
+                font.chars.push_back(
+                    {number(a, "id"), number(a, "x"), number(a, "y"), number(a, "width"), number(a, "height")});
             } else if (tag == "kerning") {
                 ++font.kernings;
             }
@@ -225,13 +230,15 @@ int mp3SampleRate(const std::string& data) {
         auto byte = [&](size_t i) { return static_cast<size_t>(static_cast<unsigned char>(data[i])); };
         at = 10 + ((byte(6) << 21) | (byte(7) << 14) | (byte(8) << 7) | byte(9));
     }
-    if (data.size() < at + 4) return 0;
+    if (data.size() < at + 4)
+        return 0;
     auto b = [&](size_t i) { return static_cast<unsigned char>(data[at + i]); };
     const unsigned version = (b(1) >> 3) & 3, layer = (b(1) >> 1) & 3;
     const unsigned bitrate = b(2) >> 4, rateIndex = (b(2) >> 2) & 3;
-    if (b(0) != 0xFF || (b(1) & 0xE0) != 0xE0 || version == 1 || layer == 0 || bitrate == 15 || rateIndex == 3) return 0;
+    if (b(0) != 0xFF || (b(1) & 0xE0) != 0xE0 || version == 1 || layer == 0 || bitrate == 15 || rateIndex == 3)
+        return 0;
     static const int rates[4][3] = {{11025, 12000, 8000}, {0, 0, 0}, {22050, 24000, 16000}, {44100, 48000, 32000}};
     return rates[version][rateIndex];
 }
 
-}  // namespace resources
+} // namespace resources

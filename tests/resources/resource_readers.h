@@ -54,4 +54,4 @@ std::optional<BmFont> parseBmFont(const std::string& text, std::string& error);
 /// does not start with a valid frame header.
 int mp3SampleRate(const std::string& data);
 
-}  // namespace resources
+} // namespace resources

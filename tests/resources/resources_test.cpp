@@ -42,13 +42,15 @@ const Manifest& manifest() {
 std::vector<std::string> manifestFiles(const std::string& folder, const std::string& extension) {
     std::vector<std::string> files;
     for (const std::string& f : manifest().files)
-        if (f.starts_with(folder) && f.ends_with(extension)) files.push_back(f);
+        if (f.starts_with(folder) && f.ends_with(extension))
+            files.push_back(f);
     return files;
 }
 
 std::string testNameOf(const testing::TestParamInfo<std::string>& info) {
     std::string name = info.param;
-    std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+    std::replace_if(
+        name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
     return name;
 }
 
@@ -131,7 +133,8 @@ struct Rect {
 
 std::optional<Rect> parseRect(const std::string& text) {
     Rect r;
-    if (std::sscanf(text.c_str(), "{{%d,%d},{%d,%d}}", &r.x, &r.y, &r.w, &r.h) != 4) return std::nullopt;
+    if (std::sscanf(text.c_str(), "{{%d,%d},{%d,%d}}", &r.x, &r.y, &r.w, &r.h) != 4)
+        return std::nullopt;
     return r;
 }
 
@@ -165,13 +168,50 @@ TEST(SpriteSheet, HoldsTheManifestFramesInsideItsTexture) {
 
 // Every key the game looks up in a string table.
 const std::vector<std::string> kGameKeys = {
-    "Pause", "TwitterShareGameOverString", "BestScore", "GetSocre", "NewHighScoreString", "BeatImageString",
-    "MyScoreImageString", "Free", "ElixierPrice4", "NoBottle", "RefillString", "TwitterFree",
-    "TwitterShareDefaultString", "Elixier", "Rubine", "ElixierShopString", "ElixierPrice1", "ElixierPrice2",
-    "ElixierPrice3", "ElixierTime1", "ElixierTime2", "ElixierTime3", "RubineShopString1", "RubineShopString2",
-    "NoADs", "RestoreString", "Price_50", "Price_100", "Price_200", "Price_600", "Price_1200", "Price_2000",
-    "Price_50_NoAD", "AndroidPolicyString", "Ok", "credits_title", "credits_dev", "credits_copyright",
-    "Inactive1Days", "Inactive2Days", "Inactive3Days", "Inactive4Days", "Inactive7Days", "Inactive14Days",
+    "Pause",
+    "TwitterShareGameOverString",
+    "BestScore",
+    "GetSocre",
+    "NewHighScoreString",
+    "BeatImageString",
+    "MyScoreImageString",
+    "Free",
+    "ElixierPrice4",
+    "NoBottle",
+    "RefillString",
+    "TwitterFree",
+    "TwitterShareDefaultString",
+    "Elixier",
+    "Rubine",
+    "ElixierShopString",
+    "ElixierPrice1",
+    "ElixierPrice2",
+    "ElixierPrice3",
+    "ElixierTime1",
+    "ElixierTime2",
+    "ElixierTime3",
+    "RubineShopString1",
+    "RubineShopString2",
+    "NoADs",
+    "RestoreString",
+    "Price_50",
+    "Price_100",
+    "Price_200",
+    "Price_600",
+    "Price_1200",
+    "Price_2000",
+    "Price_50_NoAD",
+    "AndroidPolicyString",
+    "Ok",
+    "credits_title",
+    "credits_dev",
+    "credits_copyright",
+    "Inactive1Days",
+    "Inactive2Days",
+    "Inactive3Days",
+    "Inactive4Days",
+    "Inactive7Days",
+    "Inactive14Days",
 };
 const std::vector<std::string> kPlaceholders = {"<points>", "<link>"};
 
@@ -180,7 +220,8 @@ protected:
     void SetUp() override {
         table_ = loadPlist(GetParam());
         english_ = loadPlist("myStrings/MyStrings_en.plist");
-        if (!table_ || !english_) GTEST_SKIP() << "the table does not parse (reported above)";
+        if (!table_ || !english_)
+            GTEST_SKIP() << "the table does not parse (reported above)";
     }
     std::string text(const std::optional<LoadedPlist>& t, const std::string& key) const {
         auto it = t->dict.find(key);
@@ -190,7 +231,8 @@ protected:
 };
 
 TEST_P(StringTable, HasATextForEveryKeyTheGameLooksUp) {
-    for (const std::string& key : kGameKeys) EXPECT_FALSE(text(table_, key).empty()) << key;
+    for (const std::string& key : kGameKeys)
+        EXPECT_FALSE(text(table_, key).empty()) << key;
 }
 
 TEST_P(StringTable, KeepsThePlaceholdersOfTheEnglishTexts) {
@@ -212,4 +254,4 @@ TEST_P(StringTable, MarksExactlyOneLinkInThePolicyText) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, StringTable, testing::ValuesIn(manifestFiles("myStrings/", ".plist")), testNameOf);
 
-}  // namespace
+} // namespace
