@@ -104,7 +104,7 @@ TEST_F(FieldFixture, AFrameLongerThanTwoSecondsChangesNothing) {
     harness.step(2.5f);
     EXPECT_EQ(field()->getRowElapsed(), elapsed);
     EXPECT_EQ(field()->getBubbleLines().size(), rows);
-    harness.step(19.5f > 2 ? 1.0f : 0.0f);
+    harness.step(1.0f);
     EXPECT_FLOAT_EQ(field()->getRowElapsed(), elapsed + 1.0f);
 }
 
