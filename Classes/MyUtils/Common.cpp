@@ -2,9 +2,11 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <set>
 
 #include "MyUtils/Settings.h"
 #include "engine/base/Clock.h"
+#include "platform/Helper.h"
 
 bool Common::isSetRandSeed = false;
 
@@ -43,6 +45,46 @@ std::int64_t Common::getLongIntFormString(const std::string& text) {
     std::int64_t value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     return error == std::errc() ? value : 0;
+}
+
+std::string Common::replacePlaceholderString(const std::string& text, const std::string& placeholder,
+                                             const std::string& replacement) {
+    std::size_t at = text.find(placeholder);
+    if (at == std::string::npos) {
+        return text;
+    }
+    return text.substr(0, at) + replacement + text.substr(at + placeholder.size());
+}
+
+std::string Common::getFontNameByLanguage(const char* fontFile) {
+    struct Variants {
+        const char* requested;
+        const char* pl;
+        const char* special;
+    };
+    static const Variants table[] = {
+        {"fonts/button_white.fnt", "fonts/pl/button_white.fnt", "fonts/specialFonts/button_white.fnt"},
+        {"fonts/button_whitepink.fnt", "fonts/pl/button_whitepink.fnt", "fonts/specialFonts/button_whitepink.fnt"},
+        {"fonts/upper_black.fnt", "fonts/pl/upper_black.fnt", "fonts/specialFonts/upper_black.fnt"},
+        {"fonts/upper_score_black.fnt", "fonts/pl/upper_score_black.fnt", "fonts/specialFonts/upper_score_black.fnt"},
+        {"fonts/upper_whiteblack.fnt", "fonts/pl/upper_whiteblack.fnt", "fonts/specialFonts/upper_whiteblack.fnt"},
+        {"fonts/panel_pink.fnt", "fonts/pl/panel_pink.fnt", "fonts/specialFonts/panel_pink.fnt"},
+        {"fonts/pl/panel_pink.fnt", "fonts/pl/panel_pink.fnt", "fonts/specialFonts/panel_pink.fnt"},
+        {"fonts/pl/panel_blue.fnt", "fonts/pl/panel_blue.fnt", "fonts/specialFonts/panel_blue.fnt"},
+    };
+    static const std::set<std::string> plLanguages = {"PL", "FR", "IN", "IT", "PR", "SP", "TR"};
+    const std::string requested = fontFile;
+    const std::string code = Helper::getCurLanguageString();
+    const bool special = code == "RU";
+    if (!special && plLanguages.count(code) == 0) {
+        return requested;
+    }
+    for (const Variants& font : table) {
+        if (requested == font.requested) {
+            return special ? font.special : font.pl;
+        }
+    }
+    return requested;
 }
 
 std::string Common::getBMFontPNGName(const std::string& fontFile) {

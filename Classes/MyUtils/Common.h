@@ -20,6 +20,12 @@ public:
     /// The value of a text of digits 0-9 only; 0 for the empty text, any other character, or
     /// a value too large for 64 bits.
     static std::int64_t getLongIntFormString(const std::string& text);
+    /// `text` with the first `placeholder` replaced by `replacement`; unchanged without one.
+    static std::string replacePlaceholderString(const std::string& text, const std::string& placeholder,
+                                                const std::string& replacement);
+    /// The bitmap font to load for `fontFile` in the current language: variants with the
+    /// glyphs the language needs.
+    static std::string getFontNameByLanguage(const char* fontFile);
     /// The picture of a bitmap font: the file name with its last extension replaced by ".png".
     static std::string getBMFontPNGName(const std::string& fontFile);
 

@@ -7,6 +7,7 @@
 
 #include "MyUtils/Common.h"
 #include "engine/app/Director.h"
+#include "engine/app/FileUtils.h"
 #include "engine/app/GLView.h"
 #include "engine/backends/null/NullRenderer.h"
 #include "engine/backends/sdl/OffscreenBackend.h"
@@ -14,6 +15,8 @@
 #include "engine/render/TextureCache.h"
 #include "host/desktop/CommandLine.h"
 #include "host/desktop/DemoApplication.h"
+#include "platform/Helper.h"
+#include "screens/AppDelegate.h"
 
 namespace {
 
@@ -129,6 +132,17 @@ int main(int argc, char** argv) {
     if (options.seed) {
         Common::setRandomSeed(*options.seed);
     }
-    desktop::DemoApplication app;
-    return options.headless ? runHeadless(app, options) : runWindowed(app, options);
+    if (!options.dataDir.empty()) {
+        engine::FileUtils::getInstance()->setWritablePath(options.dataDir);
+    }
+    if (options.tv) {
+        Helper::setIsFireTV(true);
+    }
+    std::unique_ptr<engine::Application> app;
+    if (options.demo) {
+        app = std::make_unique<desktop::DemoApplication>();
+    } else {
+        app = std::make_unique<AppDelegate>();
+    }
+    return options.headless ? runHeadless(*app, options) : runWindowed(*app, options);
 }

@@ -10,6 +10,16 @@ std::size_t RecordingHost::count(const std::string& method) const {
     return n;
 }
 
+std::vector<std::string> RecordingHost::serviceCalls() const {
+    std::vector<std::string> services;
+    for (const std::string& call : _calls) {
+        if (call != "getCurrentLanguage()" && call != "getSystemVersion()") {
+            services.push_back(call);
+        }
+    }
+    return services;
+}
+
 void RecordingHost::record(const std::string& method, const std::vector<std::string>& arguments) {
     std::string call = method + "(";
     for (std::size_t i = 0; i < arguments.size(); ++i) {

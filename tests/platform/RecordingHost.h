@@ -24,6 +24,8 @@ public:
     std::int64_t leaderboardScore = -1;
 
     const std::vector<std::string>& calls() const { return _calls; }
+    /// The calls other than the questions about the device (language, system version).
+    std::vector<std::string> serviceCalls() const;
     /// How many calls were made of `method`.
     std::size_t count(const std::string& method) const;
     void clear() { _calls.clear(); }

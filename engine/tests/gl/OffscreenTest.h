@@ -7,7 +7,7 @@
 #include "engine/backends/sdl/OffscreenBackend.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/render/Texture2D.h"
-#include "engine/tests/gl/DriverModules.h"
+#include "engine/testing/DriverModules.h"
 
 namespace engine::testing {
 

@@ -10,7 +10,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/events/Touch.h"
-#include "engine/tests/gl/DriverModules.h"
+#include "engine/testing/DriverModules.h"
 
 using namespace engine;
 

@@ -1,4 +1,4 @@
-#include "engine/tests/gl/DriverModules.h"
+#include "engine/testing/DriverModules.h"
 
 #include <dlfcn.h>
 #include <link.h>

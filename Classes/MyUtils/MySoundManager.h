@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+/// The game's only door to the audio engine: the music and effects switches, kept in the
+/// settings, and the background music of the current screen, which is not restarted when it
+/// already plays and comes back when music is switched on again. Main thread only.
+class MySoundManager {
+public:
+    static bool getIsMusicOn();
+    static bool getIsEffectOn();
+    static void setIsMusicOn(bool on);
+    /// Switching effects off also silences those already playing.
+    static void setIsEffectOn(bool on);
+
+    /// Requests `path` as the current screen's music.
+    static void playSoundBackGround(const char* path, bool loop);
+    /// (Re)starts the remembered music, looped.
+    static void playSoundBackGround();
+    static void stopSoundBackGround(bool releaseData);
+    static void playSoundEffect(const char* path, bool loop);
+
+private:
+    static void lazyInit();
+
+    static bool _lazyInit;
+    static std::string curBGSound;
+    static bool isMusicOn;
+    static bool isEffectOn;
+};

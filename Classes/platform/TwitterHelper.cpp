@@ -1,0 +1,31 @@
+#include "platform/TwitterHelper.h"
+
+#include "MyUtils/Common.h"
+#include "MyUtils/Settings.h"
+#include "engine/app/Director.h"
+#include "engine/events/EventDispatcher.h"
+#include "platform/Host.h"
+#include "screens/NotificationShop.h"
+
+void TwitterHelper::shared(const char* text, const char* picturePath, const char* link) {
+    Host::current()->sharedTwitter(text, picturePath, link);
+}
+
+void TwitterHelper::saveImageToSDCard(const char* path) { Host::current()->saveImageToSDCard(path); }
+
+bool TwitterHelper::isEnableGetElixierBySharedTwitter() {
+    std::tm today = Common::getNowTime();
+    bool rewardedToday = Settings::getInteger("TwitterElixierYears") == today.tm_year &&
+                         Settings::getInteger("TwitterElixierMonths") == today.tm_mon &&
+                         Settings::getInteger("TwitterElixierDays") == today.tm_mday;
+    return !rewardedToday;
+}
+
+void TwitterHelper::sharedSuccess() {
+    if (!isEnableGetElixierBySharedTwitter()) {
+        return;
+    }
+    NotificationShop::getInstance()->addElixierNum(1);
+    Common::saveGetElixierBySharedTwitterTime();
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("EventSharedTwitter");
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+/// Store purchases through the host: prices as the store reports them, and the credit of a
+/// finished purchase (rubine packs "1" to "6", advertisement removal "7"). Main thread only.
+class IAPHelper {
+public:
+    static void requestPrices();
+    static void requestPrice(const char* product);
+    /// Starts the purchase; the host reports its end through consumeEnd.
+    static void buyProductWith(const char* product);
+    static void restore() {}
+
+    /// The host's price report; the first report of a product stays. Announces
+    /// "EventUpdateShopPrice" once every required price is known.
+    static void setPrice(const std::string& product, const std::string& price);
+    /// The stored price, or "".
+    static std::string getPrice(const std::string& product);
+    /// True when "1" to "6" have prices, and "7" too while advertisements are on.
+    static bool isGetAllPrice();
+
+    /// The host's report that a purchase finished.
+    static void consumeEnd(bool success, const std::string& product);
+    static void buyProductSuccess(const std::string& product);
+    static void buyProductFailed(const std::string&) {}
+    static void checkSuccessProductID(const std::string& product);
+
+private:
+    static std::map<std::string, std::string> _priceMap;
+};
