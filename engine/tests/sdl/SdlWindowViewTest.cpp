@@ -10,6 +10,9 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/events/Touch.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/MenuItem.h"
+#include "engine/scene/Sprite.h"
 #include "engine/testing/DriverModules.h"
 
 using namespace engine;
@@ -46,6 +49,9 @@ protected:
     }
     void TearDown() override {
         Director* director = Director::getInstance();
+        director->end();
+        director->mainLoop(0);
+        director->setRenderer(nullptr);
         director->getEventDispatcher()->removeAllEventListeners();
         director->setOpenGLView(nullptr);
         Controller::removeAllControllers();
@@ -188,4 +194,41 @@ TEST_F(SdlWindowViewTest, GameControllerInputArrivesAsControllerCodes) {
     ASSERT_EQ(SDL_JoystickDetachVirtual(device), 0) << SDL_GetError();
     _view->pollEvents();
     EXPECT_TRUE(Controller::getAllControllers().empty());
+}
+
+TEST_F(SdlWindowViewTest, ClickOnAMenuItemShowsItPressedActivatesItOnceAndADisabledItemShowsSo) {
+    const Color4B RED(255, 0, 0, 255), GREEN(0, 255, 0, 255), BLUE(0, 0, 255, 255);
+    auto plain = [](Color4B color) {
+        return Sprite::createWithTexture(Texture2D::createWithImage(Image(80, 40, color)));
+    };
+    int activations = 0;
+    auto* item = MenuItemSprite::create(plain(RED), plain(GREEN), plain(BLUE), [&](Ref*) { ++activations; });
+    Menu* menu = Menu::create({item});
+    menu->setPosition(200, 100);
+    Scene* scene = Scene::create();
+    scene->addChild(menu);
+    Director* director = Director::getInstance();
+    director->setRenderer(&_view->getRenderer());
+    director->startAnimation();
+    director->runWithScene(scene);
+    // One frame of input and drawing; the colour in the window's middle pixel.
+    auto frameColour = [&] {
+        _view->pollEvents();
+        director->mainLoop(1.0f / 60);
+        return _view->getRenderer().readFrame().getPixel(100, 50);
+    };
+
+    EXPECT_EQ(frameColour(), RED);
+    pushMouse(SDL_MOUSEBUTTONDOWN, 100, 50);
+    EXPECT_EQ(frameColour(), GREEN);
+    pushMouse(SDL_MOUSEBUTTONUP, 100, 50);
+    EXPECT_EQ(frameColour(), RED);
+    EXPECT_EQ(activations, 1);
+
+    item->setEnabled(false);
+    EXPECT_EQ(frameColour(), BLUE);
+    pushMouse(SDL_MOUSEBUTTONDOWN, 100, 50);
+    pushMouse(SDL_MOUSEBUTTONUP, 100, 50);
+    EXPECT_EQ(frameColour(), BLUE);
+    EXPECT_EQ(activations, 1);
 }
