@@ -71,4 +71,12 @@ bool GLProgram::build(const std::string& name, const char* vertexSource, const c
     return true;
 }
 
+GLint GLProgram::uniform(const std::string& uniformName) const {
+    auto found = _uniforms.find(uniformName);
+    if (found == _uniforms.end()) {
+        found = _uniforms.emplace(uniformName, glGetUniformLocation(_program, uniformName.c_str())).first;
+    }
+    return found->second;
+}
+
 } // namespace engine

@@ -3,6 +3,7 @@
 #include <GLES2/gl2.h>
 
 #include <string>
+#include <unordered_map>
 
 namespace engine {
 
@@ -22,13 +23,16 @@ public:
     /// Compiles and links; on failure logs the compiler's words under `name` and returns false.
     bool build(const std::string& name, const char* vertexSource, const char* fragmentSource);
     void use() const { glUseProgram(_program); }
-    GLint uniform(const char* uniformName) const { return glGetUniformLocation(_program, uniformName); }
+    /// The location of `uniformName`, looked up once (-1 when the program has none).
+    GLint uniform(const std::string& uniformName) const;
     bool isBuilt() const { return _program != 0; }
 
 private:
     GLuint compile(const std::string& name, GLenum type, const char* source);
 
     GLuint _program = 0;
+    // Draw calls ask for the same few names every time; GL's lookup is by string.
+    mutable std::unordered_map<std::string, GLint> _uniforms;
 };
 
 } // namespace engine
