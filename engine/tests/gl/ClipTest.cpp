@@ -8,13 +8,12 @@
 using namespace engine;
 using engine::testing::OffscreenTest;
 using engine::testing::regionIs;
+using namespace engine::testing;
 
 namespace {
 
 class ClipTest : public OffscreenTest {};
 
-const Color4B BACKGROUND(0, 0, 255, 255);
-const Color4B CONTENT(0, 255, 0, 255);
 const Rect LEFT_HALF(0, 0, OffscreenTest::WIDTH / 2, OffscreenTest::HEIGHT);
 const Rect RIGHT_HALF(OffscreenTest::WIDTH / 2, 0, OffscreenTest::WIDTH / 2, OffscreenTest::HEIGHT);
 const Rect WHOLE_FRAME(0, 0, OffscreenTest::WIDTH, OffscreenTest::HEIGHT);
@@ -26,49 +25,48 @@ TEST_F(ClipTest, ContentShowsOnlyWhereTheStencilIsOpaqueOrOnlyOutsideWhenInverte
     Texture2D* stencil = halvesTexture(WIDTH, HEIGHT, Color4B::WHITE, Color4B::TRANSPARENT);
     for (bool inverted : {false, true}) {
         SCOPED_TRACE(inverted ? "inverted" : "plain");
-        beginFrame(Color4F(BACKGROUND));
+        beginFrame(Color4F(OPAQUE_BLUE));
         renderer().beginClipMask(0.5f, inverted);
         fill(WHOLE_FRAME, Color4B::WHITE, stencil);
         renderer().beginClippedContent();
-        fill(WHOLE_FRAME, CONTENT);
+        fill(WHOLE_FRAME, OPAQUE_GREEN);
         renderer().endClip();
         Image frame = endFrame();
-        EXPECT_TRUE(regionIs(frame, LEFT_HALF, inverted ? BACKGROUND : CONTENT));
-        EXPECT_TRUE(regionIs(frame, RIGHT_HALF, inverted ? CONTENT : BACKGROUND));
+        EXPECT_TRUE(regionIs(frame, LEFT_HALF, inverted ? OPAQUE_BLUE : OPAQUE_GREEN));
+        EXPECT_TRUE(regionIs(frame, RIGHT_HALF, inverted ? OPAQUE_GREEN : OPAQUE_BLUE));
     }
 }
 
 TEST_F(ClipTest, WithoutAlphaThresholdTheWholeStencilShapeClips) {
     Texture2D* stencil = halvesTexture(WIDTH, HEIGHT, Color4B::WHITE, Color4B::TRANSPARENT);
-    beginFrame(Color4F(BACKGROUND));
+    beginFrame(Color4F(OPAQUE_BLUE));
     renderer().beginClipMask(1.0f, false);
     fill(Rect(0, 0, WIDTH, HEIGHT / 2), Color4B::WHITE, stencil);
     renderer().beginClippedContent();
-    fill(WHOLE_FRAME, CONTENT);
+    fill(WHOLE_FRAME, OPAQUE_GREEN);
     renderer().endClip();
     Image frame = endFrame();
-    EXPECT_TRUE(regionIs(frame, Rect(0, 0, WIDTH, HEIGHT / 2), CONTENT));
-    EXPECT_TRUE(regionIs(frame, Rect(0, HEIGHT / 2, WIDTH, HEIGHT / 2), BACKGROUND));
+    EXPECT_TRUE(regionIs(frame, Rect(0, 0, WIDTH, HEIGHT / 2), OPAQUE_GREEN));
+    EXPECT_TRUE(regionIs(frame, Rect(0, HEIGHT / 2, WIDTH, HEIGHT / 2), OPAQUE_BLUE));
 }
 
 TEST_F(ClipTest, NestedClipsIntersectAndTheOuterOneHoldsAfterTheInnerEnds) {
-    const Color4B LATER(255, 0, 0, 255);
-    beginFrame(Color4F(BACKGROUND));
+    beginFrame(Color4F(OPAQUE_BLUE));
     renderer().beginClipMask(1.0f, false);
     fill(LEFT_HALF, Color4B::WHITE);
     renderer().beginClippedContent();
     renderer().beginClipMask(1.0f, true); // inner: everything but the top half
     fill(Rect(0, HEIGHT / 2, WIDTH, HEIGHT / 2), Color4B::WHITE);
     renderer().beginClippedContent();
-    fill(WHOLE_FRAME, CONTENT);
+    fill(WHOLE_FRAME, OPAQUE_GREEN);
     renderer().endClip();
-    fill(Rect(0, HEIGHT - 8, WIDTH, 8), LATER); // only the outer clip applies again
+    fill(Rect(0, HEIGHT - 8, WIDTH, 8), OPAQUE_RED); // only the outer clip applies again
     renderer().endClip();
     Image frame = endFrame();
-    EXPECT_TRUE(regionIs(frame, Rect(0, 0, WIDTH / 2, HEIGHT / 2), CONTENT));
-    EXPECT_TRUE(regionIs(frame, Rect(0, HEIGHT / 2, WIDTH / 2, HEIGHT / 2 - 8), BACKGROUND));
-    EXPECT_TRUE(regionIs(frame, Rect(0, HEIGHT - 8, WIDTH / 2, 8), LATER));
-    EXPECT_TRUE(regionIs(frame, RIGHT_HALF, BACKGROUND));
+    EXPECT_TRUE(regionIs(frame, Rect(0, 0, WIDTH / 2, HEIGHT / 2), OPAQUE_GREEN));
+    EXPECT_TRUE(regionIs(frame, Rect(0, HEIGHT / 2, WIDTH / 2, HEIGHT / 2 - 8), OPAQUE_BLUE));
+    EXPECT_TRUE(regionIs(frame, Rect(0, HEIGHT - 8, WIDTH / 2, 8), OPAQUE_RED));
+    EXPECT_TRUE(regionIs(frame, RIGHT_HALF, OPAQUE_BLUE));
 }
 
 TEST_F(ClipTest, BarUnderAnInvertedStencilAtWidthTimesFractionShowsExactlyThatFraction) {
@@ -76,20 +74,20 @@ TEST_F(ClipTest, BarUnderAnInvertedStencilAtWidthTimesFractionShowsExactlyThatFr
     const int BAR_HEIGHT = 12;
     for (float fraction : {0.0f, 0.25f, 0.5f, 0.8125f, 1.0f}) {
         SCOPED_TRACE(fraction);
-        beginFrame(Color4F(BACKGROUND));
+        beginFrame(Color4F(OPAQUE_BLUE));
         renderer().beginClipMask(0.05f, true);
         fill(Rect(WIDTH * fraction, 0, WIDTH, HEIGHT), Color4B::WHITE);
         renderer().beginClippedContent();
-        fill(Rect(0, BAR_Y, WIDTH, BAR_HEIGHT), CONTENT);
+        fill(Rect(0, BAR_Y, WIDTH, BAR_HEIGHT), OPAQUE_GREEN);
         renderer().endClip();
         Image frame = endFrame();
         int shown = 0;
         for (int x = 0; x < WIDTH; ++x) {
-            shown += frame.getPixel(x, HEIGHT - 1 - (BAR_Y + BAR_HEIGHT / 2)) == CONTENT;
+            shown += frame.getPixel(x, HEIGHT - 1 - (BAR_Y + BAR_HEIGHT / 2)) == OPAQUE_GREEN;
         }
         EXPECT_EQ(shown, static_cast<int>(std::lround(WIDTH * fraction)));
         if (shown > 0) {
-            EXPECT_TRUE(regionIs(frame, Rect(0, BAR_Y, static_cast<float>(shown), BAR_HEIGHT), CONTENT, 0));
+            EXPECT_TRUE(regionIs(frame, Rect(0, BAR_Y, static_cast<float>(shown), BAR_HEIGHT), OPAQUE_GREEN, 0));
         }
     }
 }

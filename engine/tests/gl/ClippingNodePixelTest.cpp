@@ -7,11 +7,10 @@
 
 using namespace engine;
 using engine::testing::regionIs;
+using namespace engine::testing;
 using engine::testing::SceneOffscreenTest;
 
 namespace {
-
-const Color4B BLUE(0, 0, 255, 255);
 
 // The time bar of the game screen: the bar picture (220 × 44) on a 240 × 64 frame.
 class ClippingNodePixelTest : public SceneOffscreenTest {
@@ -36,7 +35,6 @@ protected:
 } // namespace
 
 TEST_F(ClippingNodePixelTest, ContentShowsOnlyWhereTheStencilIsOpaqueAndInvertedOnlyOutside) {
-    const Color4B GREEN(0, 255, 0, 255);
     for (bool inverted : {false, true}) {
         SCOPED_TRACE(inverted ? "inverted" : "plain");
         // A stencil picture opaque on its left half only, covering the whole frame.
@@ -45,21 +43,21 @@ TEST_F(ClippingNodePixelTest, ContentShowsOnlyWhereTheStencilIsOpaqueAndInverted
         ClippingNode* clipper = ClippingNode::create(stencil);
         clipper->setAlphaThreshold(0.5f);
         clipper->setInverted(inverted);
-        Sprite* content = Sprite::createWithTexture(Texture2D::createWithImage(Image(240, 64, GREEN)));
+        Sprite* content = Sprite::createWithTexture(Texture2D::createWithImage(Image(240, 64, OPAQUE_GREEN)));
         content->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
         clipper->addChild(content);
         Scene* scene = Scene::create();
         scene->addChild(clipper);
 
         Image frame = drawScene(scene, Color4F::BLUE);
-        EXPECT_TRUE(regionIs(frame, Rect(0, 0, 120, 64), inverted ? BLUE : GREEN));
-        EXPECT_TRUE(regionIs(frame, Rect(120, 0, 120, 64), inverted ? GREEN : BLUE));
+        EXPECT_TRUE(regionIs(frame, Rect(0, 0, 120, 64), inverted ? OPAQUE_BLUE : OPAQUE_GREEN));
+        EXPECT_TRUE(regionIs(frame, Rect(120, 0, 120, 64), inverted ? OPAQUE_GREEN : OPAQUE_BLUE));
     }
 }
 
 TEST_F(ClippingNodePixelTest, BarUnderAnInvertedStencilMovedToWidthTimesFractionShowsThatFraction) {
     Image wholeBar = drawScene(barScene(nullptr), Color4F::BLUE);
-    ASSERT_FALSE(regionIs(wholeBar, Rect(BAR_LEFT + 10, 30, 1, 4), BLUE)) << "the bar picture did not draw";
+    ASSERT_FALSE(regionIs(wholeBar, Rect(BAR_LEFT + 10, 30, 1, 4), OPAQUE_BLUE)) << "the bar picture did not draw";
     for (float fraction : {0.0f, 0.25f, 0.5f, 0.75f, 1.0f}) {
         SCOPED_TRACE(fraction);
         Sprite* stencil = Sprite::create("countDown/changtiao_red.png");
@@ -71,7 +69,7 @@ TEST_F(ClippingNodePixelTest, BarUnderAnInvertedStencilMovedToWidthTimesFraction
             bool shown = x >= BAR_LEFT && x < BAR_LEFT + BAR_WIDTH * fraction;
             bool sameAsBar = true;
             for (int row = 0; row < 64 && sameAsBar; ++row) {
-                Color4B wanted = shown ? wholeBar.getPixel(x, row) : BLUE;
+                Color4B wanted = shown ? wholeBar.getPixel(x, row) : OPAQUE_BLUE;
                 sameAsBar = frame.getPixel(x, row) == wanted;
             }
             EXPECT_TRUE(sameAsBar) << "column " << x;

@@ -10,6 +10,13 @@
 
 namespace engine::testing {
 
+/// Opaque colours the pixel tests draw with and expect, as stored (premultiplied).
+inline constexpr Color4B OPAQUE_RED(255, 0, 0, 255);
+inline constexpr Color4B OPAQUE_GREEN(0, 255, 0, 255);
+inline constexpr Color4B OPAQUE_BLUE(0, 0, 255, 255);
+inline constexpr Color4B OPAQUE_WHITE(255, 255, 255, 255);
+inline constexpr Color4B OPAQUE_BLACK(0, 0, 0, 255);
+
 /// Passes when every pixel of `region` (pixels, origin bottom-left as drawn) is within
 /// `tolerance` of `expected` in each channel. On failure writes the actual picture and the
 /// expected one (the actual with the region painted as it should be) under pixel-failures/

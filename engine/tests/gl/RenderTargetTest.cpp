@@ -9,6 +9,7 @@ using namespace engine;
 using engine::testing::loadRgbPng;
 using engine::testing::OffscreenTest;
 using engine::testing::regionIs;
+using namespace engine::testing;
 
 namespace {
 
@@ -28,7 +29,6 @@ protected:
         ("render-target-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
 };
 
-const Color4B RED(255, 0, 0, 255);
 const Color4B HALF_GREEN(0, 128, 0, 128); // premultiplied
 
 // Draws into a 40 × 30 target: red left half, half-transparent green right half.
@@ -36,7 +36,7 @@ Texture2D* drawTarget(Renderer& renderer) {
     Texture2D* target = renderer.createRenderTarget(40, 30);
     if (target) {
         renderer.beginRenderTarget(target, Color4F::TRANSPARENT);
-        Quad left = Quad::make(Rect(0, 0, 20, 30), AffineTransform::IDENTITY, Rect(0, 0, 1, 1), RED);
+        Quad left = Quad::make(Rect(0, 0, 20, 30), AffineTransform::IDENTITY, Rect(0, 0, 1, 1), OPAQUE_RED);
         Quad right = Quad::make(Rect(20, 0, 20, 30), AffineTransform::IDENTITY, Rect(0, 0, 1, 1), HALF_GREEN);
         renderer.drawQuads(nullptr, &left, 1);
         renderer.drawQuads(nullptr, &right, 1);
@@ -54,7 +54,7 @@ TEST_F(RenderTargetTest, SavedWithoutAlphaReadsBackAsRgbPngOfTheRightSizeAndColo
     ASSERT_TRUE(renderer().readRenderTarget(target).saveToFile(path, false));
     Image saved;
     ASSERT_TRUE(loadRgbPng(path, 40, 30, saved));
-    EXPECT_TRUE(regionIs(saved, Rect(0, 0, 20, 30), RED));
+    EXPECT_TRUE(regionIs(saved, Rect(0, 0, 20, 30), OPAQUE_RED));
     EXPECT_TRUE(regionIs(saved, Rect(20, 0, 20, 30), Color4B(0, 128, 0, 255))); // over black
 }
 
@@ -72,15 +72,15 @@ TEST_F(RenderTargetTest, ReadBackKeepsAlphaAndTopRowsFirst) {
 
 TEST_F(RenderTargetTest, DrawingIntoATargetDuringAFrameLeavesTheFrameAsItWas) {
     beginFrame(Color4F::BLUE);
-    fill(Rect(0, 0, WIDTH, HEIGHT / 2), RED);
+    fill(Rect(0, 0, WIDTH, HEIGHT / 2), OPAQUE_RED);
     Texture2D* target = drawTarget(renderer());
     ASSERT_NE(target, nullptr);
     // The target's picture drawn back onto the frame, upside up.
     Quad quad = Quad::make(Rect(0, HEIGHT / 2, 40, 24), AffineTransform::IDENTITY, Rect(0, 1, 1, -1), Color4B::WHITE);
     renderer().drawQuads(target, &quad, 1);
     Image frame = endFrame();
-    EXPECT_TRUE(regionIs(frame, Rect(0, 0, WIDTH, HEIGHT / 2), RED));
-    EXPECT_TRUE(regionIs(frame, Rect(1, HEIGHT / 2 + 1, 18, 22), RED));
+    EXPECT_TRUE(regionIs(frame, Rect(0, 0, WIDTH, HEIGHT / 2), OPAQUE_RED));
+    EXPECT_TRUE(regionIs(frame, Rect(1, HEIGHT / 2 + 1, 18, 22), OPAQUE_RED));
     EXPECT_TRUE(regionIs(frame, Rect(21, HEIGHT / 2 + 1, 18, 22), Color4B(0, 128, 127, 255)));
     EXPECT_TRUE(regionIs(frame, Rect(41, HEIGHT / 2, WIDTH - 41, 24), Color4B(0, 0, 255, 255)));
 }

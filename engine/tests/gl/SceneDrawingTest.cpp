@@ -9,15 +9,12 @@
 using namespace engine;
 using engine::testing::loadRgbPng;
 using engine::testing::regionIs;
+using namespace engine::testing;
 using engine::testing::SceneOffscreenTest;
 
 namespace {
 
 class SceneDrawingTest : public SceneOffscreenTest {};
-
-const Color4B BLUE(0, 0, 255, 255);
-const Color4B RED(255, 0, 0, 255);
-const Color4B GREEN(0, 255, 0, 255);
 
 Sprite* whiteSprite(int width, int height) {
     return Sprite::createWithTexture(Texture2D::createWithImage(Image(width, height, Color4B::WHITE)));
@@ -34,7 +31,7 @@ TEST_F(SceneDrawingTest, SpriteAtOpacity128BlendsHalfwayOverItsBackground) {
     scene->addChild(sprite);
     Image frame = drawScene(scene, Color4F::BLUE);
     EXPECT_TRUE(regionIs(frame, Rect(10, 14, 20, 20), Color4B(128, 0, 127, 255)));
-    EXPECT_TRUE(regionIs(frame, Rect(31, 0, WIDTH - 31, HEIGHT), BLUE));
+    EXPECT_TRUE(regionIs(frame, Rect(31, 0, WIDTH - 31, HEIGHT), OPAQUE_BLUE));
 }
 
 TEST_F(SceneDrawingTest, DrawNodeDrawsItsShapesInItsOwnSpaceAndFadesWithItsOpacity) {
@@ -51,11 +48,11 @@ TEST_F(SceneDrawingTest, DrawNodeDrawsItsShapesInItsOwnSpaceAndFadesWithItsOpaci
     scene->addChild(faded);
 
     Image frame = drawScene(scene, Color4F::BLUE);
-    EXPECT_TRUE(regionIs(frame, Rect(8, 4, 16, 10), RED));
-    EXPECT_TRUE(regionIs(frame, Rect(28, 6, 20, 6), GREEN)); // 3 points each side of y 9
-    EXPECT_TRUE(regionIs(frame, Rect(28, 13, 20, 2), BLUE));
+    EXPECT_TRUE(regionIs(frame, Rect(8, 4, 16, 10), OPAQUE_RED));
+    EXPECT_TRUE(regionIs(frame, Rect(28, 6, 20, 6), OPAQUE_GREEN)); // 3 points each side of y 9
+    EXPECT_TRUE(regionIs(frame, Rect(28, 13, 20, 2), OPAQUE_BLUE));
     EXPECT_TRUE(regionIs(frame, Rect(9, 34, 38, 1), Color4B::WHITE));
-    EXPECT_TRUE(regionIs(frame, Rect(9, 35, 38, 1), BLUE));
+    EXPECT_TRUE(regionIs(frame, Rect(9, 35, 38, 1), OPAQUE_BLUE));
     EXPECT_TRUE(regionIs(frame, Rect(50, 30, 10, 10), Color4B(128, 0, 127, 255)));
 }
 
@@ -76,7 +73,7 @@ TEST_F(SceneDrawingTest, RenderTextureSavedWithoutAlphaIsAnRgbPngOfItsSizeAndCol
     ASSERT_TRUE(picture->saveToFile(path, false));
     Image saved;
     ASSERT_TRUE(loadRgbPng(path, 40, 30, saved));
-    EXPECT_TRUE(regionIs(saved, Rect(0, 0, 20, 30), RED));
+    EXPECT_TRUE(regionIs(saved, Rect(0, 0, 20, 30), OPAQUE_RED));
     EXPECT_TRUE(regionIs(saved, Rect(20, 0, 20, 30), Color4B(0, 128, 0, 255)));
 }
 
@@ -92,7 +89,7 @@ TEST_F(SceneDrawingTest, RenderTextureShowsItsPictureUprightWhereItIsPlaced) {
     picture->setPosition(30, 20); // anchored at its centre: covers x 20..40, y 10..30
     scene->addChild(picture);
     Image frame = drawScene(scene, Color4F::BLUE);
-    EXPECT_TRUE(regionIs(frame, Rect(20, 10, 20, 10), RED));
-    EXPECT_TRUE(regionIs(frame, Rect(20, 20, 20, 10), GREEN));
-    EXPECT_TRUE(regionIs(frame, Rect(0, 0, 20, HEIGHT), BLUE));
+    EXPECT_TRUE(regionIs(frame, Rect(20, 10, 20, 10), OPAQUE_RED));
+    EXPECT_TRUE(regionIs(frame, Rect(20, 20, 20, 10), OPAQUE_GREEN));
+    EXPECT_TRUE(regionIs(frame, Rect(0, 0, 20, HEIGHT), OPAQUE_BLUE));
 }

@@ -7,17 +7,12 @@
 
 using namespace engine;
 using engine::testing::regionIs;
+using namespace engine::testing;
 using engine::testing::SceneOffscreenTest;
 
 namespace {
 
 class SpriteFramePixelTest : public SceneOffscreenTest {};
-
-const Color4B RED(255, 0, 0, 255);
-const Color4B GREEN(0, 255, 0, 255);
-const Color4B BLUE(0, 0, 255, 255);
-const Color4B WHITE(255, 255, 255, 255);
-const Color4B BLACK(0, 0, 0, 255);
 
 // An 8 × 4 picture in quadrants (red top left, green top right, blue bottom left, white
 // bottom right), stored upright or turned a quarter clockwise, at (2, 1) of a 12 × 10 sheet.
@@ -25,7 +20,7 @@ Texture2D* sheetWithPicture(bool rotated) {
     Image sheet(12, 10, Color4B::TRANSPARENT);
     for (int y = 0; y < 4; ++y) {
         for (int x = 0; x < 8; ++x) {
-            Color4B color = y < 2 ? (x < 4 ? RED : GREEN) : (x < 4 ? BLUE : WHITE);
+            Color4B color = y < 2 ? (x < 4 ? OPAQUE_RED : OPAQUE_GREEN) : (x < 4 ? OPAQUE_BLUE : OPAQUE_WHITE);
             // Turning clockwise takes the picture's left column to the stored top row.
             int sheetX = rotated ? 3 - y : x;
             int sheetY = rotated ? x : y;
@@ -54,15 +49,15 @@ TEST_F(SpriteFramePixelTest, RotatedAndFlippedFramesShowThePictureTheRightWayRou
         scene->addChild(sprite);
         Image shown = drawScene(scene, Color4F::BLACK);
         // Quadrant centres, away from the blending at texel edges: x 12..52, y 14..34.
-        Color4B topLeft = c.flippedX ? GREEN : RED;
-        Color4B topRight = c.flippedX ? RED : GREEN;
-        Color4B bottomLeft = c.flippedX ? WHITE : BLUE;
-        Color4B bottomRight = c.flippedX ? BLUE : WHITE;
+        Color4B topLeft = c.flippedX ? OPAQUE_GREEN : OPAQUE_RED;
+        Color4B topRight = c.flippedX ? OPAQUE_RED : OPAQUE_GREEN;
+        Color4B bottomLeft = c.flippedX ? OPAQUE_WHITE : OPAQUE_BLUE;
+        Color4B bottomRight = c.flippedX ? OPAQUE_BLUE : OPAQUE_WHITE;
         EXPECT_TRUE(regionIs(shown, Rect(16, 27, 12, 4), topLeft));
         EXPECT_TRUE(regionIs(shown, Rect(36, 27, 12, 4), topRight));
         EXPECT_TRUE(regionIs(shown, Rect(16, 17, 12, 4), bottomLeft));
         EXPECT_TRUE(regionIs(shown, Rect(36, 17, 12, 4), bottomRight));
-        EXPECT_TRUE(regionIs(shown, Rect(0, 0, 10, HEIGHT), BLACK));
+        EXPECT_TRUE(regionIs(shown, Rect(0, 0, 10, HEIGHT), OPAQUE_BLACK));
     }
 }
 
@@ -80,9 +75,9 @@ TEST_F(SpriteFramePixelTest, TrimmedFrameDrawsItsPartWhereTheUntrimmedPictureHad
     Image shown = drawScene(scene, Color4F::BLACK);
     // Kept part in the original's points: x (20 - 8) / 2 + 3 = 9 .. 17, y (12 - 4) / 2 + 2 = 6 .. 10;
     // on screen, scaled 2 from (10, 10): x 28 .. 44, y 22 .. 30.
-    EXPECT_TRUE(regionIs(shown, Rect(29, 27, 6, 2), RED));
-    EXPECT_TRUE(regionIs(shown, Rect(37, 23, 6, 2), WHITE));
-    EXPECT_TRUE(regionIs(shown, Rect(10, 10, 17, 24), BLACK));
-    EXPECT_TRUE(regionIs(shown, Rect(45, 10, 5, 24), BLACK));
+    EXPECT_TRUE(regionIs(shown, Rect(29, 27, 6, 2), OPAQUE_RED));
+    EXPECT_TRUE(regionIs(shown, Rect(37, 23, 6, 2), OPAQUE_WHITE));
+    EXPECT_TRUE(regionIs(shown, Rect(10, 10, 17, 24), OPAQUE_BLACK));
+    EXPECT_TRUE(regionIs(shown, Rect(45, 10, 5, 24), OPAQUE_BLACK));
     EXPECT_EQ(sprite->getContentSize(), Size(20, 12));
 }
