@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/testing/LogCapture.h"
 #include "engine/tests/gl/OffscreenTest.h"
 #include "engine/tests/gl/PixelCheck.h"
 
@@ -90,4 +91,25 @@ TEST_F(ClipTest, BarUnderAnInvertedStencilAtWidthTimesFractionShowsExactlyThatFr
             EXPECT_TRUE(regionIs(frame, Rect(0, BAR_Y, static_cast<float>(shown), BAR_HEIGHT), OPAQUE_GREEN, 0));
         }
     }
+}
+
+TEST_F(ClipTest, ClipsDeeperThanTheStencilHoldsAreLoggedOnceAndDrawUnclipped) {
+    engine::testing::LogCapture log;
+    beginFrame(Color4F(OPAQUE_BLUE));
+    const int depth = 10;
+    for (int level = 0; level < depth; ++level) {
+        renderer().beginClipMask(1.0f, false);
+        fill(LEFT_HALF, Color4B::WHITE);
+        renderer().beginClippedContent();
+    }
+    fill(WHOLE_FRAME, OPAQUE_GREEN); // the eight real levels still clip it to the left half
+    for (int level = 0; level < depth; ++level) {
+        renderer().endClip();
+    }
+    fill(Rect(0, 0, WIDTH, 4), OPAQUE_RED); // and every clip has ended
+    Image frame = endFrame();
+    EXPECT_EQ(log.count("clips nested deeper than 8"), 1u);
+    EXPECT_TRUE(regionIs(frame, Rect(0, 4, WIDTH / 2, HEIGHT - 4), OPAQUE_GREEN));
+    EXPECT_TRUE(regionIs(frame, Rect(WIDTH / 2, 4, WIDTH / 2, HEIGHT - 4), OPAQUE_BLUE));
+    EXPECT_TRUE(regionIs(frame, Rect(0, 0, WIDTH, 4), OPAQUE_RED));
 }

@@ -136,6 +136,18 @@ TEST_F(TextureCacheTest, BackgroundLoadsArriveOnTheMainThreadOnlyWhenItRunsItsTa
     EXPECT_EQ(cache.getPendingLoadCount(), 0u);
 }
 
+TEST_F(TextureCacheTest, BackgroundLoadOfACachedPictureStillArrivesOnALaterMainThreadTurn) {
+    TextureCache cache(poster());
+    Texture2D* cached = cache.addImage(testPicture("rgba.png"));
+    ASSERT_NE(cached, nullptr);
+    Texture2D* delivered = nullptr;
+    cache.addImageAsync(testPicture("rgba.png"), [&](Texture2D* t) { delivered = t; });
+    EXPECT_EQ(delivered, nullptr) << "delivered before the main thread ran its tasks";
+    ASSERT_TRUE(queue.waitForPosted(1));
+    queue.runAll();
+    EXPECT_EQ(delivered, cached);
+}
+
 TEST_F(TextureCacheTest, CancelledLoadsDeliverNothing) {
     TextureCache cache(poster());
     int cancelledDeliveries = 0;
