@@ -13,7 +13,6 @@
 using namespace engine;
 
 namespace {
-constexpr float kPointsPerMetre = 32;
 constexpr float kStartScale = 0.15f;
 // Splashes share a negative group, so they pass through one another.
 constexpr int16 kSplashGroup = -2;

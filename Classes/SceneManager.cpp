@@ -14,7 +14,6 @@ using namespace engine;
 SceneManager* SceneManager::_sceneManager = nullptr;
 
 namespace {
-constexpr float kPointsPerMetre = 32;
 constexpr int kVelocityIterations = 10;
 constexpr int kPositionIterations = 10;
 } // namespace
