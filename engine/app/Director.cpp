@@ -1,10 +1,12 @@
 #include "engine/app/Director.h"
 
 #include "engine/actions/ActionManager.h"
+#include "engine/app/FileUtils.h"
 #include "engine/app/GLView.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scheduler/Scheduler.h"
 
 namespace engine {
@@ -17,7 +19,12 @@ Director* Director::getInstance() {
 
 Director::Director()
     : _scheduler(std::make_unique<Scheduler>()), _actionManager(std::make_unique<ActionManager>()),
-      _eventDispatcher(std::make_unique<EventDispatcher>()) {}
+      _eventDispatcher(std::make_unique<EventDispatcher>()) {
+    Scheduler* scheduler = _scheduler.get();
+    _textureCache = std::make_unique<TextureCache>(
+        [scheduler](std::function<void()> task) { scheduler->runOnMainThread(std::move(task)); },
+        [](const std::string& path) { return FileUtils::getInstance()->fullPathForFilename(path); });
+}
 
 void Director::setOpenGLView(GLView* view) { _view = view; }
 

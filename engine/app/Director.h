@@ -13,6 +13,7 @@ class EventDispatcher;
 class GLView;
 class Renderer;
 class Scheduler;
+class TextureCache;
 
 /// Runs the frames: the running scene, the notification node above every scene, and the
 /// services every node uses. One frame (`mainLoop(dt)`): a pending scene replacement → tasks
@@ -25,6 +26,9 @@ public:
     Scheduler* getScheduler() const { return _scheduler.get(); }
     ActionManager* getActionManager() const { return _actionManager.get(); }
     EventDispatcher* getEventDispatcher() const { return _eventDispatcher.get(); }
+    /// Pictures by the path they were asked for, resolved through FileUtils; background loads
+    /// arrive on the main thread at the start of a frame.
+    TextureCache* getTextureCache() const { return _textureCache.get(); }
 
     /// The view (retained); its design resolution decides the sizes below.
     void setOpenGLView(GLView* view);
@@ -82,6 +86,7 @@ private:
     std::unique_ptr<Scheduler> _scheduler;
     std::unique_ptr<ActionManager> _actionManager;
     std::unique_ptr<EventDispatcher> _eventDispatcher;
+    std::unique_ptr<TextureCache> _textureCache;
     RefPtr<GLView> _view;
     Renderer* _renderer = nullptr;
     RefPtr<Scene> _runningScene;

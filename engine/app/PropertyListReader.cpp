@@ -5,6 +5,7 @@
 #include <charconv>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -28,13 +29,25 @@ Element elementNamed(std::string_view name) {
     return Element::Unknown;
 }
 
+constexpr const char* kBlanks = " \t\r\n";
+
 std::string_view trimmed(std::string_view text) {
-    const char* blanks = " \t\r\n";
-    std::size_t first = text.find_first_not_of(blanks);
+    std::size_t first = text.find_first_not_of(kBlanks);
     if (first == std::string_view::npos) {
         return {};
     }
-    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+}
+
+// Base64 as writers wrap and indent it, put back on one line.
+std::string withoutBlanks(const std::string& text) {
+    std::string joined;
+    for (char c : text) {
+        if (std::strchr(kBlanks, c) == nullptr) {
+            joined += c;
+        }
+    }
+    return joined;
 }
 
 template <typename Number>
@@ -138,8 +151,10 @@ private:
             deliver(Value(std::move(_text)));
             break;
         case Element::Date:
-        case Element::Data:
             deliver(Value(std::string(trimmed(_text))));
+            break;
+        case Element::Data:
+            deliver(Value(withoutBlanks(_text)));
             break;
         case Element::Integer:
             deliverNumber<std::int64_t>("integer");

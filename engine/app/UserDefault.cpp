@@ -148,8 +148,10 @@ bool UserDefault::open(const std::string& path, bool durable, std::string& why, 
         return fail(code, _db ? sqlite3_errmsg(_db) : sqlite3_errstr(code));
     }
     sqlite3_busy_timeout(_db, kBusyMilliseconds);
-    // Everything that could reject the file runs before the switch to WAL, which rewrites its
-    // header: a file kept aside must be exactly what was found.
+    // A file kept aside must be exactly what was found: so no checkpoint on closing a rejected
+    // file (it would write its journal into it), and everything that could reject the file runs
+    // before the switch to WAL, which rewrites its header.
+    sqlite3_db_config(_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     std::string check;
     if ((code = queryText(_db, "PRAGMA quick_check", check)) != SQLITE_OK) {
         return fail(code, sqlite3_errmsg(_db));
@@ -171,6 +173,7 @@ bool UserDefault::open(const std::string& path, bool durable, std::string& why, 
     if (durable && journal != "wal") {
         return fail(SQLITE_CANTOPEN, "the WAL journal is not available, got '" + journal + "'");
     }
+    sqlite3_db_config(_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return true;
 }
 
@@ -237,8 +240,8 @@ std::string UserDefault::moveAside() const {
     }
     std::error_code error;
     fs::rename(_path, aside, error);
-    // A journal left beside a broken file belongs to it; replayed into a fresh store it would
-    // bring the damage back.
+    // The journal beside a broken file belongs to it and may hold the latest writes; it goes
+    // aside with it, where a fresh store would only delete it.
     if (!error && fs::exists(_path + "-wal")) {
         fs::rename(_path + "-wal", aside + "-wal", error);
     }

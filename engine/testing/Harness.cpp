@@ -1,14 +1,28 @@
 #include "engine/testing/Harness.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 
 #include "engine/app/Director.h"
+#include "engine/app/FileUtils.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/events/EventDispatcher.h"
 
 namespace engine::testing {
 
-Harness::Harness(const Size& framePixels, const Size& designSize, ResolutionPolicy policy) {
+namespace {
+std::string makeTemporaryDirectory() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tuvik-test-XXXXXX").string();
+    const char* made = mkdtemp(pattern.data());
+    return made ? std::string(made) + "/" : std::string();
+}
+} // namespace
+
+Harness::Harness(const Size& framePixels, const Size& designSize, ResolutionPolicy policy)
+    : _writablePath(makeTemporaryDirectory()) {
+    FileUtils::getInstance()->setResourceRoot(TUVIK_RESOURCES_DIR);
+    FileUtils::getInstance()->setWritablePath(_writablePath);
     Director* director = Director::getInstance();
     _view = GLView::createWithFrameSize("harness", framePixels);
     _view->setDesignResolutionSize(designSize.width, designSize.height, policy);
@@ -27,6 +41,8 @@ Harness::~Harness() {
     director->setOpenGLView(nullptr);
     Controller::removeAllControllers();
     AutoreleasePool::getInstance().clear();
+    std::error_code ignored;
+    std::filesystem::remove_all(_writablePath, ignored);
 }
 
 void Harness::useRenderer(Renderer* renderer) { Director::getInstance()->setRenderer(renderer); }

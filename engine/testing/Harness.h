@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/app/GLView.h"
 #include "engine/backends/null/NullRenderer.h"
 #include "engine/events/Controller.h"
@@ -11,7 +13,8 @@ namespace engine::testing {
 
 /// Drives the real director headless: a view of a chosen frame size and fit policy, a
 /// renderer (the null one unless a test brings its own), frames stepped by hand, input
-/// injected in screen pixels (y down) and the log captured. One harness per test.
+/// injected in screen pixels (y down), the log captured, the real Resources/ as resource root
+/// and a fresh writable directory. One harness per test.
 class Harness {
 public:
     static constexpr float kFrame = 1.0f / 60;
@@ -25,6 +28,8 @@ public:
     Harness& operator=(const Harness&) = delete;
 
     GLView* view() const { return _view; }
+    /// This test's own writable directory, removed with the harness.
+    const std::string& writablePath() const { return _writablePath; }
     LogCapture& log() { return _log; }
     /// Draws with `renderer` instead of the null renderer; not owned.
     void useRenderer(Renderer* renderer);
@@ -56,6 +61,7 @@ public:
 
 private:
     LogCapture _log;
+    std::string _writablePath;
     NullRenderer _nullRenderer;
     GLView* _view = nullptr;
 };

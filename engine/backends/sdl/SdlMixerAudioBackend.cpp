@@ -111,13 +111,18 @@ int SdlMixerAudioBackend::playEffect(const std::string& path, const EffectSettin
                    path.c_str());
         _toldPitchUnsupported = true;
     }
-    int channel = Mix_PlayChannel(-1, chunk, settings.loop ? -1 : 0);
+    // Pan and gain go on a free channel before it starts: set afterwards, the mixer thread
+    // could play the first buffer at the wrong place and volume.
+    int channel = Mix_GroupAvailable(-1);
     if (channel < 0) {
-        logMessage(LogLevel::Debug, LogCategory::Audio, "no free channel for '%s': %s", path.c_str(),
-                   mixerError().c_str());
+        logMessage(LogLevel::Debug, LogCategory::Audio, "no free channel for '%s'", path.c_str());
         return -1;
     }
     applyPanAndGain(channel, settings);
+    if (Mix_PlayChannel(channel, chunk, settings.loop ? -1 : 0) < 0) {
+        logMessage(LogLevel::Debug, LogCategory::Audio, "cannot start '%s': %s", path.c_str(), mixerError().c_str());
+        return -1;
+    }
     return channel;
 }
 
@@ -140,7 +145,7 @@ Mix_Chunk* SdlMixerAudioBackend::chunkFor(const std::string& path, std::string& 
     return _chunks.emplace(path, std::move(chunk)).first->second.get();
 }
 
-// Channels are reused, so every play sets both: the previous effect's pan must not linger.
+// Channels are reused, so every play sets both gain and pan.
 void SdlMixerAudioBackend::applyPanAndGain(int channel, const EffectSettings& settings) const {
     Mix_Volume(channel, static_cast<int>(std::lround(settings.gain * MIX_MAX_VOLUME)));
     Mix_SetPanning(channel, panVolume(1.0f - settings.pan), panVolume(1.0f + settings.pan));

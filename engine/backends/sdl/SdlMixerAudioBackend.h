@@ -17,7 +17,9 @@ namespace engine {
 /// the backend stays silent. Main thread only.
 class SdlMixerAudioBackend : public AudioBackend {
 public:
+    /// Opens the default audio device (SDL_AUDIODRIVER chooses the driver); see isSilent().
     SdlMixerAudioBackend();
+    /// Stops all sound, frees what was decoded and closes the device.
     ~SdlMixerAudioBackend() override;
     SdlMixerAudioBackend(const SdlMixerAudioBackend&) = delete;
     SdlMixerAudioBackend& operator=(const SdlMixerAudioBackend&) = delete;

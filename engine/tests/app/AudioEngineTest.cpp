@@ -3,11 +3,12 @@
 #include <cmath>
 
 #include "AppTest.h"
-#include "LogCapture.h"
 #include "engine/app/AudioEngine.h"
 #include "engine/backends/null/RecordingAudioBackend.h"
+#include "engine/testing/LogCapture.h"
 
 using namespace engine;
+using engine::testing::LogCapture;
 using Kind = RecordingAudioBackend::CallKind;
 
 namespace {
@@ -107,10 +108,10 @@ TEST_F(AudioEngineTest, MissingOrUndecodableSoundsAreNamedOnceAndSkipped) {
     EXPECT_TRUE(audio()->isBackgroundMusicPlaying());
 
     ASSERT_EQ(log.records().size(), 4u);
-    EXPECT_EQ(log.countContaining("cannot play sound 'music/bubble_hit1.mp3': file not found"), 1u);
-    EXPECT_EQ(log.countContaining("cannot play sound 'music/broken.mp3': unrecognised format"), 1u);
-    EXPECT_EQ(log.countContaining("cannot play sound 'music/missing-track.mp3': file not found"), 1u);
-    EXPECT_EQ(log.countContaining("refusing resource '../outside.mp3'"), 1u);
+    EXPECT_EQ(log.count("cannot play sound 'music/bubble_hit1.mp3': file not found"), 1u);
+    EXPECT_EQ(log.count("cannot play sound 'music/broken.mp3': unrecognised format"), 1u);
+    EXPECT_EQ(log.count("cannot play sound 'music/missing-track.mp3': file not found"), 1u);
+    EXPECT_EQ(log.count("refusing resource '../outside.mp3'"), 1u);
     // Only the first try of the undecodable effect reached the backend.
     ASSERT_EQ(recorder->getCalls().size(), 2u);
     EXPECT_EQ(recorder->getCalls()[1].path, fullPath("music/broken.mp3"));
@@ -126,5 +127,5 @@ TEST_F(AudioEngineTest, WithoutABackendAllIsSilentButMissingSoundsAreStillNamed)
     audio()->stopBackgroundMusic(true);
     audio()->stopAllEffects();
     ASSERT_EQ(log.records().size(), 1u);
-    EXPECT_EQ(log.countContaining("'music/countdown.mp3'"), 1u);
+    EXPECT_EQ(log.count("'music/countdown.mp3'"), 1u);
 }

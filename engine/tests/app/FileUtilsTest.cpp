@@ -3,10 +3,11 @@
 #include <cstdlib>
 
 #include "AppTest.h"
-#include "LogCapture.h"
 #include "engine/app/FileUtils.h"
+#include "engine/testing/LogCapture.h"
 
 using namespace engine;
+using engine::testing::LogCapture;
 namespace fs = std::filesystem;
 
 namespace {
@@ -52,9 +53,9 @@ TEST_F(FileUtilsTest, ResolvesNamesInsideTheRootAndRefusesEveryWayOut) {
         SCOPED_TRACE(c.name);
         LogCapture log;
         EXPECT_EQ(files()->fullPathForFilename(c.name), c.expected);
-        EXPECT_EQ(log.records().size(), c.expected.empty() ? 1u : 0u);
+        EXPECT_EQ(log.count("refusing resource"), c.expected.empty() ? 1u : 0u);
+        EXPECT_EQ(log.records().size(), log.count("refusing resource"));
         if (c.expected.empty()) {
-            EXPECT_EQ(log.records()[0].level, LogLevel::Error);
             EXPECT_EQ(files()->getStringFromFile(c.name), "");
         }
     }
@@ -77,7 +78,7 @@ TEST_F(FileUtilsTest, ReadsBytesAndTextAndNamesWhatCannotBeRead) {
         LogCapture log;
         EXPECT_TRUE(files()->getDataFromFile(unreadable).empty());
         ASSERT_EQ(log.records().size(), 1u);
-        EXPECT_EQ(log.countContaining(std::string("'") + unreadable + "'"), 1u);
+        EXPECT_EQ(log.count(std::string("'") + unreadable + "'"), 1u);
     }
 }
 

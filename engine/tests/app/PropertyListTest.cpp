@@ -4,10 +4,11 @@
 #include <limits>
 
 #include "AppTest.h"
-#include "LogCapture.h"
 #include "engine/app/FileUtils.h"
+#include "engine/testing/LogCapture.h"
 
 using namespace engine;
+using engine::testing::LogCapture;
 namespace fs = std::filesystem;
 
 namespace {
@@ -53,7 +54,7 @@ class PropertyListTest : public AppTest {
 protected:
     void SetUp() override {
         AppTest::SetUp();
-        for (const char* fixture : {"everything.plist", "menu-array.plist"}) {
+        for (const char* fixture : {"everything.plist", "menu-array.plist", "dates-and-data.plist"}) {
             fs::copy_file(kFixtures / fixture, resources() / fixture);
         }
     }
@@ -73,6 +74,12 @@ TEST_F(PropertyListTest, ReadsWhatPlistlibWroteValueForValue) {
     EXPECT_EQ(map.size(), everything().size());
     EXPECT_EQ(files()->getValueVectorFromFile("menu-array.plist"),
               (ValueVector{Value("first"), Value(2), Value(ValueMap{{"third", Value(true)}})}));
+    EXPECT_EQ(
+        files()->getValueMapFromFile("dates-and-data.plist"),
+        (ValueMap{
+            {"when", Value("2026-12-23T06:24:25Z")},
+            {"blob",
+             Value("AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8gISIjJCUmJygpKissLS4vMDEyMzQ1Njc4OTo7PD0+Pw==")}}));
     EXPECT_TRUE(log.records().empty());
 }
 
@@ -120,8 +127,8 @@ TEST_F(PropertyListTest, BrokenListsGiveNothingAndOneLineSayingWhy) {
         EXPECT_TRUE(files()->getValueMapFromFile("broken.plist").empty());
         ASSERT_EQ(log.records().size(), 1u);
         EXPECT_EQ(log.records()[0].level, LogLevel::Error);
-        EXPECT_EQ(log.countContaining("'broken.plist'"), 1u) << log.records()[0].message;
-        EXPECT_EQ(log.countContaining(c.why), 1u) << log.records()[0].message;
+        EXPECT_EQ(log.count("'broken.plist'"), 1u) << log.records()[0].message;
+        EXPECT_EQ(log.count(c.why), 1u) << log.records()[0].message;
     }
 }
 
@@ -144,7 +151,7 @@ TEST_F(PropertyListTest, WrongRootTypeOrMissingFileGivesEmptyAndOneLine) {
                                    : files()->getValueMapFromFile(c.name).empty();
         EXPECT_TRUE(empty);
         ASSERT_EQ(log.records().size(), 1u);
-        EXPECT_EQ(log.countContaining(c.why), 1u) << log.records()[0].message;
+        EXPECT_EQ(log.count(c.why), 1u) << log.records()[0].message;
     }
 }
 
@@ -162,5 +169,5 @@ TEST_F(PropertyListTest, WrittenListsReadBackAndPlistlibReadsTheSameValues) {
     LogCapture log;
     EXPECT_FALSE(files()->writeValueMapToFile(everything(), "../escaped.plist"));
     EXPECT_FALSE(fs::exists(outside() / "escaped.plist"));
-    EXPECT_EQ(log.countContaining("'../escaped.plist'"), 1u);
+    EXPECT_EQ(log.count("'../escaped.plist'"), 1u);
 }

@@ -9,10 +9,11 @@
 #include <random>
 
 #include "AppTest.h"
-#include "LogCapture.h"
 #include "engine/app/UserDefault.h"
+#include "engine/testing/LogCapture.h"
 
 using namespace engine;
+using engine::testing::LogCapture;
 namespace fs = std::filesystem;
 
 namespace {
@@ -26,6 +27,7 @@ protected:
     UserDefault* store() { return UserDefault::getInstance(); }
     fs::path storeFile() const { return data() / "UserDefault.sqlite"; }
     static void reopen() { UserDefault::destroyInstance(); }
+    static fs::path journalOf(const fs::path& store) { return store.string() + "-wal"; }
 };
 
 // A second, independent connection to the store file, as another process would see it.
@@ -171,6 +173,21 @@ TEST_F(UserDefaultTest, AFileThatIsNoStoreIsKeptAsideAndAFreshStoreStarts) {
         reopen();
         fs::resize_file(storeFile(), fs::file_size(storeFile()) / 2);
     };
+    auto truncatedStoreWithAJournal = [this] {
+        for (int i = 0; i < 500; ++i) {
+            store()->setStringForKey("key " + std::to_string(i), valueNumber(i));
+        }
+        store()->flush();
+        reopen();
+        sqlite3* db = nullptr;
+        sqlite3_open(storeFile().c_str(), &db);
+        sqlite3_exec(db, "PRAGMA wal_autocheckpoint=0; UPDATE settings SET value = 'changed' WHERE key = 'key 5'",
+                     nullptr, nullptr, nullptr);
+        const std::string journal = readFile(journalOf(storeFile()));
+        sqlite3_close(db);
+        fs::resize_file(storeFile(), fs::file_size(storeFile()) / 2);
+        writeFile(journalOf(storeFile()), journal);
+    };
     auto garbageWithAnOlderCopyAside = [this, garbage] {
         writeFile(storeFile().string() + ".corrupt-1", "older");
         garbage();
@@ -184,6 +201,7 @@ TEST_F(UserDefaultTest, AFileThatIsNoStoreIsKeptAsideAndAFreshStoreStarts) {
         {"text instead of a database", garbage, ".corrupt-1"},
         {"a database of somebody else", foreignDatabase, ".corrupt-1"},
         {"a store cut in half", truncatedStore, ".corrupt-1"},
+        {"a store cut in half with a journal beside it", truncatedStoreWithAJournal, ".corrupt-1"},
         {"an older copy already aside", garbageWithAnOlderCopyAside, ".corrupt-2"},
     };
     for (const Case& c : cases) {
@@ -193,6 +211,7 @@ TEST_F(UserDefaultTest, AFileThatIsNoStoreIsKeptAsideAndAFreshStoreStarts) {
         fs::create_directories(data());
         c.make();
         const std::string before = readFile(storeFile());
+        const std::string journalBefore = readFile(journalOf(storeFile()));
         const fs::path aside = storeFile().string() + c.aside;
 
         LogCapture log;
@@ -200,8 +219,9 @@ TEST_F(UserDefaultTest, AFileThatIsNoStoreIsKeptAsideAndAFreshStoreStarts) {
         store()->flush();
         ASSERT_EQ(log.records().size(), 1u);
         EXPECT_EQ(log.records()[0].level, LogLevel::Error);
-        EXPECT_EQ(log.countContaining("'" + aside.string() + "'"), 1u) << log.records()[0].message;
+        EXPECT_EQ(log.count("'" + aside.string() + "'"), 1u) << log.records()[0].message;
         EXPECT_TRUE(readFile(aside) == before) << "the file kept aside differs from the one found";
+        EXPECT_TRUE(readFile(journalOf(aside)) == journalBefore) << "its journal was not kept with it";
         reopen();
         EXPECT_EQ(store()->getStringForKey("AgreePolicy"), "1");
         EXPECT_EQ(store()->getStringForKey("key 1"), "");
@@ -217,7 +237,7 @@ TEST_F(UserDefaultTest, AStoreThatCannotBeOpenedIsLeftAloneAndTheSessionGoesOn) 
     EXPECT_EQ(store()->getStringForKey("ElixierNumber"), "3");
     EXPECT_EQ(store()->getFilePath(), ":memory:");
     ASSERT_EQ(log.records().size(), 1u);
-    EXPECT_EQ(log.countContaining("cannot open the settings store '" + storeFile().string() + "'"), 1u)
+    EXPECT_EQ(log.count("cannot open the settings store '" + storeFile().string() + "'"), 1u)
         << log.records()[0].message;
     EXPECT_TRUE(fs::is_directory(storeFile() / "keep-me"));
 }

@@ -8,11 +8,12 @@
 #include <thread>
 
 #include "../app/AppTest.h"
-#include "../app/LogCapture.h"
 #include "engine/app/AudioEngine.h"
 #include "engine/backends/sdl/SdlMixerAudioBackend.h"
+#include "engine/testing/LogCapture.h"
 
 using namespace engine;
+using engine::testing::LogCapture;
 namespace fs = std::filesystem;
 
 namespace {
@@ -100,7 +101,7 @@ TEST_F(SdlMixerAudioBackendTest, MusicAndEffectsStartAndStopOnARealMixer) {
     audio()->playBackgroundMusic("music/broken.mp3");
     EXPECT_FALSE(audio()->isBackgroundMusicPlaying());
     ASSERT_EQ(log.records().size(), 1u);
-    EXPECT_EQ(log.countContaining("cannot play sound 'music/broken.mp3'"), 1u);
+    EXPECT_EQ(log.count("cannot play sound 'music/broken.mp3'"), 1u);
 }
 
 TEST_F(SdlMixerAudioBackendTest, PanAndGainShapeWhatReachesTheDevice) {
@@ -132,14 +133,14 @@ TEST_F(SdlMixerAudioBackendTest, PanAndGainShapeWhatReachesTheDevice) {
     }
     EXPECT_NEAR(loudestLeft, 0.5 * kAmplitude, 0.05 * kAmplitude);
     EXPECT_EQ(loudestRight, 0);
-    EXPECT_EQ(log.countContaining("cannot change pitch"), 1u);
+    EXPECT_EQ(log.count("cannot change pitch"), 1u);
 }
 
 TEST_F(SdlMixerAudioBackendTest, WithoutADeviceItSaysSoOnceAndStaysSilent) {
     LogCapture log;
     ASSERT_TRUE(useDriver("no-such-driver")->isSilent());
     ASSERT_EQ(log.records().size(), 1u);
-    EXPECT_EQ(log.countContaining("no audio device"), 1u);
+    EXPECT_EQ(log.count("no audio device"), 1u);
 
     audio()->playBackgroundMusic("music/tone.wav", true);
     EXPECT_FALSE(audio()->isBackgroundMusicPlaying());

@@ -38,23 +38,24 @@ struct Options {
 
 struct Glyph {
     unsigned codePoint = 0;
-    unsigned index = 0;  // glyph index in the face, for kerning
+    unsigned index = 0; // glyph index in the face, for kerning
     RgbaImage image;
     int xOffset = 0, yOffset = 0, xAdvance = 0;
-    int x = 0, y = 0;  // place on the page
+    int x = 0, y = 0; // place on the page
 };
 
 struct FontMetrics {
     int lineHeight = 0;
-    int base = 0;       // from the top of the line to the baseline
-    int ascender = 0;   // of the face, without the outline
-    int descender = 0;  // negative
+    int base = 0;      // from the top of the line to the baseline
+    int ascender = 0;  // of the face, without the outline
+    int descender = 0; // negative
 };
 
 constexpr int kPadding = 2;
 
 Colour parseColour(const std::string& hex) {
-    if (hex.size() != 6) throw std::runtime_error("colour '" + hex + "' is not RRGGBB");
+    if (hex.size() != 6)
+        throw std::runtime_error("colour '" + hex + "' is not RRGGBB");
     unsigned long v = std::stoul(hex, nullptr, 16);
     return {((v >> 16) & 0xff) / 255.0f, ((v >> 8) & 0xff) / 255.0f, (v & 0xff) / 255.0f};
 }
@@ -74,8 +75,10 @@ std::vector<unsigned> parseRanges(const std::string& text) {
         std::vector<std::string> ends = split(part, '-');
         unsigned first = std::stoul(ends.front(), nullptr, 16);
         unsigned last = std::stoul(ends.back(), nullptr, 16);
-        if (ends.size() > 2 || last < first) throw std::runtime_error("bad character range '" + part + "'");
-        for (unsigned c = first; c <= last; ++c) codes.push_back(c);
+        if (ends.size() > 2 || last < first)
+            throw std::runtime_error("bad character range '" + part + "'");
+        for (unsigned c = first; c <= last; ++c)
+            codes.push_back(c);
     }
     std::sort(codes.begin(), codes.end());
     codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
@@ -85,17 +88,20 @@ std::vector<unsigned> parseRanges(const std::string& text) {
 Options parseOptions(int argc, char** argv) {
     Options o;
     std::map<std::string, std::string> args;
-    for (int i = 1; i + 1 < argc; i += 2) args[argv[i]] = argv[i + 1];
+    for (int i = 1; i + 1 < argc; i += 2)
+        args[argv[i]] = argv[i + 1];
     auto need = [&](const char* name) {
         auto it = args.find(name);
-        if (it == args.end()) throw std::runtime_error(std::string("missing option ") + name);
+        if (it == args.end())
+            throw std::runtime_error(std::string("missing option ") + name);
         return it->second;
     };
     o.fontFile = need("--font");
     o.pixelSize = std::stoi(need("--px"));
     o.outline = std::stoi(need("--outline"));
     std::vector<std::string> fill = split(need("--fill"), ',');
-    if (fill.size() != 2) throw std::runtime_error("--fill wants TOP,BOTTOM");
+    if (fill.size() != 2)
+        throw std::runtime_error("--fill wants TOP,BOTTOM");
     o.fillTop = parseColour(fill[0]);
     o.fillBottom = parseColour(fill[1]);
     o.stroke = parseColour(need("--stroke"));
@@ -109,7 +115,8 @@ Options parseOptions(int argc, char** argv) {
 class FreeTypeFace {
 public:
     FreeTypeFace(const std::string& file, int pixelSize) {
-        if (FT_Init_FreeType(&library_)) throw std::runtime_error("FreeType does not start");
+        if (FT_Init_FreeType(&library_))
+            throw std::runtime_error("FreeType does not start");
         if (FT_New_Face(library_, file.c_str(), 0, &face_)) {
             FT_Done_FreeType(library_);
             throw std::runtime_error(file + ": not a font FreeType can read");
@@ -135,19 +142,22 @@ struct Mask {
     int left = 0, top = 0, width = 0, height = 0;
     std::vector<std::uint8_t> alpha;
     std::uint8_t at(int x, int y) const {
-        if (x < 0 || y < 0 || x >= width || y >= height) return 0;
+        if (x < 0 || y < 0 || x >= width || y >= height)
+            return 0;
         return alpha[static_cast<size_t>(y) * width + x];
     }
 };
 
 Mask renderMask(FT_Glyph glyph) {
-    if (FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, true)) throw std::runtime_error("glyph does not render");
+    if (FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, true))
+        throw std::runtime_error("glyph does not render");
     auto* bitmapGlyph = reinterpret_cast<FT_BitmapGlyph>(glyph);
     const FT_Bitmap& bitmap = bitmapGlyph->bitmap;
     Mask mask{bitmapGlyph->left, bitmapGlyph->top, static_cast<int>(bitmap.width), static_cast<int>(bitmap.rows), {}};
     mask.alpha.resize(static_cast<size_t>(mask.width) * mask.height);
     for (int y = 0; y < mask.height; ++y)
-        for (int x = 0; x < mask.width; ++x) mask.alpha[static_cast<size_t>(y) * mask.width + x] = bitmap.buffer[y * bitmap.pitch + x];
+        for (int x = 0; x < mask.width; ++x)
+            mask.alpha[static_cast<size_t>(y) * mask.width + x] = bitmap.buffer[y * bitmap.pitch + x];
     FT_Done_Glyph(glyph);
     return mask;
 }
@@ -163,7 +173,7 @@ RgbaImage compose(const Mask& fill, const Mask& stroke, const Options& o, const 
     const int dx = fill.left - stroke.left;
     const int dy = stroke.top - fill.top;
     for (int y = 0; y < stroke.height; ++y) {
-        float baselineY = static_cast<float>(stroke.top - y);  // height above the baseline
+        float baselineY = static_cast<float>(stroke.top - y); // height above the baseline
         float t = std::clamp((m.ascender - baselineY) / static_cast<float>(m.ascender - m.descender), 0.0f, 1.0f);
         Colour fillColour = mix(o.fillTop, o.fillBottom, t);
         for (int x = 0; x < stroke.width; ++x) {
@@ -171,7 +181,8 @@ RgbaImage compose(const Mask& fill, const Mask& stroke, const Options& o, const 
             float ao = stroke.at(x, y) / 255.0f;
             float a = af + ao * (1 - af);
             std::uint8_t* px = image.at(x, y);
-            if (a <= 0) continue;
+            if (a <= 0)
+                continue;
             auto channel = [&](float f, float s) {
                 return static_cast<std::uint8_t>(std::lround(255.0f * (f * af + s * ao * (1 - af)) / a));
             };
@@ -193,11 +204,13 @@ FontMetrics metricsOf(FT_Face face, int outline) {
     return m;
 }
 
-Glyph renderGlyph(const FreeTypeFace& ft, FT_Stroker stroker, unsigned codePoint, const Options& o, const FontMetrics& m) {
+Glyph renderGlyph(const FreeTypeFace& ft, FT_Stroker stroker, unsigned codePoint, const Options& o,
+                  const FontMetrics& m) {
     Glyph g;
     g.codePoint = codePoint;
     g.index = FT_Get_Char_Index(ft.face(), codePoint);
-    if (FT_Load_Glyph(ft.face(), g.index, FT_LOAD_NO_BITMAP)) throw std::runtime_error("cannot load a glyph");
+    if (FT_Load_Glyph(ft.face(), g.index, FT_LOAD_NO_BITMAP))
+        throw std::runtime_error("cannot load a glyph");
     g.xAdvance = static_cast<int>(std::lround(ft.face()->glyph->advance.x / 64.0)) + o.outline;
     FT_Glyph outlineGlyph = nullptr;
     FT_Get_Glyph(ft.face()->glyph, &outlineGlyph);
@@ -206,7 +219,8 @@ Glyph renderGlyph(const FreeTypeFace& ft, FT_Stroker stroker, unsigned codePoint
     FT_Glyph_StrokeBorder(&strokeGlyph, stroker, false, true);
     Mask fill = renderMask(outlineGlyph);
     Mask stroke = renderMask(strokeGlyph);
-    if (fill.width == 0 || fill.height == 0) return g;  // a space: advance only
+    if (fill.width == 0 || fill.height == 0)
+        return g; // a space: advance only
     g.image = compose(fill, stroke, o, m);
     g.xOffset = stroke.left;
     g.yOffset = m.base - stroke.top;
@@ -216,7 +230,8 @@ Glyph renderGlyph(const FreeTypeFace& ft, FT_Stroker stroker, unsigned codePoint
 std::vector<Glyph> renderGlyphs(const FreeTypeFace& ft, const Options& o, const FontMetrics& m) {
     FT_Stroker stroker = nullptr;
     FT_Stroker_New(ft.library(), &stroker);
-    FT_Stroker_Set(stroker, static_cast<FT_Fixed>(o.outline) * 64, FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
+    FT_Stroker_Set(stroker, static_cast<FT_Fixed>(o.outline) * 64, FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND,
+                   0);
     std::vector<Glyph> glyphs;
     for (unsigned c : o.codePoints) {
         if (FT_Get_Char_Index(ft.face(), c) == 0) {
@@ -246,17 +261,21 @@ int packShelves(std::vector<Glyph*>& order, int pageWidth, int maxHeight) {
     }
     int used = y + shelfHeight + kPadding;
     int height = 64;
-    while (height < used) height *= 2;
+    while (height < used)
+        height *= 2;
     return height <= maxHeight ? height : 0;
 }
 
 RgbaImage packPage(std::vector<Glyph>& glyphs) {
     std::vector<Glyph*> order;
-    for (Glyph& g : glyphs) order.push_back(&g);
-    std::stable_sort(order.begin(), order.end(), [](const Glyph* a, const Glyph* b) { return a->image.height > b->image.height; });
+    for (Glyph& g : glyphs)
+        order.push_back(&g);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Glyph* a, const Glyph* b) { return a->image.height > b->image.height; });
     for (int width : {512, 1024, 2048}) {
         int height = packShelves(order, width, width);
-        if (height == 0) continue;
+        if (height == 0)
+            continue;
         RgbaImage page(width, height);
         for (Glyph* g : order)
             for (int row = 0; row < g->image.height; ++row)
@@ -273,13 +292,15 @@ struct KerningPair {
 
 std::vector<KerningPair> kerningPairs(FT_Face face, const std::vector<Glyph>& glyphs) {
     std::vector<KerningPair> pairs;
-    if (!FT_HAS_KERNING(face)) return pairs;
+    if (!FT_HAS_KERNING(face))
+        return pairs;
     for (const Glyph& a : glyphs)
         for (const Glyph& b : glyphs) {
             FT_Vector delta{};
             FT_Get_Kerning(face, a.index, b.index, FT_KERNING_DEFAULT, &delta);
             int amount = static_cast<int>(std::lround(delta.x / 64.0));
-            if (amount != 0) pairs.push_back({a.codePoint, b.codePoint, amount});
+            if (amount != 0)
+                pairs.push_back({a.codePoint, b.codePoint, amount});
         }
     return pairs;
 }
@@ -292,21 +313,24 @@ std::string baseName(const std::string& path) {
 void writeFnt(const Options& o, FT_Face face, const FontMetrics& m, const std::vector<Glyph>& glyphs,
               const std::vector<KerningPair>& kernings, const RgbaImage& page, const std::string& pageFile) {
     std::ofstream out(o.outFnt, std::ios::binary);
-    if (!out) throw std::runtime_error(o.outFnt + ": cannot write");
+    if (!out)
+        throw std::runtime_error(o.outFnt + ": cannot write");
     out << "info face=\"" << face->family_name << ' ' << face->style_name << "\" size=" << o.pixelSize
-        << " bold=0 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1 padding=0,0,0,0 spacing="
-        << kPadding << ',' << kPadding << " outline=" << o.outline << '\n';
-    out << "common lineHeight=" << m.lineHeight << " base=" << m.base << " scaleW=" << page.width << " scaleH=" << page.height
-        << " pages=1 packed=0 alphaChnl=0 redChnl=0 greenChnl=0 blueChnl=0\n";
+        << " bold=0 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1 padding=0,0,0,0 spacing=" << kPadding
+        << ',' << kPadding << " outline=" << o.outline << '\n';
+    out << "common lineHeight=" << m.lineHeight << " base=" << m.base << " scaleW=" << page.width
+        << " scaleH=" << page.height << " pages=1 packed=0 alphaChnl=0 redChnl=0 greenChnl=0 blueChnl=0\n";
     out << "page id=0 file=\"" << pageFile << "\"\n";
     out << "chars count=" << glyphs.size() << '\n';
     for (const Glyph& g : glyphs)
-        out << "char id=" << g.codePoint << " x=" << g.x << " y=" << g.y << " width=" << g.image.width << " height=" << g.image.height
-            << " xoffset=" << g.xOffset << " yoffset=" << g.yOffset << " xadvance=" << g.xAdvance << " page=0 chnl=15\n";
+        out << "char id=" << g.codePoint << " x=" << g.x << " y=" << g.y << " width=" << g.image.width
+            << " height=" << g.image.height << " xoffset=" << g.xOffset << " yoffset=" << g.yOffset
+            << " xadvance=" << g.xAdvance << " page=0 chnl=15\n";
     out << "kernings count=" << kernings.size() << '\n';
     for (const KerningPair& k : kernings)
         out << "kerning first=" << k.first << " second=" << k.second << " amount=" << k.amount << '\n';
-    if (!out.flush()) throw std::runtime_error(o.outFnt + ": write failed");
+    if (!out.flush())
+        throw std::runtime_error(o.outFnt + ": write failed");
 }
 
 void run(const Options& o) {
@@ -318,11 +342,11 @@ void run(const Options& o) {
     writePng(pngPath, page);
     std::vector<KerningPair> kernings = kerningPairs(ft.face(), glyphs);
     writeFnt(o, ft.face(), metrics, glyphs, kernings, page, baseName(pngPath));
-    std::printf("fontgen: %s: %zu glyphs, %zu kerning pairs, line height %d, page %dx%d\n", o.outFnt.c_str(), glyphs.size(),
-                kernings.size(), metrics.lineHeight, page.width, page.height);
+    std::printf("fontgen: %s: %zu glyphs, %zu kerning pairs, line height %d, page %dx%d\n", o.outFnt.c_str(),
+                glyphs.size(), kernings.size(), metrics.lineHeight, page.width, page.height);
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     try {

@@ -15,7 +15,8 @@ using FilePtr = std::unique_ptr<FILE, FileCloser>;
 
 FilePtr openFile(const std::string& path, const char* mode) {
     FilePtr file(std::fopen(path.c_str(), mode));
-    if (!file) throw std::runtime_error(path + ": cannot open");
+    if (!file)
+        throw std::runtime_error(path + ": cannot open");
     return file;
 }
 
@@ -28,16 +29,17 @@ void onPngWarning(png_structp, png_const_charp) {}
 
 std::vector<png_bytep> rowPointers(RgbaImage& image) {
     std::vector<png_bytep> rows(image.height);
-    for (int y = 0; y < image.height; ++y) rows[y] = image.at(0, y);
+    for (int y = 0; y < image.height; ++y)
+        rows[y] = image.at(0, y);
     return rows;
 }
 
-}  // namespace
+} // namespace
 
 RgbaImage readPng(const std::string& path) {
     FilePtr file = openFile(path, "rb");
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, const_cast<std::string*>(&path),
-                                             onPngError, onPngWarning);
+    png_structp png =
+        png_create_read_struct(PNG_LIBPNG_VER_STRING, const_cast<std::string*>(&path), onPngError, onPngWarning);
     png_infop info = png_create_info_struct(png);
     RgbaImage image;
     try {
@@ -64,8 +66,8 @@ RgbaImage readPng(const std::string& path) {
 
 void writePng(const std::string& path, const RgbaImage& image) {
     FilePtr file = openFile(path, "wb");
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, const_cast<std::string*>(&path),
-                                              onPngError, onPngWarning);
+    png_structp png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, const_cast<std::string*>(&path), onPngError, onPngWarning);
     png_infop info = png_create_info_struct(png);
     try {
         png_init_io(png, file.get());

@@ -9,7 +9,7 @@
 struct RgbaImage {
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t> pixels;  // row-major, 4 bytes a pixel, straight alpha
+    std::vector<std::uint8_t> pixels; // row-major, 4 bytes a pixel, straight alpha
 
     RgbaImage() = default;
     RgbaImage(int w, int h) : width(w), height(h), pixels(static_cast<size_t>(w) * h * 4, 0) {}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "engine/base/Geometry.h"
+
+/// Anchor points of the visible screen rectangle, in design points. The rectangle is read
+/// from the view on first use and kept for the life of the process.
+class VisibleRect {
+public:
+    static engine::Rect getVisibleRect();
+    static engine::Vec2 left();
+    static engine::Vec2 right();
+    static engine::Vec2 top();
+    static engine::Vec2 bottom();
+    static engine::Vec2 center();
+    static engine::Vec2 leftTop();
+    static engine::Vec2 rightTop();
+    static engine::Vec2 leftBottom();
+    static engine::Vec2 rightBottom();
+
+private:
+    static void lazyInit();
+    static engine::Rect _visibleRect;
+    static bool _isInit;
+};

@@ -1,0 +1,168 @@
+#include "engine/scene/Menu.h"
+
+#include "engine/app/Director.h"
+#include "engine/base/RefPtr.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/Touch.h"
+
+namespace engine {
+
+Menu* Menu::create() {
+    return createAutoreleased(new Menu, [](Menu* menu) { return menu->init(); });
+}
+
+Menu* Menu::create(std::initializer_list<MenuItem*> items) {
+    Menu* menu = create();
+    for (MenuItem* item : items) {
+        if (item) {
+            menu->addChild(item);
+        }
+    }
+    return menu;
+}
+
+Menu* Menu::createWithArray(const Vector<MenuItem*>& items) {
+    Menu* menu = create();
+    for (MenuItem* item : items) {
+        menu->addChild(item);
+    }
+    return menu;
+}
+
+bool Menu::init() {
+    if (!Node::init()) {
+        return false;
+    }
+    becomeScreenContainer();
+    Size win = Director::getInstance()->getWinSize();
+    setPosition(win.width / 2, win.height / 2);
+    setCascadeOpacityEnabled(true);
+    setCascadeColorEnabled(true);
+    return true;
+}
+
+void Menu::onEnter() {
+    Node::onEnter();
+    if (_listener == nullptr) {
+        auto* listener = EventListenerTouchOneByOne::create();
+        listener->setSwallowTouches(true);
+        listener->onTouchBegan = [this](Touch* touch, Event*) { return onTouchBegan(touch); };
+        listener->onTouchMoved = [this](Touch* touch, Event*) { onTouchMoved(touch); };
+        listener->onTouchEnded = [this](Touch* touch, Event*) { onTouchEnded(touch); };
+        listener->onTouchCancelled = [this](Touch*, Event*) { onTouchCancelled(); };
+        _listener = listener;
+        registerTouchListener(listener);
+    }
+}
+
+void Menu::onExit() {
+    if (_selectedItem) {
+        _selectedItem->unselected();
+        _selectedItem = nullptr;
+    }
+    if (_listener) {
+        getEventDispatcher()->removeEventListener(_listener);
+        _listener = nullptr;
+    }
+    Node::onExit();
+}
+
+void Menu::registerTouchListener(EventListenerTouchOneByOne* listener) {
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+}
+
+bool Menu::canTakeTouches() const {
+    if (!_enabled) {
+        return false;
+    }
+    for (const Node* node = this; node != nullptr; node = node->getParent()) {
+        if (!node->isVisible()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+MenuItem* Menu::getItemForTouch(Touch* touch) const {
+    const auto& children = getChildren();
+    // Front to back: the item drawn last wins.
+    for (auto it = children.data().rbegin(); it != children.data().rend(); ++it) {
+        auto* item = dynamic_cast<MenuItem*>(*it);
+        if (item && item->isVisible() && item->isEnabled() &&
+            item->getWorldRect().containsPoint(touch->getLocation())) {
+            return item;
+        }
+    }
+    return nullptr;
+}
+
+bool Menu::onTouchBegan(Touch* touch) {
+    if (!canTakeTouches() || _selectedItem) {
+        return false;
+    }
+    _selectedItem = getItemForTouch(touch);
+    if (_selectedItem == nullptr) {
+        return false;
+    }
+    _selectedItem->selected();
+    return true;
+}
+
+void Menu::onTouchMoved(Touch* touch) {
+    MenuItem* under = getItemForTouch(touch);
+    if (under == _selectedItem) {
+        return;
+    }
+    if (_selectedItem) {
+        _selectedItem->unselected();
+    }
+    _selectedItem = under;
+    if (_selectedItem) {
+        _selectedItem->selected();
+    }
+}
+
+void Menu::onTouchEnded(Touch*) {
+    RefPtr<Menu> keep(this); // the item's callback may tear the menu down
+    MenuItem* item = _selectedItem;
+    _selectedItem = nullptr;
+    if (item) {
+        item->unselected();
+        item->activate();
+    }
+}
+
+void Menu::onTouchCancelled() {
+    if (_selectedItem) {
+        _selectedItem->unselected();
+        _selectedItem = nullptr;
+    }
+}
+
+void Menu::alignItemsHorizontallyWithPadding(float padding) {
+    float width = -padding;
+    for (Node* child : getChildren()) {
+        width += child->getContentSize().width * child->getScaleX() + padding;
+    }
+    float x = -width / 2;
+    for (Node* child : getChildren()) {
+        float w = child->getContentSize().width * child->getScaleX();
+        child->setPosition(x + w / 2, 0);
+        x += w + padding;
+    }
+}
+
+void Menu::alignItemsVerticallyWithPadding(float padding) {
+    float height = -padding;
+    for (Node* child : getChildren()) {
+        height += child->getContentSize().height * child->getScaleY() + padding;
+    }
+    float y = height / 2;
+    for (Node* child : getChildren()) {
+        float h = child->getContentSize().height * child->getScaleY();
+        child->setPosition(0, y - h / 2);
+        y -= h + padding;
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include "engine/scene/Label.h"
+#include "engine/testing/Harness.h"
+
+using namespace engine;
+using engine::testing::Harness;
+
+namespace {
+Rect letterBox(Label* label, int index) { return label->getLetter(index)->getBoundingBox(); }
+} // namespace
+
+TEST(LabelTest, WrapsAtTheSpacesUnderItsMaximumWidth) {
+    Harness harness;
+    const std::string text = "bubbles burst in groups of three";
+    Label* label = Label::createWithBMFont("fonts/button_white.fnt", text, TextHAlignment::LEFT, 300);
+    ASSERT_NE(label, nullptr);
+    EXPECT_GT(label->getStringNumLines(), 1);
+    EXPECT_LE(label->getContentSize().width, 300);
+    float previousTop = 1e9f;
+    int lines = 0;
+    for (int i = 0; i < label->getStringLength(); ++i) {
+        Sprite* letter = label->getLetter(i);
+        if (text[static_cast<std::size_t>(i)] == ' ') {
+            EXPECT_EQ(letter, nullptr);
+            continue;
+        }
+        ASSERT_NE(letter, nullptr) << i;
+        Rect box = letterBox(label, i);
+        EXPECT_LE(box.getMaxX(), 300.5f) << i;
+        // A letter lower than the one before starts a line, and lines start after a space.
+        if (box.getMaxY() < previousTop - label->getLineHeight() / 2) {
+            if (lines++ > 0) {
+                EXPECT_EQ(text[static_cast<std::size_t>(i) - 1], ' ') << "line broken inside a word at " << i;
+            }
+        }
+        previousTop = box.getMaxY();
+    }
+    EXPECT_EQ(lines, label->getStringNumLines());
+}
+
+TEST(LabelTest, EveryPolishLetterIsReachableByItsUtf16Index) {
+    Harness harness;
+    const std::u16string letters = u"Zażółć gęślą jaźń";
+    Label* label = Label::createWithBMFont("fonts/pl/panel_pink.fnt", "Zażółć gęślą jaźń");
+    ASSERT_NE(label, nullptr);
+    ASSERT_EQ(label->getStringLength(), static_cast<int>(letters.size()));
+    Rect content(0, 0, label->getContentSize().width, label->getContentSize().height);
+    float previousX = -1;
+    for (int i = 0; i < label->getStringLength(); ++i) {
+        if (letters[static_cast<std::size_t>(i)] == u' ') {
+            EXPECT_EQ(label->getLetter(i), nullptr);
+            continue;
+        }
+        Sprite* letter = label->getLetter(i);
+        ASSERT_NE(letter, nullptr) << "no letter at " << i;
+        const BMFontGlyph* glyph = label->getLetterDefinition(i);
+        ASSERT_NE(glyph, nullptr);
+        EXPECT_EQ(glyph->id, static_cast<std::uint32_t>(letters[static_cast<std::size_t>(i)]));
+        EXPECT_GT(glyph->xAdvance, 0);
+        Rect box = letterBox(label, i);
+        EXPECT_GT(box.size.width, 0);
+        EXPECT_TRUE(content.containsPoint(Vec2(box.getMidX(), box.getMidY()))) << i;
+        EXPECT_GT(box.getMidX(), previousX) << "letters run left to right";
+        previousX = box.getMidX();
+    }
+}
+
+TEST(LabelTest, LinesAlignAndTheTextSitsInItsBox) {
+    Harness harness;
+    Label* label = Label::createWithBMFont("fonts/button_white.fnt", "WIDE LINE\ni", TextHAlignment::CENTER);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getStringNumLines(), 2);
+    EXPECT_FLOAT_EQ(label->getContentSize().height, 2 * label->getLineHeight());
+    Rect i = letterBox(label, 10);
+    EXPECT_NEAR(i.getMidX(), label->getContentSize().width / 2, 6);
+
+    label->setAlignment(TextHAlignment::RIGHT, TextVAlignment::BOTTOM);
+    label->setDimensions(600, 400);
+    EXPECT_EQ(label->getContentSize(), Size(600, 400));
+    EXPECT_NEAR(letterBox(label, 10).getMaxX(), 600, 6);
+    EXPECT_LT(letterBox(label, 10).getMinY(), label->getLineHeight());
+
+    EXPECT_EQ(Label::createWithBMFont("fonts/nothing.fnt", "x"), nullptr);
+    EXPECT_TRUE(harness.log().contains("fonts/nothing.fnt"));
+}
