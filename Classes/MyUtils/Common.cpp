@@ -5,7 +5,10 @@
 #include <set>
 
 #include "MyUtils/Settings.h"
+#include "engine/app/Director.h"
 #include "engine/base/Clock.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Label.h"
 #include "platform/Helper.h"
 
 bool Common::isSetRandSeed = false;
@@ -87,6 +90,8 @@ std::string Common::getFontNameByLanguage(const char* fontFile) {
     return requested;
 }
 
+float Common::getLabelWidth(engine::Label* label) { return label->getContentSize().width * label->getScaleX(); }
+
 std::string Common::getBMFontPNGName(const std::string& fontFile) {
     return fontFile.substr(0, fontFile.rfind('.')) + ".png";
 }
@@ -111,4 +116,21 @@ void Common::saveGetElixierBySharedTwitterTime() {
     Settings::setInteger("TwitterElixierHours", now.tm_hour);
     Settings::setInteger("TwitterElixierMinutes", now.tm_min);
     Settings::setInteger("TwitterElixierSeconds", now.tm_sec);
+}
+
+void Common::preloadResourceAsyncMain() { preloadAsync({"titleScreen/background.png", "titleScreen/rahmen.png"}); }
+
+void Common::preloadResourceAsyncShop() {
+    preloadAsync({"shopScreen/shopscreen_new_rubine_tab.png", "shopScreen/shopscreen_new_elixier_tab.png",
+                  "shopScreen/blue_henggang.png", "shopScreen/shopscreen_emptybutton.png",
+                  "shopScreen/shopscreen_emptybutton_pressed.png", "shopScreen/buy_empty.png",
+                  "shopScreen/buy_empty_pressed.png", getBMFontPNGName("fonts/panel_pink.fnt")});
+}
+
+void Common::preloadAsync(std::initializer_list<std::string> pictures) {
+    engine::TextureCache* cache = engine::Director::getInstance()->getTextureCache();
+    for (const std::string& picture : pictures) {
+        // Only the cache matters: the screens find the textures there later.
+        cache->addImageAsync(picture, [](engine::Texture2D*) {});
+    }
 }
