@@ -11,6 +11,8 @@
 #include "engine/backends/null/NullRenderer.h"
 #include "host/desktop/CommandLine.h"
 #include "host/desktop/DemoApplication.h"
+#include "host/desktop/DesktopHost.h"
+#include "platform/Helper.h"
 
 namespace {
 
@@ -62,6 +64,13 @@ int main(int argc, char** argv) {
     }
     if (options.seed) {
         Common::setRandomSeed(*options.seed);
+    }
+    desktop::DesktopHost::Settings hostSettings;
+    hostSettings.language = options.language;
+    desktop::DesktopHost host(hostSettings);
+    Host::setCurrent(&host);
+    if (options.tv) {
+        Helper::setIsFireTV(true); // what an Android TV box's host reports
     }
     desktop::DemoApplication app;
     if (!options.headless) {
