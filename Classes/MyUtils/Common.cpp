@@ -7,6 +7,7 @@
 #include "MyUtils/Settings.h"
 #include "engine/app/Director.h"
 #include "engine/base/Clock.h"
+#include "engine/base/Log.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Label.h"
 #include "platform/Helper.h"
@@ -16,6 +17,10 @@ bool Common::isSetRandSeed = false;
 int Common::getRandomNumber(int low, int high) {
     if (!isSetRandSeed) {
         setRandomSeed(static_cast<std::uint64_t>(getNowTimeTotal()));
+    }
+    if (high <= low) {
+        ENGINE_ASSERT(false, "random range is empty");
+        return low;
     }
     return low + static_cast<int>(lrand48() % (high - low));
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "host/desktop/ProgramLauncher.h"
 #include "platform/GameCenterHelper.h"
 #include "platform/GoogleAnalyticsHelper.h"
+#include "platform/ServiceSettings.h"
 #include "screens/IAPHelper.h"
 
 namespace desktop {
@@ -89,6 +91,14 @@ std::string languageOfLocale() {
 
 std::string writablePath(const char* name) { return engine::FileUtils::getInstance()->getWritablePath() + name; }
 } // namespace
+
+int DesktopHost::configuredApiLevel() {
+    const std::string setting = ServiceSettings::get("TUVIK_API_LEVEL");
+    int level = 0;
+    auto [end, error] = std::from_chars(setting.data(), setting.data() + setting.size(), level);
+    bool plainNumber = error == std::errc() && end == setting.data() + setting.size() && level > 0;
+    return plainNumber ? level : 30;
+}
 
 DesktopHost::DesktopHost(Settings settings, Launcher launcher)
     : _settings(std::move(settings)), _launcher(launcher ? std::move(launcher) : Launcher(&ProgramLauncher::start)),

@@ -24,13 +24,16 @@ public:
     struct Settings {
         /// The device language ("de", "pt_BR"); empty: from the locale.
         std::string language;
-        /// The Android API level the game is told; above 16, so that sharing is on.
-        int apiLevel = 30;
+        /// The Android API level the game is told: the setting TUVIK_API_LEVEL, else 30 (above
+        /// 16, so that sharing is on).
+        int apiLevel = configuredApiLevel();
         /// Seconds the sandbox store takes to answer.
         float storeDelay = 0.5f;
         /// Where shared pictures are kept; empty: the user's pictures folder.
         std::string picturesFolder;
     };
+
+    static int configuredApiLevel();
 
     explicit DesktopHost(Settings settings, Launcher launcher = {});
     ~DesktopHost() override;

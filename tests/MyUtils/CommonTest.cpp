@@ -11,6 +11,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Label.h"
 #include "engine/testing/Harness.h"
+#include "engine/testing/LogCapture.h"
 #include "tests/support/GameTest.h"
 
 using CommonTest = GameTest;
@@ -37,6 +38,13 @@ TEST_F(CommonTest, RandomNumbersStayInTheirRangeAndCoverIt) {
         ASSERT_GE(value, 4);
         ASSERT_LT(value, 11);
     }
+}
+
+TEST_F(CommonTest, AnEmptyRangeIsReportedAndGivesItsLowEnd) {
+    engine::testing::LogCapture log;
+    EXPECT_EQ(Common::getRandomNumber(3, 3), 3);
+    EXPECT_EQ(Common::getRandomNumber(5, 2), 5);
+    EXPECT_EQ(log.count("random range is empty"), 2u);
 }
 
 TEST_F(CommonTest, SeededOnceSoDrawsInOneSecondStillDiffer) {

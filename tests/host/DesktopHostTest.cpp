@@ -246,5 +246,15 @@ TEST_F(DesktopHostTest, TheLanguageComesFromTheCommandLineOrTheLocale) {
     EXPECT_EQ(DesktopHost({}).getCurrentLanguage(), "pt_BR");
     ::setenv("LC_ALL", "C", 1);
     EXPECT_EQ(DesktopHost({}).getCurrentLanguage(), "");
-    EXPECT_GT(DesktopHost({}).getSystemVersion(), 16);
+}
+
+TEST_F(DesktopHostTest, TheApiLevelIsASettingThatKeepsSharingOnByDefault) {
+    ::unsetenv("TUVIK_API_LEVEL");
+    ::setenv("XDG_CONFIG_HOME", writable().c_str(), 1); // no configuration file there
+    EXPECT_EQ(DesktopHost({}).getSystemVersion(), 30);
+    const std::pair<const char*, int> cases[] = {{"16", 16}, {"33", 33}, {"abc", 30}, {"16x", 30}, {"-3", 30}};
+    for (const auto& [setting, level] : cases) {
+        ::setenv("TUVIK_API_LEVEL", setting, 1);
+        EXPECT_EQ(DesktopHost({}).getSystemVersion(), level) << setting;
+    }
 }
