@@ -3,6 +3,9 @@
 class b2Body;
 struct b2FixtureDef;
 
+/// Points per physics metre, everywhere on the field.
+constexpr float kPointsPerMetre = 32;
+
 /// What a fixture belongs to; recorded only.
 enum BodyType : int {
     BodyTypeBubble = 2,

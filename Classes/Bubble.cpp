@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "AimAngle.h"
 #include "Box2dBodyData.h"
 #include "BubbleManager.h"
 #include "BubbleSplash.h"
@@ -25,20 +26,9 @@ using namespace engine;
 
 namespace {
 
-constexpr float kPointsPerMetre = 32;
 constexpr float kFlightSpeed = 2100;
-constexpr float kDegreesPerRadian = 57.29578f;
 
 const char* const kPictures[kBubbleTypeCount] = {"1r.png", "2p.png", "3pi.png", "4b.png", "5y.png", "6g.png"};
-
-Vec2 directionOf(float degrees) {
-    float radians = degrees / kDegreesPerRadian;
-    return {std::sin(radians), std::cos(radians)};
-}
-
-float angleFromTo(const Vec2& from, const Vec2& to) {
-    return std::atan2(to.x - from.x, to.y - from.y) * kDegreesPerRadian;
-}
 
 BubbleManager* manager() {
     SceneManager* scene = SceneManager::sharedSceneManager();
@@ -419,7 +409,7 @@ void Bubble::shaking() {
     if (headOn && period < 0.31f) {
         period = 0.31f;
     }
-    runShakeMoves(directionOf(_shotAngle) * recoil, 0, recoil / (_shakeSpeed * 220), 2.3f, period);
+    runShakeMoves(aimDirection(_shotAngle) * recoil, 0, recoil / (_shakeSpeed * 220), 2.3f, period);
     if (_enableRemoveDown) {
         scheduleCancelEnableMoveDown();
     }
@@ -460,7 +450,7 @@ float Bubble::bendKnockAngle(BubbleDirection side, float e, float c) {
 
 int Bubble::checkStopCollide(Bubble* other, BubbleDirection side, float reach, bool first, float delay, float c) {
     const Vec2 target = other->getFinalPosition();
-    float e = angleFromTo(getPosition(), target);
+    float e = aimAngleBetween(getPosition(), target);
     if (first) {
         e = bendKnockAngle(side, e, c);
     }
@@ -475,7 +465,7 @@ int Bubble::checkStopCollide(Bubble* other, BubbleDirection side, float reach, b
     }
     const float collideDiameter = 2 * GamePerferences::getShakeCollideRadius();
     const Vec2 from = getFinalPosition();
-    const Vec2 direction = directionOf(c);
+    const Vec2 direction = aimDirection(c);
     float nearest = std::numeric_limits<float>::max();
     bool hit = false;
     int steps = 0;
@@ -504,7 +494,7 @@ int Bubble::shakingNext(float push, BubbleDirection side, float delay, float ang
     const bool sideways = side == BubbleDirection::Left || side == BubbleDirection::Right;
     Vec2 offset = side == BubbleDirection::Left    ? Vec2(-distance, 0)
                   : side == BubbleDirection::Right ? Vec2(distance, 0)
-                                                   : directionOf(angle) * distance;
+                                                   : aimDirection(angle) * distance;
     float out = std::max(0.2f, distance / (_shakeSpeed * 150));
     float back = std::max(1.1f, _shakeSpeed * 1.9f - 0.5f * delay);
     runShakeMoves(offset, delay, out, back, sideways ? 0.35f : 0.38f);

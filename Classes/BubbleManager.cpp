@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "AimAngle.h"
 #include "BubbleSplash.h"
 #include "BubblesLine.h"
 #include "CollimationLine.h"
@@ -24,7 +25,6 @@ using namespace engine;
 
 namespace {
 
-constexpr float kDegreesPerRadian = 57.29578f;
 constexpr float kMaxAimAngle = 78;
 constexpr float kFirstRowInterval = 20;
 constexpr float kRowIntervalStep = 0.3f;
@@ -35,9 +35,6 @@ constexpr float kNextBubbleY = 235;
 constexpr int kMaxPathSteps = 200;
 
 float radians(float degrees) { return degrees / kDegreesPerRadian; }
-
-// The unit vector of an aim angle: 0 is up, positive turns right.
-Vec2 aimDirection(float degrees) { return {std::sin(radians(degrees)), std::cos(radians(degrees))}; }
 
 struct AimPictures {
     const char* base;
@@ -221,14 +218,15 @@ bool BubbleManager::addBubbleToLine(Bubble* bubble, BubbleLine* line, int index,
 }
 
 bool BubbleManager::addBubbleToLine(Bubble* bubble, int row, int index, bool raised) {
-    if (row >= static_cast<int>(_bubbleLines.size())) {
-        BubbleLine* line = BubbleLine::create();
-        addChild(line);
-        _bubbleLines.insert(static_cast<std::size_t>(row), line);
-        line->setLineIndex(row);
-    }
     if (row < 0) {
         return false;
+    }
+    // Rows are added down to `row`, so that row k always sits at position k of the list.
+    while (row >= static_cast<int>(_bubbleLines.size())) {
+        BubbleLine* line = BubbleLine::create();
+        addChild(line);
+        line->setLineIndex(static_cast<int>(_bubbleLines.size()));
+        _bubbleLines.pushBack(line);
     }
     return addBubbleToLine(bubble, _bubbleLines.at(static_cast<std::size_t>(row)), index, raised);
 }
@@ -406,9 +404,7 @@ void BubbleManager::clearRunningBubble() {
 // --- aiming and the shot path ----------------------------------------------------------------
 
 float BubbleManager::aimAngleTo(Vec2 point) const {
-    Vec2 from = _arrow->getPosition();
-    float angle = std::atan2(point.x - from.x, point.y - from.y) * kDegreesPerRadian;
-    return std::clamp(angle, -kMaxAimAngle, kMaxAimAngle);
+    return std::clamp(aimAngleBetween(_arrow->getPosition(), point), -kMaxAimAngle, kMaxAimAngle);
 }
 
 void BubbleManager::rotateWayTo(Vec2 worldPoint) {

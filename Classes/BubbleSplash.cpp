@@ -13,7 +13,6 @@
 using namespace engine;
 
 namespace {
-constexpr float kPointsPerMetre = 32;
 constexpr float kStartScale = 0.15f;
 // Splashes share a negative group, so they pass through one another.
 constexpr int16 kSplashGroup = -2;
@@ -32,6 +31,11 @@ std::string BubbleSplash::getSpriteName(BubbleType type) {
 }
 
 BubbleSplash::~BubbleSplash() { removePhysicsBody(); }
+
+void BubbleSplash::cleanup() {
+    Sprite::cleanup();
+    removePhysicsBody();
+}
 
 bool BubbleSplash::init(BubbleType type, Vec2 position, Vec2 direction) {
     if (!initWithSpriteFrameName(getSpriteName(type))) {

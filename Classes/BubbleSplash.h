@@ -16,6 +16,8 @@ public:
     static std::string getSpriteName(BubbleType type);
     ~BubbleSplash() override;
     bool init(BubbleType type, engine::Vec2 position, engine::Vec2 direction);
+    /// A splash that leaves the field takes its body with it.
+    void cleanup() override;
 
     void initPhysicsBody();
     void removePhysicsBody();

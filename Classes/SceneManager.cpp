@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "Box2dBodyData.h"
+#include "Bubble.h"
 #include "BubbleManager.h"
 #include "BubbleSplash.h"
 
@@ -13,7 +14,6 @@ using namespace engine;
 SceneManager* SceneManager::_sceneManager = nullptr;
 
 namespace {
-constexpr float kPointsPerMetre = 32;
 constexpr int kVelocityIterations = 10;
 constexpr int kPositionIterations = 10;
 } // namespace
@@ -43,6 +43,7 @@ SceneManager::~SceneManager() {
     if (_bubbleManager) {
         _bubbleManager->clearAllBubblesPhysicsBody();
     }
+    releaseRemainingBodies();
     for (Box2dBodyData* record : _userDataList) {
         delete record;
     }
@@ -51,6 +52,25 @@ SceneManager::~SceneManager() {
     _world = nullptr;
     if (_sceneManager == this) {
         _sceneManager = nullptr;
+    }
+}
+
+void SceneManager::releaseRemainingBodies() {
+    if (_world == nullptr) {
+        return;
+    }
+    // Bubbles and splashes kept alive outside the field (by a running action, say) must not
+    // keep a body into a world that is gone.
+    std::vector<Node*> owners;
+    for (b2Body* body = _world->GetBodyList(); body; body = body->GetNext()) {
+        owners.push_back(reinterpret_cast<Node*>(body->GetUserData().pointer));
+    }
+    for (Node* owner : owners) {
+        if (auto* bubble = dynamic_cast<Bubble*>(owner)) {
+            bubble->removeB2body();
+        } else if (auto* splash = dynamic_cast<BubbleSplash*>(owner)) {
+            splash->removePhysicsBody();
+        }
     }
 }
 

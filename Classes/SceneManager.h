@@ -37,6 +37,8 @@ protected:
     SceneManager() = default;
 
 private:
+    void releaseRemainingBodies();
+
     static SceneManager* _sceneManager;
     b2World* _world = nullptr;
     BubbleManager* _bubbleManager = nullptr;

@@ -96,7 +96,8 @@ void Director::drawScene() {
     if (!_renderer || !_view) {
         return;
     }
-    _renderer->beginFrame(getWinSize(), _view->getFrameSize());
+    // The visible part of the design area fills the frame (offset under the no-border policy).
+    _renderer->beginFrame(_view->getVisibleRect(), _view->getFrameSize());
     if (_runningScene) {
         _runningScene->visit(*_renderer, AffineTransform::IDENTITY);
     }

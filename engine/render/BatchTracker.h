@@ -14,12 +14,21 @@ struct BatchKey {
 };
 
 /// The one rule for when a new draw call starts, shared by every renderer so that their
-/// statistics agree: a submission whose key differs from the open batch starts one, and so
-/// does any submission after `closeBatch()` (clip, target or buffer changes). Main thread only.
+/// statistics agree: a submission whose key differs from the open batch starts one, so does a
+/// full batch, and so does any submission after `closeBatch()` (clip or target changes).
+/// Main thread only.
 class BatchTracker {
 public:
-    /// True when this submission starts a new draw call; counts it and any texture switch.
+    /// Quads one draw call takes at most (16-bit vertex indices).
+    static constexpr unsigned MAX_BATCH_QUADS = 4096;
+
+    /// Quads of `key` that still fit into the current draw call (a new one when it cannot
+    /// take `key`).
+    unsigned roomFor(const BatchKey& key) const;
+    /// Counts `quads` (at most roomFor(key)); true when they start a new draw call.
     bool submit(const BatchKey& key, unsigned quads);
+    /// Counts any number of quads, in as many draw calls as they need.
+    void submitAll(const BatchKey& key, unsigned quads);
     /// Makes the next submission start a new draw call.
     void closeBatch() { _open = false; }
     bool isOpen() const { return _open; }
@@ -30,6 +39,7 @@ public:
 private:
     RenderStats _stats;
     BatchKey _key;
+    unsigned _openQuads = 0;
     bool _open = false;
     const Texture2D* _boundTexture = nullptr;
     bool _anyTextureBound = false;

@@ -208,6 +208,9 @@ void DesktopHost::setNotifyTime(std::int64_t first, std::int64_t second, std::in
 }
 
 void DesktopHost::deliverDueReminders() {
+    if (_reminders.empty()) {
+        return;
+    }
     const std::int64_t now = engine::Clock::nowEpochSeconds();
     const bool notifier = ProgramLauncher::isOnPath("notify-send");
     for (auto reminder = _reminders.begin(); reminder != _reminders.end();) {

@@ -7,40 +7,109 @@
 
 #include "MyUtils/Common.h"
 #include "engine/app/Director.h"
+#include "engine/app/FileUtils.h"
 #include "engine/app/GLView.h"
 #include "engine/backends/null/NullRenderer.h"
+#include "engine/backends/sdl/OffscreenBackend.h"
+#include "engine/backends/sdl/SdlWindowView.h"
+#include "engine/render/TextureCache.h"
 #include "host/desktop/CommandLine.h"
 #include "host/desktop/DemoApplication.h"
 #include "host/desktop/DesktopHost.h"
 #include "platform/Helper.h"
+#include "screens/AppDelegate.h"
 
 namespace {
 
 constexpr const char* kVersion = "0.1.0";
 
-// Runs without a window: fixed 60 fps steps, as many frames as asked for.
-int runHeadless(engine::Application& app, const desktop::Options& options) {
-    if (!options.screenshot.empty()) {
-        std::fprintf(stderr, "tuvik-bubble: screenshots need the offscreen renderer, which is not built yet\n");
-        return 1;
-    }
-    using namespace engine;
-    Director* director = Director::getInstance();
-    NullRenderer renderer;
-    director->setOpenGLView(GLView::createWithFrameSize(
-        "My Game", Size(static_cast<float>(options.windowWidth), static_cast<float>(options.windowHeight))));
-    director->setRenderer(&renderer);
-    if (!app.launch()) {
-        std::fprintf(stderr, "tuvik-bubble: the game did not start\n");
-        return 1;
-    }
-    const int frames = options.frames > 0 ? options.frames : 60;
-    for (int i = 0; i < frames && !director->hasEnded(); ++i) {
-        app.frame(static_cast<float>(director->getAnimationInterval()));
-    }
+// Prints the renderer's and the texture cache's counts of the last frame.
+void printStats(const engine::Renderer& renderer) {
+    engine::RenderStats stats = renderer.getLastFrameStats();
+    std::size_t textureBytes = engine::Director::getInstance()->getTextureCache()->getTotalBytes();
+    std::printf("draw calls %u, quads %u, texture switches %u, texture memory %zu KiB\n", stats.drawCalls, stats.quads,
+                stats.textureSwitches, textureBytes / 1024);
+    std::fflush(stdout);
+}
+
+// Ends the game and lets go of the view and renderer before they are destroyed.
+void shutDown() {
+    engine::Director* director = engine::Director::getInstance();
     director->end();
     director->mainLoop(0);
     director->setRenderer(nullptr);
+    director->setOpenGLView(nullptr);
+}
+
+// Runs without a window: fixed 60 fps steps, as many frames as asked for. Frames are drawn
+// into the offscreen context when a screenshot is wanted, else nowhere.
+int runHeadless(engine::Application& app, const desktop::Options& options) {
+    using namespace engine;
+    Director* director = Director::getInstance();
+    NullRenderer nullRenderer;
+    std::unique_ptr<OffscreenBackend> offscreen;
+    Renderer* renderer = &nullRenderer;
+    if (!options.screenshot.empty()) {
+        offscreen = OffscreenBackend::create(options.windowWidth, options.windowHeight);
+        if (!offscreen) {
+            std::fprintf(stderr, "tuvik-bubble: no offscreen OpenGL ES 2 context for the screenshot\n");
+            return 1;
+        }
+        renderer = &offscreen->getRenderer();
+    }
+    director->setOpenGLView(GLView::createWithFrameSize(
+        "My Game", Size(static_cast<float>(options.windowWidth), static_cast<float>(options.windowHeight))));
+    director->setRenderer(renderer);
+    if (!app.launch()) {
+        std::fprintf(stderr, "tuvik-bubble: the game did not start\n");
+        shutDown();
+        return 1;
+    }
+    const int frames = options.frames > 0 ? options.frames : 60;
+    for (int i = 1; i <= frames && !director->hasEnded(); ++i) {
+        app.frame(static_cast<float>(director->getAnimationInterval()));
+        if (options.stats && i % 60 == 0) {
+            printStats(*renderer);
+        }
+    }
+    bool saved = !offscreen || offscreen->saveScreenshot(options.screenshot);
+    shutDown();
+    return saved ? 0 : 1;
+}
+
+// Runs in a window until it is closed, the game ends or the frames asked for are shown.
+int runWindowed(engine::Application& app, const desktop::Options& options, desktop::DesktopHost& host) {
+    using namespace engine;
+    Director* director = Director::getInstance();
+    Size windowSize(static_cast<float>(options.windowWidth), static_cast<float>(options.windowHeight));
+    SdlWindowView* view = SdlWindowView::create("My Game", windowSize, options.fullscreen);
+    if (!view) {
+        std::fprintf(stderr, "tuvik-bubble: cannot open a window (try --headless)\n");
+        return 1;
+    }
+    director->setOpenGLView(view);
+    director->setRenderer(&view->getRenderer());
+    if (!app.launch()) {
+        std::fprintf(stderr, "tuvik-bubble: the game did not start\n");
+        shutDown();
+        return 1;
+    }
+    double sinceStats = 0;
+    for (int frame = 1; !view->windowShouldClose() && !director->hasEnded(); ++frame) {
+        view->pollEvents();
+        host.deliverDueReminders();
+        app.frame(static_cast<float>(view->getLastFrameSeconds()));
+        view->swapBuffers();
+        sinceStats += view->getLastFrameSeconds();
+        if (options.stats && sinceStats >= 1.0) {
+            printStats(view->getRenderer());
+            sinceStats = 0;
+        }
+        if (options.frames > 0 && frame >= options.frames) {
+            break;
+        }
+    }
+    shutDown();
     return 0;
 }
 
@@ -65,6 +134,10 @@ int main(int argc, char** argv) {
     if (options.seed) {
         Common::setRandomSeed(*options.seed);
     }
+    if (!options.dataDir.empty()) {
+        engine::FileUtils::getInstance()->setWritablePath(options.dataDir);
+    }
+    // The host is the desktop's services; its leaderboard lives in the data folder.
     desktop::DesktopHost::Settings hostSettings;
     hostSettings.language = options.language;
     desktop::DesktopHost host(hostSettings);
@@ -72,10 +145,11 @@ int main(int argc, char** argv) {
     if (options.tv) {
         Helper::setIsFireTV(true); // what an Android TV box's host reports
     }
-    desktop::DemoApplication app;
-    if (!options.headless) {
-        std::fprintf(stderr, "tuvik-bubble: the window is not built yet; run with --headless\n");
-        return 1;
+    std::unique_ptr<engine::Application> app;
+    if (options.demo) {
+        app = std::make_unique<desktop::DemoApplication>();
+    } else {
+        app = std::make_unique<AppDelegate>();
     }
-    return runHeadless(app, options);
+    return options.headless ? runHeadless(*app, options) : runWindowed(*app, options, host);
 }

@@ -38,7 +38,8 @@ protected:
     void clearField() {
         for (BubbleLine* line : field()->getBubbleLines()) {
             for (int i = 0; i < BubbleLine::kSlots; ++i) {
-                if (line->getBubbleAtIndex(i)) {
+                if (Bubble* bubble = line->getBubbleAtIndex(i)) {
+                    bubble->stopAllActions();
                     line->removeBubbleIndex(i);
                 }
             }

@@ -85,12 +85,12 @@ GLRenderer::GLRenderer() : _contextAlive(std::make_shared<int>(0)) {
     _packedDepthStencil = hasExtension("GL_OES_packed_depth_stencil");
     glGenBuffers(1, &_vertexBuffer);
     glGenBuffers(1, &_indexBuffer);
-    std::vector<GLushort> indices = quadIndices(MAX_BATCH_QUADS);
+    std::vector<GLushort> indices = quadIndices(BatchTracker::MAX_BATCH_QUADS);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)), indices.data(),
                  GL_STATIC_DRAW);
     createWhiteTexture();
-    _vertices.reserve(MAX_BATCH_QUADS * VERTICES_PER_QUAD);
+    _vertices.reserve(BatchTracker::MAX_BATCH_QUADS * VERTICES_PER_QUAD);
 }
 
 GLRenderer::~GLRenderer() {
@@ -131,6 +131,20 @@ void GLRenderer::endFrame() {
     flush();
     ENGINE_ASSERT(_frame.clips.isEmpty() && _frame.clipsBeyondDepth == 0, "frame ended inside a clip");
     _lastFrameStats = _batches.finishFrame();
+    reportGLErrors();
+}
+
+void GLRenderer::reportGLErrors() {
+    GLenum error = glGetError();
+    if (error == GL_NO_ERROR) {
+        return;
+    }
+    // Once per kind of error: a broken state repeats every frame and would flood the log.
+    if (_reportedGLErrors.insert(error).second) {
+        logMessage(LogLevel::Error, LogCategory::Render, "GL error 0x%x during a frame", error);
+    }
+    while (glGetError() != GL_NO_ERROR) {
+    }
 }
 
 void GLRenderer::bindSurface(const Surface& surface) {
@@ -166,6 +180,8 @@ std::unique_ptr<GLTextureHandle> GLRenderer::upload(const Image& image) {
     if (GLenum error = glGetError(); error != GL_NO_ERROR) {
         logMessage(LogLevel::Error, LogCategory::Render, "texture upload of %dx%d pixels failed (GL error 0x%x)",
                    image.getWidth(), image.getHeight(), error);
+        while (glGetError() != GL_NO_ERROR) {
+        }
     }
     return std::make_unique<GLTextureHandle>(_contextAlive, name);
 }
@@ -177,14 +193,13 @@ void GLRenderer::drawQuads(Texture2D* texture, const Quad* quads, std::size_t co
     BatchKey key{texture, Primitive::Triangles};
     GLuint name = textureName(texture);
     while (count > 0) {
-        std::size_t room = MAX_BATCH_QUADS - _vertices.size() / VERTICES_PER_QUAD;
-        if (room == 0) {
-            flush();
-            continue;
+        unsigned room = _batches.roomFor(key);
+        unsigned taken = count < room ? static_cast<unsigned>(count) : room;
+        if (_batches.submit(key, taken)) {
+            drawBuffered();
+            _bufferedKey = key;
+            _bufferedTexture = name;
         }
-        std::size_t taken = count < room ? count : room;
-        submit(key, static_cast<unsigned>(taken));
-        _bufferedTexture = name;
         for (std::size_t i = 0; i < taken; ++i) {
             const Quad& quad = quads[i];
             _vertices.insert(_vertices.end(), {quad.bottomLeft, quad.bottomRight, quad.topLeft, quad.topRight});
@@ -201,20 +216,13 @@ void GLRenderer::drawLines(const Vec2* endpoints, std::size_t count, Color4B col
     }
     // Lines are few (debug and aiming lines); one call each batch is plenty.
     flush();
-    submit({nullptr, Primitive::Lines}, 0);
+    _batches.submit({nullptr, Primitive::Lines}, 0);
+    _bufferedKey = {nullptr, Primitive::Lines};
     _bufferedTexture = _whiteTexture;
     for (std::size_t i = 0; i < count; ++i) {
         _vertices.push_back({endpoints[i], Vec2(0.5f, 0.5f), color});
     }
     flush();
-}
-
-void GLRenderer::submit(const BatchKey& key, unsigned quads) {
-    if (_batches.isOpen() && !(_batches.getOpenKey() == key)) {
-        drawBuffered();
-    }
-    _batches.submit(key, quads);
-    _bufferedKey = key;
 }
 
 void GLRenderer::flush() {

@@ -3,6 +3,7 @@
 #include <GLES2/gl2.h>
 
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "engine/backends/gl/GLClipStack.h"
@@ -18,9 +19,6 @@ class GLTextureHandle;
 /// clips, framebuffer render targets. Create and use it with its context current; main thread.
 class GLRenderer : public Renderer {
 public:
-    /// Quads one draw call takes at most.
-    static constexpr std::size_t MAX_BATCH_QUADS = 4096;
-
     GLRenderer();
     GLRenderer(const GLRenderer&) = delete;
     GLRenderer& operator=(const GLRenderer&) = delete;
@@ -62,12 +60,12 @@ private:
     void createWhiteTexture();
     GLuint textureName(Texture2D* texture);
     std::unique_ptr<GLTextureHandle> upload(const Image& image);
-    void submit(const BatchKey& key, unsigned quads);
     void flush();
     void drawBuffered();
     void useProgramFor(const BatchKey& key);
     void bindSurface(const Surface& surface);
     Image readPixels(GLuint framebuffer, int width, int height);
+    void reportGLErrors();
 
     std::shared_ptr<int> _contextAlive;
     bool _ready = false;
@@ -77,6 +75,7 @@ private:
     GLuint _indexBuffer = 0;
     GLuint _whiteTexture = 0;
     bool _packedDepthStencil = false;
+    std::set<GLenum> _reportedGLErrors;
 
     std::vector<QuadVertex> _vertices;
     BatchKey _bufferedKey;

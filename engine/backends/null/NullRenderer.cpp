@@ -18,7 +18,7 @@ void NullRenderer::endFrame() {
 
 void NullRenderer::drawQuads(Texture2D* texture, const Quad*, std::size_t count) {
     if (count > 0) {
-        _batches.submit({texture, Primitive::Triangles}, static_cast<unsigned>(count));
+        _batches.submitAll({texture, Primitive::Triangles}, static_cast<unsigned>(count));
     }
 }
 

@@ -5,11 +5,12 @@
 #include <vector>
 
 #include "engine/render/Image.h"
-#include "engine/tests/render/LogCapture.h"
+#include "engine/testing/LogCapture.h"
 #include "engine/tests/render/TestPictures.h"
 
 using namespace engine;
 using engine::testing::LogCapture;
+using engine::testing::pngColourType;
 using engine::testing::testPicture;
 
 namespace {
@@ -33,14 +34,6 @@ protected:
 
     std::filesystem::path _dir;
 };
-
-// The PNG colour type byte of the file's header: 2 is RGB, 6 is RGBA.
-int pngColourType(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::vector<char> header(26);
-    file.read(header.data(), static_cast<std::streamsize>(header.size()));
-    return file ? static_cast<unsigned char>(header[25]) : -1;
-}
 
 } // namespace
 

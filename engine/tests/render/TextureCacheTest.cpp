@@ -9,7 +9,7 @@
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/render/TextureCache.h"
-#include "engine/tests/render/LogCapture.h"
+#include "engine/testing/LogCapture.h"
 #include "engine/tests/render/TestPictures.h"
 
 using namespace engine;

@@ -211,7 +211,8 @@ Glyph renderGlyph(const FreeTypeFace& ft, FT_Stroker stroker, unsigned codePoint
     g.index = FT_Get_Char_Index(ft.face(), codePoint);
     if (FT_Load_Glyph(ft.face(), g.index, FT_LOAD_NO_BITMAP))
         throw std::runtime_error("cannot load a glyph");
-    g.xAdvance = static_cast<int>(std::lround(ft.face()->glyph->advance.x / 64.0)) + o.outline;
+    // Half the outline on top of the advance: neighbouring outlines meet without covering letters.
+    g.xAdvance = static_cast<int>(std::lround(ft.face()->glyph->advance.x / 64.0)) + o.outline / 2;
     FT_Glyph outlineGlyph = nullptr;
     FT_Get_Glyph(ft.face()->glyph, &outlineGlyph);
     FT_Glyph strokeGlyph = nullptr;

@@ -18,7 +18,7 @@ async function main([framesDir, framesTxt, outDir, sheetName, pngnorm]) {
   const images = frameNames(framesTxt).map((name) => ({ path: name, contents: fs.readFileSync(path.join(framesDir, name)) }));
   const files = await packAsync(images, {
     textureName: sheetName,
-    exporter: "Cocos2d",
+    exporter: "Cocos2d", // the packer's name for its XML property-list exporter
     width: 1024,
     height: 512,
     powerOfTwo: true,

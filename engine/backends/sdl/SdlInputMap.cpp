@@ -1,0 +1,95 @@
+#include "engine/backends/sdl/SdlInputMap.h"
+
+#include "engine/events/Controller.h"
+
+namespace engine {
+
+KeyCode keyCodeForSdlKey(SDL_Keycode key) {
+    switch (key) {
+    case SDLK_ESCAPE:
+    case SDLK_BACKSPACE:
+    case SDLK_AC_BACK:
+        return KeyCode::KEY_BACK;
+    case SDLK_MENU:
+    case SDLK_APPLICATION:
+        return KeyCode::KEY_MENU;
+    case SDLK_LEFT:
+        return KeyCode::KEY_DPAD_LEFT;
+    case SDLK_RIGHT:
+        return KeyCode::KEY_DPAD_RIGHT;
+    case SDLK_UP:
+        return KeyCode::KEY_DPAD_UP;
+    case SDLK_DOWN:
+        return KeyCode::KEY_DPAD_DOWN;
+    case SDLK_SELECT:
+    case SDLK_KP_5:
+        return KeyCode::KEY_DPAD_CENTER;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return KeyCode::KEY_ENTER;
+    case SDLK_AUDIOPLAY:
+        return KeyCode::KEY_PLAY;
+    case SDLK_SPACE:
+        return KeyCode::KEY_SPACE;
+    default:
+        return KeyCode::KEY_NONE;
+    }
+}
+
+int controllerCodeForButton(Uint8 button) {
+    switch (button) {
+    case SDL_CONTROLLER_BUTTON_A:
+        return Controller::BUTTON_A;
+    case SDL_CONTROLLER_BUTTON_B:
+        return Controller::BUTTON_B;
+    case SDL_CONTROLLER_BUTTON_X:
+        return Controller::BUTTON_X;
+    case SDL_CONTROLLER_BUTTON_Y:
+        return Controller::BUTTON_Y;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        return Controller::BUTTON_DPAD_UP;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        return Controller::BUTTON_DPAD_DOWN;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        return Controller::BUTTON_DPAD_LEFT;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        return Controller::BUTTON_DPAD_RIGHT;
+    case SDL_CONTROLLER_BUTTON_START:
+        return Controller::BUTTON_DPAD_CENTER;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+        return Controller::BUTTON_LEFT_SHOULDER;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+        return Controller::BUTTON_RIGHT_SHOULDER;
+    default:
+        return 0;
+    }
+}
+
+int controllerCodeForAxis(Uint8 axis) {
+    switch (axis) {
+    case SDL_CONTROLLER_AXIS_LEFTX:
+        return Controller::JOYSTICK_LEFT_X;
+    case SDL_CONTROLLER_AXIS_LEFTY:
+        return Controller::JOYSTICK_LEFT_Y;
+    case SDL_CONTROLLER_AXIS_RIGHTX:
+        return Controller::JOYSTICK_RIGHT_X;
+    case SDL_CONTROLLER_AXIS_RIGHTY:
+        return Controller::JOYSTICK_RIGHT_Y;
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+        return Controller::AXIS_LEFT_TRIGGER;
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+        return Controller::AXIS_RIGHT_TRIGGER;
+    default:
+        return 0;
+    }
+}
+
+float controllerAxisValue(Uint8 axis, Sint16 raw) {
+    // SDL's range is −32768..32767: clamp so that full left reads exactly −1.
+    float value = raw / 32767.0f;
+    value = value < -1.0f ? -1.0f : value;
+    bool trigger = axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT || axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
+    return trigger && value < 0.0f ? 0.0f : value;
+}
+
+} // namespace engine

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/app/GLView.h"
+#include "engine/backends/gl/GLRenderer.h"
+#include "engine/backends/sdl/FramePacer.h"
+#include "engine/backends/sdl/GLWindowContext.h"
+
+namespace engine {
+
+/// The desktop window: an SDL window with its OpenGL ES 2 context and renderer, input turned
+/// into the engine's (mouse as touch 0, keys as the platform's key codes, game controllers as
+/// Controller codes), minimise and restore as background and foreground of the application.
+/// Main thread only.
+class SdlWindowView : public GLView {
+public:
+    /// Opens a window of `windowSize` (SDL window units; fullscreen on the desktop's size when
+    /// asked); null, with the reason logged, when no window or renderer can be had. Autoreleased.
+    static SdlWindowView* create(const std::string& title, const Size& windowSize, bool fullscreen);
+    ~SdlWindowView() override;
+
+    /// The renderer drawing into this window; lives as long as the view.
+    GLRenderer& getRenderer() { return *_renderer; }
+
+    /// Shows the frame, then holds the loop to the director's frame interval.
+    void swapBuffers() override;
+    /// Handles every pending SDL event.
+    void pollEvents() override;
+    /// True once the user asked to close the window.
+    bool windowShouldClose() const override { return _closeRequested; }
+    /// Seconds between the last two shown frames.
+    double getLastFrameSeconds() const { return _lastFrameSeconds; }
+
+private:
+    SdlWindowView(const std::string& title, const Size& framePixels) : GLView(title, framePixels) {}
+
+    void handleEvent(const SDL_Event& event);
+    void handleMouse(const SDL_Event& event);
+    void handleKey(const SDL_KeyboardEvent& key);
+    void handleWindow(const SDL_WindowEvent& window);
+    void openController(int deviceIndex);
+    void closeController(SDL_JoystickID instance);
+    /// A mouse position (window units, y down) in frame pixels (y down).
+    Vec2 toFramePixels(int x, int y) const;
+
+    // Members die in reverse order: the renderer before the context it draws with.
+    std::unique_ptr<GLWindowContext> _context;
+    std::unique_ptr<GLRenderer> _renderer;
+    std::map<SDL_JoystickID, SDL_GameController*> _controllers;
+    FramePacer _pacer;
+    double _lastFrameSeconds = 0;
+    bool _controllersStarted = false;
+    bool _mouseDown = false;
+    bool _minimized = false;
+    bool _closeRequested = false;
+};
+
+} // namespace engine

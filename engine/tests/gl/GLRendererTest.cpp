@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/backends/null/NullRenderer.h"
+#include "engine/testing/LogCapture.h"
+#include "engine/tests/gl/OffscreenTest.h"
+#include "engine/tests/gl/PixelCheck.h"
+
+using namespace engine;
+using engine::testing::OffscreenTest;
+using engine::testing::regionIs;
+
+namespace {
+
+class GLRendererTest : public OffscreenTest {};
+
+// One frame's worth of drawing used to compare what the renderers count.
+void drawMixedFrame(Renderer& renderer, Texture2D* a, Texture2D* b) {
+    Quad quad = Quad::make(Rect(0, 0, 4, 4), AffineTransform::IDENTITY, Rect(0, 0, 1, 1), Color4B::WHITE);
+    std::vector<Quad> many(BatchTracker::MAX_BATCH_QUADS + 10, quad);
+    const Vec2 line[] = {Vec2(0, 0), Vec2(10, 10)};
+    renderer.drawQuads(a, &quad, 1);
+    renderer.drawQuads(a, &quad, 1); // joins the batch
+    renderer.drawQuads(b, &quad, 1); // new texture
+    renderer.drawQuads(a, &quad, 1); // back again
+    renderer.drawLines(line, 2, Color4B::WHITE);
+    renderer.drawQuads(nullptr, &quad, 1); // plain colour after lines
+    renderer.beginClipMask(1.0f, false);   // a clip ends the batch
+    renderer.drawQuads(nullptr, &quad, 1);
+    renderer.beginClippedContent();
+    renderer.drawQuads(nullptr, many.data(), many.size()); // more than one call holds
+    renderer.endClip();
+}
+
+} // namespace
+
+TEST_F(GLRendererTest, HalfOpacityBlendsHalfwayOverTheBackground) {
+    struct Case {
+        const char* name;
+        Texture2D* texture;
+        std::uint8_t opacity;
+    };
+    std::vector<std::uint8_t> halfWhite(8 * 8 * 4, 255);
+    for (std::size_t i = 3; i < halfWhite.size(); i += 4) {
+        halfWhite[i] = 128;
+    }
+    Image straightHalfWhite;
+    straightHalfWhite.initWithRawData(8, 8, halfWhite, false);
+    const Case cases[] = {
+        {"opaque texture at opacity 128", Texture2D::createWithImage(Image(8, 8, Color4B::WHITE)), 128},
+        {"half-transparent texture", Texture2D::createWithImage(Image(8, 8, Color4B(255, 255, 255, 128))), 255},
+        {"straight-alpha texture", Texture2D::createWithImage(straightHalfWhite), 255},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        beginFrame(Color4F::BLUE);
+        bool premultiplied = c.texture->hasPremultipliedAlpha();
+        fill(Rect(16, 8, 32, 32), Quad::tintColor(Color3B::RED, c.opacity, premultiplied), c.texture);
+        Image frame = endFrame();
+        EXPECT_TRUE(regionIs(frame, Rect(16, 8, 32, 32), Color4B(128, 0, 127, 255)));
+        EXPECT_TRUE(regionIs(frame, Rect(0, 0, 16, 48), Color4B(0, 0, 255, 255)));
+    }
+}
+
+TEST_F(GLRendererTest, CountsBatchesExactlyAsTheNullRendererDoes) {
+    Texture2D* a = Texture2D::createWithImage(Image(4, 4, Color4B::WHITE));
+    Texture2D* b = Texture2D::createWithImage(Image(4, 4, Color4B::WHITE));
+    NullRenderer null;
+    for (Renderer* r : std::initializer_list<Renderer*>{&renderer(), &null}) {
+        r->beginFrame(Size(WIDTH, HEIGHT), Size(WIDTH, HEIGHT));
+        drawMixedFrame(*r, a, b);
+        r->endFrame();
+    }
+    RenderStats gl = renderer().getLastFrameStats();
+    RenderStats counted = null.getLastFrameStats();
+    // a a | b | a | line | plain | mask | 4096 clipped | 10 clipped
+    EXPECT_EQ(gl.drawCalls, 8u);
+    EXPECT_EQ(gl.quads, 6u + BatchTracker::MAX_BATCH_QUADS + 10);
+    EXPECT_EQ(gl.textureSwitches, 4u);
+    EXPECT_EQ(counted.drawCalls, gl.drawCalls);
+    EXPECT_EQ(counted.quads, gl.quads);
+    EXPECT_EQ(counted.textureSwitches, gl.textureSwitches);
+}
+
+TEST_F(GLRendererTest, VisibleRectangleOfTheDesignFillsTheFrame) {
+    // Half the design area shown on the whole frame: its right half lands on the left half.
+    renderer().setClearColor(Color4F::BLACK);
+    renderer().beginFrame(Rect(WIDTH, 0, WIDTH, HEIGHT), Size(WIDTH, HEIGHT));
+    fill(Rect(WIDTH, 0, WIDTH / 2, HEIGHT), Color4B(0, 255, 0, 255));
+    Image frame = endFrame();
+    EXPECT_TRUE(regionIs(frame, Rect(0, 0, WIDTH / 2, HEIGHT), Color4B(0, 255, 0, 255)));
+    EXPECT_TRUE(regionIs(frame, Rect(WIDTH / 2, 0, WIDTH / 2, HEIGHT), Color4B(0, 0, 0, 255)));
+}
+
+TEST_F(GLRendererTest, PictureLargerThanTheDriverTakesIsLoggedAndTheFrameGoesOn) {
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    engine::testing::LogCapture log;
+    Texture2D* tooWide = Texture2D::createWithImage(Image(largest + 1, 1, Color4B::WHITE));
+    beginFrame(Color4F::BLUE);
+    fill(Rect(0, 0, 8, 8), Color4B::WHITE, tooWide);
+    fill(Rect(8, 0, 8, 8), Color4B(255, 0, 0, 255));
+    Image frame = endFrame();
+    EXPECT_EQ(log.count("texture upload of " + std::to_string(largest + 1) + "x1 pixels failed"), 1u);
+    EXPECT_EQ(log.count("during a frame"), 0u) << "the upload's error leaked into the frame";
+    EXPECT_TRUE(regionIs(frame, Rect(8, 0, 8, 8), Color4B(255, 0, 0, 255)));
+}

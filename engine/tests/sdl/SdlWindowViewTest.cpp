@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/app/Application.h"
+#include "engine/app/Director.h"
+#include "engine/backends/sdl/SdlWindowView.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/events/Controller.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListener.h"
+#include "engine/events/Touch.h"
+#include "engine/testing/DriverModules.h"
+
+using namespace engine;
+
+namespace {
+
+// Counts the host's lifecycle calls.
+class LifecycleApplication : public Application {
+public:
+    bool applicationDidFinishLaunching() override { return true; }
+    void applicationDidEnterBackground() override { ++backgrounds; }
+    void applicationWillEnterForeground() override { ++foregrounds; }
+    int backgrounds = 0;
+    int foregrounds = 0;
+};
+
+struct TouchRecord {
+    char phase;
+    Vec2 location;
+};
+
+// A real SDL window on the offscreen driver; events are pushed into SDL's own queue.
+class SdlWindowViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // The offscreen window never has focus, and SDL drops controller input without it.
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+        _view = SdlWindowView::create("My Game", Size(200, 100), false);
+        ASSERT_NE(_view, nullptr);
+        engine::testing::keepGraphicsDriverLoaded();
+        Director::getInstance()->setOpenGLView(_view);
+        _view->setDesignResolutionSize(400, 200, ResolutionPolicy::FIXED_WIDTH);
+        _view->pollEvents(); // the window's own start-up events
+    }
+    void TearDown() override {
+        Director* director = Director::getInstance();
+        director->getEventDispatcher()->removeAllEventListeners();
+        director->setOpenGLView(nullptr);
+        Controller::removeAllControllers();
+        AutoreleasePool::getInstance().clear();
+    }
+
+    void push(SDL_Event event) {
+        event.common.timestamp = SDL_GetTicks();
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    }
+    void pushMouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
+        SDL_Event event{};
+        event.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            event.motion.x = x;
+            event.motion.y = y;
+        } else {
+            event.button.button = button;
+            event.button.x = x;
+            event.button.y = y;
+        }
+        push(event);
+    }
+    void pushKey(Uint32 type, SDL_Keycode key, Uint8 repeat = 0) {
+        SDL_Event event{};
+        event.type = type;
+        event.key.keysym.sym = key;
+        event.key.repeat = repeat;
+        push(event);
+    }
+    void pushWindow(SDL_WindowEventID id) {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = id;
+        push(event);
+    }
+    void listen(EventListener* listener) {
+        Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(listener, 1);
+    }
+
+    SdlWindowView* _view = nullptr;
+};
+
+} // namespace
+
+TEST_F(SdlWindowViewTest, LeftMouseDragIsTouchZeroInDesignPoints) {
+    std::vector<TouchRecord> touches;
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [&](Touch* t, Event*) {
+        touches.push_back({'b', t->getLocation()});
+        return true;
+    };
+    listener->onTouchMoved = [&](Touch* t, Event*) { touches.push_back({'m', t->getLocation()}); };
+    listener->onTouchEnded = [&](Touch* t, Event*) { touches.push_back({'e', t->getLocation()}); };
+    listen(listener);
+
+    pushMouse(SDL_MOUSEMOTION, 10, 10);                       // no button held: no touch
+    pushMouse(SDL_MOUSEBUTTONDOWN, 30, 30, SDL_BUTTON_RIGHT); // only the left button touches
+    pushMouse(SDL_MOUSEBUTTONDOWN, 50, 25);
+    pushMouse(SDL_MOUSEMOTION, 60, 25);
+    pushMouse(SDL_MOUSEBUTTONUP, 70, 75);
+    _view->pollEvents();
+
+    // 200 × 100 window pixels show 400 × 200 points, y up.
+    ASSERT_EQ(touches.size(), 3u);
+    EXPECT_EQ(touches[0].phase, 'b');
+    EXPECT_EQ(touches[0].location, Vec2(100, 150));
+    EXPECT_EQ(touches[1].phase, 'm');
+    EXPECT_EQ(touches[1].location, Vec2(120, 150));
+    EXPECT_EQ(touches[2].phase, 'e');
+    EXPECT_EQ(touches[2].location, Vec2(140, 50));
+}
+
+TEST_F(SdlWindowViewTest, KeysArriveAsThePlatformsKeyCodes) {
+    struct Case {
+        SDL_Keycode sdl;
+        int code;
+    };
+    const Case cases[] = {{SDLK_ESCAPE, 6},   {SDLK_BACKSPACE, 6},  {SDLK_MENU, 18},  {SDLK_LEFT, 159},
+                          {SDLK_RIGHT, 160},  {SDLK_UP, 161},       {SDLK_DOWN, 162}, {SDLK_SELECT, 163},
+                          {SDLK_RETURN, 164}, {SDLK_AUDIOPLAY, 165}};
+    std::vector<int> pressed;
+    std::vector<int> released;
+    auto* listener = EventListenerKeyboard::create();
+    listener->onKeyPressed = [&](KeyCode key, Event*) { pressed.push_back(static_cast<int>(key)); };
+    listener->onKeyReleased = [&](KeyCode key, Event*) { released.push_back(static_cast<int>(key)); };
+    listen(listener);
+
+    std::vector<int> expected;
+    for (const Case& c : cases) {
+        pushKey(SDL_KEYDOWN, c.sdl);
+        pushKey(SDL_KEYDOWN, c.sdl, 1); // held down: the repeat is no new press
+        pushKey(SDL_KEYUP, c.sdl);
+        expected.push_back(c.code);
+    }
+    pushKey(SDL_KEYDOWN, SDLK_q); // a key the game has no use for
+    _view->pollEvents();
+    EXPECT_EQ(pressed, expected);
+    EXPECT_EQ(released, expected);
+}
+
+TEST_F(SdlWindowViewTest, MinimiseSendsTheGameToTheBackgroundAndRestoreBringsItBack) {
+    LifecycleApplication application;
+    pushWindow(SDL_WINDOWEVENT_MINIMIZED);
+    pushWindow(SDL_WINDOWEVENT_MINIMIZED);
+    _view->pollEvents();
+    EXPECT_EQ(application.backgrounds, 1);
+    EXPECT_EQ(application.foregrounds, 0);
+    pushWindow(SDL_WINDOWEVENT_RESTORED);
+    pushWindow(SDL_WINDOWEVENT_RESTORED); // restoring a window that is not minimised is nothing
+    _view->pollEvents();
+    EXPECT_EQ(application.backgrounds, 1);
+    EXPECT_EQ(application.foregrounds, 1);
+}
+
+TEST_F(SdlWindowViewTest, GameControllerInputArrivesAsControllerCodes) {
+    int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                           SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(device, 0) << SDL_GetError();
+    _view->pollEvents();
+    ASSERT_EQ(Controller::getAllControllers().size(), 1u);
+    Controller* controller = Controller::getAllControllers().front();
+    SDL_Joystick* joystick = SDL_JoystickFromInstanceID(controller->getDeviceId());
+    ASSERT_NE(joystick, nullptr);
+
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, 1);
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_DPAD_LEFT, 1);
+    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTY, -32768);
+    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
+    _view->pollEvents();
+    EXPECT_TRUE(controller->getKeyStatus(1004).isPressed);
+    EXPECT_TRUE(controller->getKeyStatus(1012).isPressed);
+    EXPECT_FLOAT_EQ(controller->getKeyStatus(1001).value, -1.0f);
+    EXPECT_FLOAT_EQ(controller->getKeyStatus(1018).value, 1.0f);
+
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, 0);
+    _view->pollEvents();
+    EXPECT_FALSE(controller->getKeyStatus(1004).isPressed);
+
+    ASSERT_EQ(SDL_JoystickDetachVirtual(device), 0) << SDL_GetError();
+    _view->pollEvents();
+    EXPECT_TRUE(Controller::getAllControllers().empty());
+}
