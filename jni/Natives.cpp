@@ -1,7 +1,7 @@
-// The native methods the Java host calls, under their plain exported names, and the hook the
-// JVM runs when the host loads this library. Callbacks are handed to the game's main thread;
-// the host's questions (switches, settings) are answered at once, since the host waits for
-// the answer and asks them on the main thread.
+// The native methods the Java host calls, under their plain exported names, and the start-up
+// hook the JVM runs when the host loads this library. Callbacks are handed to the game's main
+// thread; the host's questions (switches, settings) are answered at once, since the host
+// waits for the answer and asks them on the main thread.
 #include <jni.h>
 
 #include <functional>
@@ -16,6 +16,7 @@
 #include "platform/GoogleAnalyticsHelper.h"
 #include "platform/Helper.h"
 #include "platform/HostKeys.h"
+#include "screens/AppDelegate.h"
 #include "screens/IAPHelper.h"
 
 namespace {
@@ -28,9 +29,12 @@ jboolean toJava(bool value) { return value ? JNI_TRUE : JNI_FALSE; }
 
 extern "C" {
 
+// The start-up hook: the host has loaded the game. The host and the application delegate live
+// as long as the process.
 JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     static JniHost host(vm);
     Host::setCurrent(&host);
+    static AppDelegate application;
     return JNI_VERSION_1_6;
 }
 

@@ -13,6 +13,7 @@
 #include "jni/JavaStrings.h"
 #include "jni/JniHost.h"
 #include "platform/Helper.h"
+#include "screens/AppDelegate.h"
 #include "screens/IAPHelper.h"
 #include "screens/NotificationShop.h"
 #include "tests/support/GameTest.h"
@@ -86,6 +87,7 @@ TEST_F(JniBridgeTest, EveryHostMethodReachesJavaWithItsExactSignature) {
     loadNatives();
     Host* host = Host::current();
     ASSERT_NE(dynamic_cast<JniHost*>(host), nullptr);
+    EXPECT_NE(dynamic_cast<AppDelegate*>(engine::Application::getInstance()), nullptr);
 
     EXPECT_EQ(host->getSystemVersion(), 21);
     host->openUrl("https://tuvikbubble.example/policy");
