@@ -81,7 +81,7 @@ std::string Common::getFontNameByLanguage(const char* fontFile) {
         {"fonts/pl/panel_blue.fnt", "fonts/pl/panel_blue.fnt", "fonts/specialFonts/panel_blue.fnt"},
     };
     static const std::set<std::string> plLanguages = {"PL", "FR", "IN", "IT", "PR", "SP", "TR"};
-    const std::string requested = fontFile;
+    std::string requested = fontFile;
     const std::string code = Helper::getCurLanguageString();
     const bool special = code == "RU";
     if (!special && plLanguages.count(code) == 0) {

@@ -179,8 +179,9 @@ void DesktopHost::queryPrice() {
 
 void DesktopHost::answerLater(const std::string& key, std::function<void()> answer) {
     // Each answer gets its own timer, so that two questions in one frame both get answered.
-    engine::Director::getInstance()->getScheduler()->schedule(
-        [answer](float) { answer(); }, this, 0, 0, _settings.storeDelay, false, key + " " + std::to_string(_answers++));
+    engine::Director::getInstance()->getScheduler()->schedule([answer = std::move(answer)](float) { answer(); }, this,
+                                                              0, 0, _settings.storeDelay, false,
+                                                              key + " " + std::to_string(_answers++));
 }
 
 void DesktopHost::notifycation() { _remindersWanted = true; }
