@@ -5,7 +5,11 @@
 #include <set>
 
 #include "MyUtils/Settings.h"
+#include "engine/app/Director.h"
 #include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Label.h"
 #include "platform/Helper.h"
 
 bool Common::isSetRandSeed = false;
@@ -13,6 +17,10 @@ bool Common::isSetRandSeed = false;
 int Common::getRandomNumber(int low, int high) {
     if (!isSetRandSeed) {
         setRandomSeed(static_cast<std::uint64_t>(getNowTimeTotal()));
+    }
+    if (high <= low) {
+        ENGINE_ASSERT(false, "random range is empty");
+        return low;
     }
     return low + static_cast<int>(lrand48() % (high - low));
 }
@@ -73,7 +81,7 @@ std::string Common::getFontNameByLanguage(const char* fontFile) {
         {"fonts/pl/panel_blue.fnt", "fonts/pl/panel_blue.fnt", "fonts/specialFonts/panel_blue.fnt"},
     };
     static const std::set<std::string> plLanguages = {"PL", "FR", "IN", "IT", "PR", "SP", "TR"};
-    const std::string requested = fontFile;
+    std::string requested = fontFile;
     const std::string code = Helper::getCurLanguageString();
     const bool special = code == "RU";
     if (!special && plLanguages.count(code) == 0) {
@@ -86,6 +94,8 @@ std::string Common::getFontNameByLanguage(const char* fontFile) {
     }
     return requested;
 }
+
+float Common::getLabelWidth(engine::Label* label) { return label->getContentSize().width * label->getScaleX(); }
 
 std::string Common::getBMFontPNGName(const std::string& fontFile) {
     return fontFile.substr(0, fontFile.rfind('.')) + ".png";
@@ -111,4 +121,21 @@ void Common::saveGetElixierBySharedTwitterTime() {
     Settings::setInteger("TwitterElixierHours", now.tm_hour);
     Settings::setInteger("TwitterElixierMinutes", now.tm_min);
     Settings::setInteger("TwitterElixierSeconds", now.tm_sec);
+}
+
+void Common::preloadResourceAsyncMain() { preloadAsync({"titleScreen/background.png", "titleScreen/rahmen.png"}); }
+
+void Common::preloadResourceAsyncShop() {
+    preloadAsync({"shopScreen/shopscreen_new_rubine_tab.png", "shopScreen/shopscreen_new_elixier_tab.png",
+                  "shopScreen/blue_henggang.png", "shopScreen/shopscreen_emptybutton.png",
+                  "shopScreen/shopscreen_emptybutton_pressed.png", "shopScreen/buy_empty.png",
+                  "shopScreen/buy_empty_pressed.png", getBMFontPNGName("fonts/panel_pink.fnt")});
+}
+
+void Common::preloadAsync(std::initializer_list<std::string> pictures) {
+    engine::TextureCache* cache = engine::Director::getInstance()->getTextureCache();
+    for (const std::string& picture : pictures) {
+        // Only the cache matters: the screens find the textures there later.
+        cache->addImageAsync(picture, [](engine::Texture2D*) {});
+    }
 }

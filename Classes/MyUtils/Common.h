@@ -2,7 +2,12 @@
 
 #include <cstdint>
 #include <ctime>
+#include <initializer_list>
 #include <string>
+
+namespace engine {
+class Label;
+}
 
 /// Small static helpers many screens share: the one random source, number and time texts,
 /// the time stamps the wallet stores, and bitmap-font texture names. Main thread only.
@@ -26,6 +31,8 @@ public:
     /// The bitmap font to load for `fontFile` in the current language: variants with the
     /// glyphs the language needs.
     static std::string getFontNameByLanguage(const char* fontFile);
+    /// The label's width on its parent: content width times horizontal scale.
+    static float getLabelWidth(engine::Label* label);
     /// The picture of a bitmap font: the file name with its last extension replaced by ".png".
     static std::string getBMFontPNGName(const std::string& fontFile);
 
@@ -40,6 +47,13 @@ public:
     /// Remembers now as the local time of the last elixier earned by sharing.
     static void saveGetElixierBySharedTwitterTime();
 
+    /// Loads the title screen's big pictures into the texture cache in the background.
+    static void preloadResourceAsyncMain();
+    /// Loads the shop's pictures and its font picture into the texture cache in the background.
+    static void preloadResourceAsyncShop();
+
 private:
+    static void preloadAsync(std::initializer_list<std::string> pictures);
+
     static bool isSetRandSeed;
 };

@@ -15,6 +15,7 @@
 #include "engine/render/TextureCache.h"
 #include "host/desktop/CommandLine.h"
 #include "host/desktop/DemoApplication.h"
+#include "host/desktop/DesktopHost.h"
 #include "platform/Helper.h"
 #include "screens/AppDelegate.h"
 
@@ -77,7 +78,7 @@ int runHeadless(engine::Application& app, const desktop::Options& options) {
 }
 
 // Runs in a window until it is closed, the game ends or the frames asked for are shown.
-int runWindowed(engine::Application& app, const desktop::Options& options) {
+int runWindowed(engine::Application& app, const desktop::Options& options, desktop::DesktopHost& host) {
     using namespace engine;
     Director* director = Director::getInstance();
     Size windowSize(static_cast<float>(options.windowWidth), static_cast<float>(options.windowHeight));
@@ -96,6 +97,7 @@ int runWindowed(engine::Application& app, const desktop::Options& options) {
     double sinceStats = 0;
     for (int frame = 1; !view->windowShouldClose() && !director->hasEnded(); ++frame) {
         view->pollEvents();
+        host.deliverDueReminders();
         app.frame(static_cast<float>(view->getLastFrameSeconds()));
         view->swapBuffers();
         sinceStats += view->getLastFrameSeconds();
@@ -135,8 +137,13 @@ int main(int argc, char** argv) {
     if (!options.dataDir.empty()) {
         engine::FileUtils::getInstance()->setWritablePath(options.dataDir);
     }
+    // The host is the desktop's services; its leaderboard lives in the data folder.
+    desktop::DesktopHost::Settings hostSettings;
+    hostSettings.language = options.language;
+    desktop::DesktopHost host(hostSettings);
+    Host::setCurrent(&host);
     if (options.tv) {
-        Helper::setIsFireTV(true);
+        Helper::setIsFireTV(true); // what an Android TV box's host reports
     }
     std::unique_ptr<engine::Application> app;
     if (options.demo) {
@@ -144,5 +151,5 @@ int main(int argc, char** argv) {
     } else {
         app = std::make_unique<AppDelegate>();
     }
-    return options.headless ? runHeadless(*app, options) : runWindowed(*app, options);
+    return options.headless ? runHeadless(*app, options) : runWindowed(*app, options, host);
 }

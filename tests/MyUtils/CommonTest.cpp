@@ -1,10 +1,17 @@
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "MyUtils/Common.h"
 #include "MyUtils/Settings.h"
+#include "engine/app/Director.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Label.h"
+#include "engine/testing/Harness.h"
+#include "engine/testing/LogCapture.h"
 #include "tests/support/GameTest.h"
 
 using CommonTest = GameTest;
@@ -31,6 +38,13 @@ TEST_F(CommonTest, RandomNumbersStayInTheirRangeAndCoverIt) {
         ASSERT_GE(value, 4);
         ASSERT_LT(value, 11);
     }
+}
+
+TEST_F(CommonTest, AnEmptyRangeIsReportedAndGivesItsLowEnd) {
+    engine::testing::LogCapture log;
+    EXPECT_EQ(Common::getRandomNumber(3, 3), 3);
+    EXPECT_EQ(Common::getRandomNumber(5, 2), 5);
+    EXPECT_EQ(log.count("random range is empty"), 2u);
 }
 
 TEST_F(CommonTest, SeededOnceSoDrawsInOneSecondStillDiffer) {
@@ -111,4 +125,33 @@ TEST_F(CommonTest, ShareTimeIsStoredAsRawLocalTimeFields) {
     for (const auto& [key, value] : fields) {
         EXPECT_EQ(Settings::getInteger(key), value) << key;
     }
+}
+
+TEST_F(CommonTest, PreloadingFillsTheTextureCacheInTheBackground) {
+    engine::testing::Harness harness;
+    engine::TextureCache* cache = engine::Director::getInstance()->getTextureCache();
+    Common::preloadResourceAsyncMain();
+    Common::preloadResourceAsyncShop();
+    EXPECT_EQ(cache->getTextureForKey("titleScreen/background.png"), nullptr); // not on this thread
+    // Frames deliver what the worker decoded; bounded, since decoding takes its own time.
+    for (int frame = 0; frame < 2000 && cache->getPendingLoadCount() > 0; ++frame) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        harness.step();
+    }
+    for (const char* picture :
+         {"titleScreen/background.png", "titleScreen/rahmen.png", "shopScreen/shopscreen_new_rubine_tab.png",
+          "shopScreen/shopscreen_new_elixier_tab.png", "shopScreen/blue_henggang.png",
+          "shopScreen/shopscreen_emptybutton.png", "shopScreen/shopscreen_emptybutton_pressed.png",
+          "shopScreen/buy_empty.png", "shopScreen/buy_empty_pressed.png", "fonts/panel_pink.png"}) {
+        EXPECT_NE(cache->getTextureForKey(picture), nullptr) << picture;
+    }
+}
+
+TEST_F(CommonTest, LabelWidthCountsItsScale) {
+    engine::testing::Harness harness;
+    engine::Label* label = engine::Label::createWithBMFont("fonts/panel_pink.fnt", "1234");
+    ASSERT_NE(label, nullptr);
+    label->setScaleX(0.5f);
+    EXPECT_FLOAT_EQ(Common::getLabelWidth(label), label->getContentSize().width / 2);
+    EXPECT_GT(Common::getLabelWidth(label), 0);
 }

@@ -10,12 +10,12 @@
 #include "platform/GameCenterHelper.h"
 #include "platform/GoogleAnalyticsHelper.h"
 #include "platform/Helper.h"
-#include "platform/LeaderboardScoreLoader.h"
 #include "platform/NotificationHelper.h"
 #include "platform/TwitterHelper.h"
 #include "screens/NotificationShop.h"
 #include "tests/platform/RecordingHost.h"
 #include "tests/support/GameTest.h"
+#include "tests/support/ScoreScreen.h"
 
 class ServiceWrappersTest : public GameTest {
 protected:
@@ -131,22 +131,6 @@ TEST_F(ServiceWrappersTest, LeaderboardCallsUseTheGamesIdentifier) {
     Host::setCurrent(nullptr);
     EXPECT_EQ(GameCenterHelper::getTopScore(), -1);
 }
-
-namespace {
-// A screen that shows the top score, as the main menu and the game screen do.
-class ScoreScreen : public engine::Layer, public LeaderboardScoreLoader {
-public:
-    // `loads` counts the loads; it outlives the screen.
-    static ScoreScreen* create(int* loads) {
-        return engine::createAutoreleased(new ScoreScreen(loads), [](ScoreScreen* s) { return s->init(); });
-    }
-    void delayLoadLeaderboardScore() override { ++*_loads; }
-
-private:
-    explicit ScoreScreen(int* loads) : _loads(loads) {}
-    int* _loads;
-};
-} // namespace
 
 TEST_F(ServiceWrappersTest, SignInMakesTheScreenOnShowLoadTheTopScore) {
     engine::testing::Harness harness;

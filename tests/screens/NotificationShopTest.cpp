@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <string>
 
 #include "MyUtils/Common.h"
@@ -241,4 +242,18 @@ TEST_F(NotificationShopTest, NoGameWithoutElixierOrFreePlay) {
     EXPECT_FALSE(wallet()->getEnableStartGame());
     wallet()->addFreeTime(NoElixierType::OneHour);
     EXPECT_TRUE(wallet()->getEnableStartGame());
+}
+
+TEST_F(NotificationShopTest, ElixierSpentInOneRunIsRefilledInTheNext) {
+    // The first run, in a process of its own, plays two games and ends.
+    ASSERT_EXIT(
+        {
+            wallet()->addElixierNum(-1);
+            wallet()->addElixierNum(-1);
+            std::exit(wallet()->getElixierNum() == 3 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    advanceClock(30 * kMinute);
+    EXPECT_EQ(wallet()->getElixierNum(), 4);
+    EXPECT_EQ(wallet()->getElixierTimeString(), "10:00");
 }

@@ -1,0 +1,260 @@
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "MyUtils/Settings.h"
+#include "engine/app/Director.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/testing/Harness.h"
+#include "host/desktop/DesktopHost.h"
+#include "screens/IAPHelper.h"
+#include "screens/NotificationShop.h"
+#include "tests/support/GameTest.h"
+#include "tests/support/ScoreScreen.h"
+
+using desktop::DesktopHost;
+namespace fs = std::filesystem;
+
+namespace {
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A program on PATH that writes its arguments, one a line, to `output`, as a stand-in for a
+// desktop helper.
+void writeStandIn(const fs::path& folder, const std::string& name, const fs::path& output) {
+    fs::create_directories(folder);
+    std::ofstream(folder / name) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << output.string() << ".part'\nmv '"
+                                 << output.string() << ".part' '" << output.string() << "'\n";
+    fs::permissions(folder / name, fs::perms::owner_all);
+}
+
+// Waits, a bounded number of times, for a program started in the background to write `path`.
+bool appears(const fs::path& path) {
+    for (int i = 0; i < 1000 && !fs::exists(path); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return fs::exists(path);
+}
+} // namespace
+
+class DesktopHostTest : public GameTest {
+protected:
+    fs::path writable() const { return engine::FileUtils::getInstance()->getWritablePath(); }
+    // A host whose helper programs are recorded instead of started.
+    DesktopHost& recordingHost(DesktopHost::Settings settings = {}) {
+        _host = std::make_unique<DesktopHost>(std::move(settings), [this](const std::vector<std::string>& arguments) {
+            started.push_back(arguments);
+            return true;
+        });
+        Host::setCurrent(_host.get());
+        return *_host;
+    }
+    void TearDown() override {
+        Host::setCurrent(nullptr);
+        _host.reset();
+        GameTest::TearDown();
+    }
+
+    engine::testing::Harness harness;
+    std::vector<std::vector<std::string>> started;
+
+private:
+    std::unique_ptr<DesktopHost> _host;
+};
+
+TEST_F(DesktopHostTest, OnlyWebAddressesAreOpened) {
+    DesktopHost& host = recordingHost();
+    const struct {
+        const char* url;
+        bool opened;
+    } cases[] = {
+        {"https://tuvikbubble.example/policy", true},
+        {"http://tuvikbubble.example/", true},
+        {"HTTPS://TUVIKBUBBLE.EXAMPLE/", true},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"ftp://tuvikbubble.example/", false},
+        {"", false},
+        {"https://tuvik bubble.example/", false},
+        {"https://tuvikbubble.example/\n--help", false},
+        {"--https://tuvikbubble.example/", false},
+    };
+    for (const auto& c : cases) {
+        started.clear();
+        host.openUrl(c.url);
+        if (c.opened) {
+            EXPECT_EQ(started, (std::vector<std::vector<std::string>>{{"xdg-open", c.url}})) << c.url;
+        } else {
+            EXPECT_TRUE(started.empty()) << c.url;
+        }
+    }
+    EXPECT_EQ(harness.log().count("only http and https addresses are opened"), 7u);
+}
+
+TEST_F(DesktopHostTest, NoShellEverReadsTheAddress) {
+    const fs::path bin = writable() / "bin";
+    const fs::path output = writable() / "xdg-open-arguments";
+    writeStandIn(bin, "xdg-open", output);
+    ::setenv("PATH", (bin.string() + ":/usr/bin:/bin").c_str(), 1);
+    DesktopHost host({});
+    const fs::path marker = writable() / "a-shell-ran";
+    // Each part would create the marker if a shell read the address (${IFS} is a blank to it).
+    const std::string touch = "touch${IFS}" + marker.string();
+    const std::string url = "https://tuvikbubble.example/?a=$(" + touch + ")&b=`" + touch + "`;" + touch + "|" + touch;
+    host.openUrl(url);
+    ASSERT_TRUE(appears(output));
+    EXPECT_EQ(readFile(output), url + "\n");
+    EXPECT_FALSE(fs::exists(marker));
+}
+
+TEST_F(DesktopHostTest, TheSandboxStoreAnswersOnePricePerProductOnTheMainThread) {
+    recordingHost().queryPrice();
+    std::vector<std::thread::id> announcedOn;
+    engine::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
+        "EventUpdateShopPrice", [&](engine::EventCustom*) { announcedOn.push_back(std::this_thread::get_id()); });
+    EXPECT_EQ(IAPHelper::getPrice("1"), ""); // the store takes a moment
+    harness.advance(1.0f);
+    for (const char* product : {"1", "2", "3", "4", "5", "6", "7"}) {
+        EXPECT_FALSE(IAPHelper::getPrice(product).empty()) << product;
+        EXPECT_EQ(harness.log().count(std::string("IAPHelper setPrice key : ") + product + ","), 1u) << product;
+    }
+    EXPECT_EQ(announcedOn, std::vector<std::thread::id>{std::this_thread::get_id()}); // all known with the last
+    EXPECT_TRUE(harness.log().contains("sandbox store"));
+}
+
+TEST_F(DesktopHostTest, ASandboxPurchaseIsCreditedLater) {
+    DesktopHost& host = recordingHost();
+    host.purchase("3");
+    host.purchase("1");
+    EXPECT_EQ(NotificationShop::getInstance()->getRubineNum(), 0);
+    harness.advance(1.0f);
+    EXPECT_EQ(NotificationShop::getInstance()->getRubineNum(), 450);
+}
+
+TEST_F(DesktopHostTest, SigningInIsAnsweredOnTheMainThread) {
+    int loads = 0;
+    auto* scene = engine::Scene::create();
+    scene->addChild(ScoreScreen::create(&loads), 0, 0);
+    harness.runScene(scene);
+    DesktopHost& host = recordingHost();
+    EXPECT_TRUE(host.isSignedIn());
+    host.gameServicesSignIn();
+    EXPECT_EQ(loads, 0);
+    harness.advance(1.0f);
+    EXPECT_EQ(loads, 1);
+}
+
+TEST_F(DesktopHostTest, TheLocalLeaderboardKeepsScoresAcrossRuns) {
+    {
+        DesktopHost host({});
+        EXPECT_EQ(host.getLeaderboardScore("board"), -1);
+        for (std::int64_t score : {std::int64_t{10}, std::int64_t{5'000'000'000}, std::int64_t{42}}) {
+            host.submitScore("board", score);
+        }
+        host.submitScore("other", 7);
+    }
+    DesktopHost host({});
+    EXPECT_EQ(host.getLeaderboardScore("board"), 5'000'000'000);
+    EXPECT_EQ(host.getLeaderboardScore("other"), 7);
+    EXPECT_EQ(host.getLeaderboardScore("'; DROP TABLE scores; --"), -1);
+    host.showLeaderboard("board");
+    EXPECT_TRUE(harness.log().contains("5000000000, 42, 10"));
+}
+
+TEST_F(DesktopHostTest, AnalyticsAreJsonLinesUnlessTheUserOptedOut) {
+    DesktopHost& host = recordingHost();
+    host.dispatchActionEvent("", "UX", "DBclickSound", "say \"hi\"\n");
+    host.dispatchActionEvent("", "shot", "DBShotNumberAverage", "average", 17);
+    host.dispatchScreenEvent("Tuvik Bubble main screen");
+    Settings::setInteger("allowTracking", 1);
+    host.dispatchScreenEvent("Tuvik Bubble game screen");
+    EXPECT_EQ(readFile(writable() / "analytics.jsonl"),
+              "{\"time\":2200000000,\"type\":\"action\",\"first\":\"\",\"category\":\"UX\",\"action\":"
+              "\"DBclickSound\",\"label\":\"say \\\"hi\\\"\\u000a\"}\n"
+              "{\"time\":2200000000,\"type\":\"action\",\"first\":\"\",\"category\":\"shot\",\"action\":"
+              "\"DBShotNumberAverage\",\"label\":\"average\",\"value\":17}\n"
+              "{\"time\":2200000000,\"type\":\"screen\",\"name\":\"Tuvik Bubble main screen\"}\n");
+}
+
+TEST_F(DesktopHostTest, RemindersBecomeDesktopNotificationsWhenDue) {
+    const fs::path bin = writable() / "bin";
+    writeStandIn(bin, "notify-send", writable() / "unused");
+    ::setenv("PATH", bin.c_str(), 1);
+    DesktopHost& host = recordingHost();
+    host.notifycation();
+    host.setNotifyMessages("one day", "three days", "seven days", "fourteen days");
+    host.setNotifyTime(86400, 259200, 604800, 1209600);
+    host.deliverDueReminders();
+    EXPECT_TRUE(started.empty());
+
+    advanceClock(4 * 86400);
+    host.deliverDueReminders();
+    EXPECT_EQ(started, (std::vector<std::vector<std::string>>{
+                           {"notify-send", "--app-name=Tuvik Bubble", "Tuvik Bubble", "one day"},
+                           {"notify-send", "--app-name=Tuvik Bubble", "Tuvik Bubble", "three days"}}));
+    host.deliverDueReminders();
+    EXPECT_EQ(started.size(), 2u); // each once
+}
+
+TEST_F(DesktopHostTest, CancelledRemindersNeverShowAndWithoutANotifierTheyAreLogged) {
+    ::setenv("PATH", writable().c_str(), 1); // no notify-send here
+    DesktopHost& host = recordingHost();
+    host.notifycation();
+    host.setNotifyMessages("one day", "three days", "seven days", "fourteen days");
+    host.setNotifyTime(86400, 259200, 604800, 1209600);
+    advanceClock(86400);
+    host.deliverDueReminders();
+    EXPECT_TRUE(harness.log().contains("reminder: one day"));
+
+    host.cancelNotification(); // the game is back; it then sends texts and times again
+    host.setNotifyMessages("a", "b", "c", "d");
+    host.setNotifyTime(1, 2, 3, 4);
+    advanceClock(30 * 86400);
+    host.deliverDueReminders();
+    EXPECT_FALSE(harness.log().contains("reminder: a"));
+    EXPECT_FALSE(harness.log().contains("reminder: three days"));
+    EXPECT_TRUE(started.empty());
+}
+
+TEST_F(DesktopHostTest, SharingOpensTheWebSharePageAndKeepsThePicture) {
+    const fs::path pictures = writable() / "Pictures";
+    DesktopHost::Settings settings;
+    settings.picturesFolder = pictures.string();
+    DesktopHost& host = recordingHost(settings);
+    std::ofstream(writable() / "gameResult.png") << "picture bytes";
+
+    host.sharedTwitter("I scored 10 & more!", (writable() / "gameResult.png").string(), "https://tuvikbubble.example/");
+    EXPECT_EQ(started, (std::vector<std::vector<std::string>>{
+                           {"xdg-open", "https://twitter.com/intent/tweet?text=I%20scored%2010%20%26%20more%21&url="
+                                        "https%3A%2F%2Ftuvikbubble.example%2F"}}));
+    EXPECT_EQ(readFile(pictures / "Tuvik Bubble 2200000000.png"), "picture bytes");
+}
+
+TEST_F(DesktopHostTest, TheLanguageComesFromTheCommandLineOrTheLocale) {
+    DesktopHost::Settings german;
+    german.language = "de";
+    EXPECT_EQ(DesktopHost(german).getCurrentLanguage(), "de");
+    ::unsetenv("LC_ALL");
+    ::unsetenv("LC_MESSAGES");
+    ::setenv("LANG", "pt_BR.UTF-8", 1);
+    EXPECT_EQ(DesktopHost({}).getCurrentLanguage(), "pt_BR");
+    ::setenv("LC_ALL", "C", 1);
+    EXPECT_EQ(DesktopHost({}).getCurrentLanguage(), "");
+}
+
+TEST_F(DesktopHostTest, TheApiLevelIsASettingThatKeepsSharingOnByDefault) {
+    ::unsetenv("TUVIK_API_LEVEL");
+    ::setenv("XDG_CONFIG_HOME", writable().c_str(), 1); // no configuration file there
+    EXPECT_EQ(DesktopHost({}).getSystemVersion(), 30);
+    const std::pair<const char*, int> cases[] = {{"16", 16}, {"33", 33}, {"abc", 30}, {"16x", 30}, {"-3", 30}};
+    for (const auto& [setting, level] : cases) {
+        ::setenv("TUVIK_API_LEVEL", setting, 1);
+        EXPECT_EQ(DesktopHost({}).getSystemVersion(), level) << setting;
+    }
+}
