@@ -16,6 +16,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "platform/GameCenterHelper.h"
 #include "platform/Helper.h"
 #include "screens/GameCommonLayer.h"
 #include "screens/NotificationShop.h"
@@ -187,6 +188,12 @@ void GameScene::menuCallBack(Ref*) {
     // The pause panel behind the pause button comes with the screen's panels.
     MySoundManager::playSoundEffect("music/ButtonOver.mp3", false);
 }
+
+void GameScene::delayLoadLeaderboardScore() {
+    scheduleOnce([this](float dt) { loadLeaderboardScore(dt); }, 0.1f, "loadLeaderboardScore");
+}
+
+void GameScene::loadLeaderboardScore(float) { GameCenterHelper::loadTopScore(); }
 
 void GameScene::addScore(int points) {
     if (points == 0) {

@@ -2,6 +2,7 @@
 
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "platform/LeaderboardScoreLoader.h"
 
 namespace engine {
 class ClippingNode;
@@ -14,7 +15,7 @@ class GameCommonLayer;
 
 /// The game screen's main layer: the screen around the field, the 3-2-1 countdown, the time
 /// bar the field fills, the score, and the flags the field polls every frame.
-class GameScene : public engine::Layer {
+class GameScene : public engine::Layer, public LeaderboardScoreLoader {
 public:
     /// Tags of this screen's buttons.
     static constexpr int kPauseTag = 2;
@@ -44,6 +45,9 @@ public:
     /// The field reached the bottom.
     void showGameOver();
     void menuCallBack(engine::Ref* sender);
+    /// After sign-in: the leaderboard's top score is fetched 0.1 s later.
+    void delayLoadLeaderboardScore() override;
+    void loadLeaderboardScore(float dt);
 
     void initCountDown();
     void countDownOver3();
