@@ -123,8 +123,18 @@ void BubbleManager::installTouchListener() {
         rotateWayTo(touch->getLocation());
         return true;
     };
-    listener->onTouchMoved = [this](Touch* touch, Event*) { rotateWayTo(touch->getLocation()); };
-    listener->onTouchEnded = [this](Touch* touch, Event*) { fireTo(touch->getLocation()); };
+    // A touch that began in play and outlives it (the game ended under the finger) neither
+    // aims nor fires any more.
+    listener->onTouchMoved = [this](Touch* touch, Event*) {
+        if (isPlayLive()) {
+            rotateWayTo(touch->getLocation());
+        }
+    };
+    listener->onTouchEnded = [this](Touch* touch, Event*) {
+        if (isPlayLive()) {
+            fireTo(touch->getLocation());
+        }
+    };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
 }
 

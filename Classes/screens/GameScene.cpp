@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "BubbleManager.h"
+#include "GamePerferences.h"
 #include "MyUtils/Common.h"
 #include "MyUtils/HorizontalScreenUtil.h"
 #include "MyUtils/MySoundManager.h"
@@ -80,6 +81,8 @@ bool GameScene::init() {
     }
     if (Helper::getIsHorizontallyScreen()) {
         setScale(Helper::getHorizontallyScale());
+        // The main menu works the landscape geometry out; until it exists, the game does.
+        GamePerferences::resetPreferencesToHorizontalScreen(this);
     }
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile("bubbles/balls.plist");
     _gameScene = this;

@@ -115,7 +115,8 @@ void NotificationShop::addElixierNum(int n) {
     if (_elixierNum == kMaxElixier && n == -1) {
         Common::saveElixierNowTime(); // the refill clock starts with the first elixier spent
     }
-    _elixierNum = std::min(_elixierNum + n, kMaxElixier);
+    // A count below zero would be stored and read back as a debt.
+    _elixierNum = std::clamp(_elixierNum + n, 0, kMaxElixier);
     if (n != 0) {
         post("EventUpdateElixierNumber");
     }

@@ -75,3 +75,14 @@ TEST_F(FieldFixture, PausingThePhysicsLayerFreezesTheWholeFieldAndResumingRestar
     EXPECT_NE(splash->getPosition(), splashAt);
     EXPECT_GT(field()->getRowElapsed(), elapsed);
 }
+
+TEST_F(FieldFixture, ATouchThatOutlivesTheGameNeitherAimsNorFires) {
+    harness.touchBegin(harness.screenPointOf(Vec2(900, 1400)));
+    const float aim = field()->getArrow()->getRotation();
+    game()->showGameOver(); // an 18th row arrived under the finger
+    harness.touchMove(harness.screenPointOf(Vec2(200, 1400)));
+    harness.touchEnd(harness.screenPointOf(Vec2(200, 1400)));
+    EXPECT_EQ(field()->getArrow()->getRotation(), aim);
+    EXPECT_EQ(field()->getRunningBubble(), nullptr);
+    EXPECT_EQ(field()->getShootTimes(), 0);
+}

@@ -257,3 +257,11 @@ TEST_F(NotificationShopTest, ElixierSpentInOneRunIsRefilledInTheNext) {
     EXPECT_EQ(wallet()->getElixierNum(), 4);
     EXPECT_EQ(wallet()->getElixierTimeString(), "10:00");
 }
+
+TEST_F(NotificationShopTest, SpendingWithNothingLeftNeverStoresADebt) {
+    wallet()->setElixierNum(0);
+    wallet()->addElixierNum(-1);
+    EXPECT_EQ(wallet()->getElixierNum(), 0);
+    EXPECT_EQ(Settings::getInteger("ElixierNumber"), 0);
+    EXPECT_FALSE(wallet()->getEnableStartGame());
+}
