@@ -109,7 +109,7 @@ void GameScene::addBackground() {
     addChild(background);
     Sprite* frame = Sprite::create("titleScreen/rahmen.png");
     frame->setAnchorPoint(Vec2::ANCHOR_MIDDLE_BOTTOM);
-    frame->setPosition(VisibleRect::bottom());
+    frame->setPosition(placeFrom(VisibleRect::bottom(), Vec2::ZERO, VisibleRect::bottom()));
     addChild(frame);
     Sprite* logo = Sprite::create("titleScreen/bubble_zarvo_logo_ingame.png");
     logo->setPosition(VisibleRect::center());
