@@ -113,6 +113,10 @@ void JniHost::callVoid(const Method& method, std::initializer_list<Argument> arg
         return;
     }
     JavaArguments values(env, arguments);
+    // Making a text argument can fail (out of memory); then there is nothing to call with.
+    if (threw(env, method)) {
+        return;
+    }
     env->CallStaticVoidMethodA(target.type, target.id, values.values());
     threw(env, method);
 }
@@ -129,6 +133,9 @@ Result JniHost::call(const Method& method, Result fallback, Caller<Result> calle
         return fallback;
     }
     JavaArguments values(env, arguments);
+    if (threw(env, method)) {
+        return fallback;
+    }
     Result result = (env->*caller)(target.type, target.id, values.values());
     return threw(env, method) ? fallback : result;
 }

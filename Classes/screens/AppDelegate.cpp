@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "platform/Helper.h"
 #include "screens/GameScene.h"
+#include "screens/NotificationShop.h"
 
 using namespace engine;
 
@@ -30,11 +31,22 @@ bool AppDelegate::applicationDidFinishLaunching() {
     }
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0 / 60);
-    // Until the logo and the main menu exist, a game starts at once.
+    // Until the logo and the main menu exist, a game starts at once, and the wallet's refill
+    // timer runs above it from here.
+    if (director->getNotificationNode() == nullptr) {
+        director->setNotificationNode(NotificationShop::getInstance());
+    }
     director->runWithScene(GameScene::createScene());
     return true;
 }
 
 void AppDelegate::applicationDidEnterBackground() { Director::getInstance()->stopAnimation(); }
 
-void AppDelegate::applicationWillEnterForeground() { Director::getInstance()->startAnimation(); }
+void AppDelegate::applicationWillEnterForeground() {
+    Director* director = Director::getInstance();
+    director->startAnimation();
+    // Refills that fell due while the game was away are credited now.
+    if (director->getNotificationNode()) {
+        NotificationShop::getInstance()->applicationWillEnterForeground();
+    }
+}

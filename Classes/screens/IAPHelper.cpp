@@ -27,6 +27,10 @@ void IAPHelper::requestPrice(const char*) { requestPrices(); }
 void IAPHelper::buyProductWith(const char* product) { Host::current()->purchase(product); }
 
 void IAPHelper::setPrice(const std::string& product, const std::string& price) {
+    // The first price reported wins, but an empty answer is no price: a later one may come.
+    if (price.empty()) {
+        return;
+    }
     _priceMap.emplace(product, price);
     engine::log("IAPHelper setPrice key : %s, price : %s", product.c_str(), price.c_str());
     if (isGetAllPrice()) {

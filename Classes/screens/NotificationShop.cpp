@@ -117,36 +117,39 @@ void NotificationShop::addElixierNum(int n) {
     }
     // A count below zero would be stored and read back as a debt.
     _elixierNum = std::clamp(_elixierNum + n, 0, kMaxElixier);
-    if (n != 0) {
-        post("EventUpdateElixierNumber");
-    }
     if (_elixierNum == kMaxElixier) {
         _elixierTime = kRefillSeconds;
     }
+    // Stored first, then announced: whoever hears the event reads what is kept.
     storeElixierNum();
+    if (n != 0) {
+        post("EventUpdateElixierNumber");
+    }
 }
 
 void NotificationShop::setElixierNum(int n) {
     if (_elixierNum == kMaxElixier && n == kMaxElixier - 1) {
         Common::saveElixierNowTime();
     }
-    if (n != _elixierNum) {
-        _elixierNum = n;
-        post("EventUpdateElixierNumber");
-    }
+    const bool changed = n != _elixierNum;
+    _elixierNum = n;
     if (_elixierNum > kMaxElixier - 1) {
         _elixierNum = kMaxElixier;
         _elixierTime = kRefillSeconds;
     }
     storeElixierNum();
+    if (changed) {
+        post("EventUpdateElixierNumber");
+    }
 }
 
 void NotificationShop::addRubineNum(int n) {
-    _rubineNum += n;
+    // Saturates: a balance past the largest int would wrap around.
+    _rubineNum = static_cast<int>(std::clamp<std::int64_t>(std::int64_t{_rubineNum} + n, INT_MIN, INT_MAX));
     engine::log("add rubine num : %d", n);
     if (n != 0) {
-        post("EventUpdateRubineNumber");
         Settings::setInteger("RubineNumber", _rubineNum);
+        post("EventUpdateRubineNumber");
     }
 }
 
@@ -155,8 +158,8 @@ void NotificationShop::setRubineNum(int n) {
         return;
     }
     _rubineNum = n;
-    post("EventUpdateRubineNumber");
     Settings::setInteger("RubineNumber", _rubineNum);
+    post("EventUpdateRubineNumber");
 }
 
 std::string NotificationShop::getElixierNumString() const { return formatted("%d", _elixierNum); }

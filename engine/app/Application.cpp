@@ -2,6 +2,7 @@
 
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
+#include "engine/scheduler/Scheduler.h"
 
 namespace engine {
 
@@ -23,6 +24,8 @@ Application::~Application() {
 Application* Application::getInstance() { return current; }
 
 bool Application::launch() {
+    // What a host reported before the launch (a TV flag, say) is known to the launch.
+    Director::getInstance()->getScheduler()->runMainThreadTasks();
     initGLContextAttrs();
     return applicationDidFinishLaunching();
 }

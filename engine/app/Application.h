@@ -19,7 +19,7 @@ public:
     virtual void applicationDidEnterBackground() {}
     virtual void applicationWillEnterForeground() {}
 
-    /// Host entry points.
+    /// Host entry points. launch() first runs the tasks hosts queued for the main thread.
     bool launch();
     void frame(float dt);
     void enterBackground();

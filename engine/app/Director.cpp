@@ -53,6 +53,11 @@ void Director::startAnimation() {
 }
 
 void Director::mainLoop(float dt) {
+    // Tasks from other threads (a purchase, a sign-in) are delivered even while frames stand
+    // still or the game ends, so that none is lost.
+    if (_endRequested || !_animating) {
+        _scheduler->runMainThreadTasks();
+    }
     if (_endRequested) {
         purge();
         return;

@@ -58,7 +58,7 @@ public:
     double getAnimationInterval() const { return _animationInterval; }
     /// Frames run again; the first frame after this has dt 0.
     void startAnimation();
-    /// Frames stop: mainLoop does nothing until startAnimation.
+    /// Frames stop: mainLoop only runs the tasks queued from other threads until startAnimation.
     void stopAnimation() { _animating = false; }
     bool isAnimating() const { return _animating; }
     /// Freezes the notification node, actions and schedules; the scene is still drawn.

@@ -34,6 +34,10 @@ TEST_F(IAPHelperTest, TheFirstPriceReportWins) {
     IAPHelper::setPrice("1", "1,09 €");
     EXPECT_EQ(IAPHelper::getPrice("1"), "0,99 €");
     EXPECT_EQ(IAPHelper::getPrice("2"), "");
+    // An empty answer is no report: the store's later price still counts.
+    IAPHelper::setPrice("2", "");
+    IAPHelper::setPrice("2", "1,99 €");
+    EXPECT_EQ(IAPHelper::getPrice("2"), "1,99 €");
 }
 
 TEST_F(IAPHelperTest, WithAdsOnThePricesWaitForTheAdRemoval) {

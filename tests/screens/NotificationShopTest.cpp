@@ -1,5 +1,7 @@
+#include <climits>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "MyUtils/Common.h"
 #include "MyUtils/Settings.h"
@@ -264,4 +266,32 @@ TEST_F(NotificationShopTest, SpendingWithNothingLeftNeverStoresADebt) {
     EXPECT_EQ(wallet()->getElixierNum(), 0);
     EXPECT_EQ(Settings::getInteger("ElixierNumber"), 0);
     EXPECT_FALSE(wallet()->getEnableStartGame());
+}
+
+TEST_F(NotificationShopTest, ListenersReadTheStoredCappedValuesWhenTheyHearOfAChange) {
+    std::vector<std::string> seen;
+    auto record = [this, &seen](const char* what) {
+        seen.push_back(std::string(what) + " held " + std::to_string(wallet()->getElixierNum()) + " stored " +
+                       std::to_string(Settings::getInteger("ElixierNumber")) + " rubine " +
+                       std::to_string(wallet()->getRubineNum()) + " stored " +
+                       std::to_string(Settings::getInteger("RubineNumber")));
+    };
+    ASSERT_EQ(wallet()->getElixierNum(), 5); // made before anyone listens
+    auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+    dispatcher->addCustomEventListener("EventUpdateElixierNumber", [&](engine::EventCustom*) { record("elixier"); });
+    dispatcher->addCustomEventListener("EventUpdateRubineNumber", [&](engine::EventCustom*) { record("rubine"); });
+    wallet()->addElixierNum(-1);
+    wallet()->setElixierNum(62);
+    wallet()->addRubineNum(50);
+    EXPECT_EQ(seen, (std::vector<std::string>{"elixier held 4 stored 4 rubine 0 stored 0",
+                                              "elixier held 5 stored 5 rubine 0 stored 0",
+                                              "rubine held 5 stored 5 rubine 50 stored 50"}));
+}
+
+TEST_F(NotificationShopTest, RubineSaturatesInsteadOfWrapping) {
+    Settings::setString("RubineNumber", "99999999999"); // read back as the largest int
+    ASSERT_EQ(wallet()->getRubineNum(), INT_MAX);
+    wallet()->addRubineNum(50);
+    EXPECT_EQ(wallet()->getRubineNum(), INT_MAX);
+    EXPECT_EQ(Settings::getInteger("RubineNumber"), INT_MAX);
 }

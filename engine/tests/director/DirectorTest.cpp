@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/actions/Actions.h"
+#include "engine/app/Application.h"
 #include "engine/app/Director.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/scheduler/Scheduler.h"
@@ -110,4 +111,33 @@ TEST_F(DirectorTest, EndExitsTheSceneAndStopsTheLoop) {
     EXPECT_TRUE(Director::getInstance()->hasEnded());
     EXPECT_EQ(Director::getInstance()->getRunningScene(), nullptr);
     EXPECT_EQ(Probe::alive, 0);
+}
+
+TEST_F(DirectorTest, TasksFromOtherThreadsArriveWhileFramesStandStillAndBeforeLaunch) {
+    Harness harness;
+    Scene* scene = Scene::create();
+    harness.runScene(scene);
+    int ticks = 0;
+    scene->schedule([&ticks](float) { ++ticks; }, "tick");
+    Director::getInstance()->stopAnimation();
+    bool delivered = false;
+    Director::getInstance()->getScheduler()->runOnMainThread([&delivered] { delivered = true; });
+    harness.step();
+    EXPECT_TRUE(delivered);
+    EXPECT_EQ(ticks, 0);
+
+    // A host that reported something before the launch: the launch knows it.
+    struct Launcher : Application {
+        bool sawReport = false;
+        bool* report = nullptr;
+        bool applicationDidFinishLaunching() override {
+            sawReport = *report;
+            return true;
+        }
+    } launcher;
+    bool reported = false;
+    launcher.report = &reported;
+    Director::getInstance()->getScheduler()->runOnMainThread([&reported] { reported = true; });
+    EXPECT_TRUE(launcher.launch());
+    EXPECT_TRUE(launcher.sawReport);
 }
