@@ -67,6 +67,10 @@ void ActionManager::removeAllActionsFromTarget(const Node* target) {
             removeAt(i);
         }
     }
+}
+
+void ActionManager::forgetTarget(const Node* target) {
+    removeAllActionsFromTarget(target);
     _pausedTargets.erase(target);
 }
 

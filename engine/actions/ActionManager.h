@@ -26,7 +26,10 @@ public:
 
     void removeAction(Action* action);
     void removeActionByTag(int tag, const Node* target);
+    /// Stops every action of `target`; a paused target stays paused.
     void removeAllActionsFromTarget(const Node* target);
+    /// As above, and forgets the target's pause state: for a target that is going away.
+    void forgetTarget(const Node* target);
     void removeAllActions();
     Action* getActionByTag(int tag, const Node* target) const;
     std::size_t getNumberOfRunningActionsInTarget(const Node* target) const;

@@ -32,6 +32,7 @@ Sequence* Sequence::create(std::initializer_list<FiniteTimeAction*> actions) {
 
 void Sequence::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
+    ++_runs;
     _current = 0;
     _currentStart = 0;
     _currentStarted = false;
@@ -48,8 +49,10 @@ void Sequence::stop() {
 void Sequence::update(float t) {
     // At the end every remaining part finishes, whatever rounding left of the time.
     float now = t >= 1 ? INFINITY : t * _duration;
-    // A part may stop the whole sequence (its node removed); then nothing more runs.
-    while (_target && _current < _actions.size() && driveCurrent(now)) {
+    // A part may stop the whole sequence (its node removed) or start it over; then this run
+    // goes no further.
+    const unsigned run = _runs;
+    while (_target && _runs == run && _current < _actions.size() && driveCurrent(now)) {
     }
 }
 
@@ -65,8 +68,9 @@ bool Sequence::driveCurrent(float now) {
         part->update(duration > 0 ? (now - _currentStart) / duration : 1);
         return false;
     }
+    const unsigned run = _runs;
     part->update(1);
-    if (!_target) {
+    if (!_target || _runs != run) {
         return false;
     }
     part->stop();
@@ -137,6 +141,7 @@ Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) {
 
 void Repeat::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
+    ++_runs;
     _completed = 0;
     if (_times > 0) {
         _inner->startWithTarget(target);
@@ -152,9 +157,10 @@ void Repeat::stop() {
 
 void Repeat::update(float t) {
     float total = t >= 1 ? static_cast<float>(_times) : t * static_cast<float>(_times);
+    const unsigned run = _runs;
     while (_target && _completed < _times && total >= static_cast<float>(_completed + 1)) {
         _inner->update(1);
-        if (!_target) {
+        if (!_target || _runs != run) {
             return;
         }
         _inner->stop();
@@ -162,7 +168,7 @@ void Repeat::update(float t) {
             _inner->startWithTarget(_target);
         }
     }
-    if (_target && _completed < _times) {
+    if (_target && _runs == run && _completed < _times) {
         _inner->update(total - static_cast<float>(_completed));
     }
 }

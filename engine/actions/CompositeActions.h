@@ -28,6 +28,8 @@ private:
     std::size_t _current = 0;
     float _currentStart = 0;
     bool _currentStarted = false;
+    // Counts starts, so that a part that restarts the sequence ends the run it was part of.
+    unsigned _runs = 0;
 };
 
 /// Runs actions at the same time; lasts as long as the longest.
@@ -57,6 +59,7 @@ private:
     RefPtr<FiniteTimeAction> _inner;
     unsigned _times;
     unsigned _completed = 0;
+    unsigned _runs = 0; // as in Sequence
 };
 
 /// Runs an interval action again and again; never done.

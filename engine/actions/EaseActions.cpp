@@ -3,11 +3,17 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/base/Log.h"
+
 namespace engine {
 
 EaseElasticOut* EaseElasticOut::create(ActionInterval* action, float period) {
     if (action == nullptr) {
         return nullptr;
+    }
+    ENGINE_ASSERT(period > 0, "elastic period must be positive");
+    if (period <= 0) {
+        period = 0.3f;
     }
     return createAutoreleased(new EaseElasticOut(action, period), [](EaseElasticOut*) { return true; });
 }

@@ -1,5 +1,6 @@
 #include "engine/actions/IntervalActions.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/scene/Node.h"
@@ -91,7 +92,8 @@ void FadeTo::startWithTarget(Node* target) {
 
 void FadeTo::update(float t) {
     if (_target) {
-        _target->setOpacity(static_cast<std::uint8_t>(std::lround(lerp(_start, _end, t))));
+        // An easing may overshoot; opacity stays within its byte.
+        _target->setOpacity(static_cast<std::uint8_t>(std::clamp(std::lround(lerp(_start, _end, t)), 0L, 255L)));
     }
 }
 

@@ -37,8 +37,12 @@ void Director::runWithScene(Scene* scene) { replaceScene(scene); }
 void Director::replaceScene(Scene* scene) { _nextScene = scene; }
 
 void Director::setNotificationNode(Node* node) {
+    if (_notificationNode == node) {
+        return;
+    }
     if (_notificationNode) {
         _notificationNode->onExit();
+        _notificationNode->cleanup();
     }
     _notificationNode = node;
     if (_notificationNode) {

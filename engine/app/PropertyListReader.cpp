@@ -62,6 +62,9 @@ std::optional<Number> parseNumber(std::string_view text) {
 }
 
 // A dict or array whose closing tag has not been seen yet.
+// Far beyond any list the game reads.
+constexpr std::size_t kDeepestNesting = 256;
+
 struct OpenContainer {
     bool isDict = false;
     ValueMap map;
@@ -108,6 +111,9 @@ private:
             fail("<" + std::string(name) + "> inside a text element");
         } else if (element == Element::Unknown) {
             fail("unknown element <" + std::string(name) + ">");
+        } else if ((element == Element::Dict || element == Element::Array) && _open.size() >= kDeepestNesting) {
+            // Values are copied and freed recursively; a list this deep would exhaust the stack.
+            fail("containers nested deeper than " + std::to_string(kDeepestNesting));
         } else if (element == Element::Dict || element == Element::Array) {
             _open.push_back(OpenContainer{element == Element::Dict, {}, {}, {}});
         } else if (element == Element::Key && (_open.empty() || !_open.back().isDict || _open.back().pendingKey)) {

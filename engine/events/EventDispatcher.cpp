@@ -80,7 +80,7 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
         return;
     }
     RefPtr<EventListener> keep = *found; // the erase below may drop the last reference
-    keep->_registered = false;
+    unregister(*keep);
     _listeners.erase(found);
 }
 
@@ -92,15 +92,25 @@ void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) 
     std::vector<RefPtr<EventListener>> removed;
     for (auto it = _listeners.begin(); it != _listeners.end();) {
         if ((*it)->_node && nodes.count((*it)->_node)) {
-            (*it)->_registered = false;
+            unregister(**it);
             removed.push_back(*it);
             it = _listeners.erase(it);
         } else {
             ++it;
         }
     }
-    for (const Node* n : nodes) {
-        _pausedNodes.erase(n);
+}
+
+void EventDispatcher::forgetTarget(Node* node) {
+    removeEventListenersForTarget(node);
+    _pausedNodes.erase(node);
+}
+
+void EventDispatcher::unregister(EventListener& listener) {
+    listener._registered = false;
+    // Claims die with the registration: a listener added again must not hear an old touch.
+    if (listener.getType() == EventListener::Type::TOUCH_ONE_BY_ONE) {
+        static_cast<EventListenerTouchOneByOne&>(listener)._claimedTouches.clear();
     }
 }
 
@@ -118,7 +128,7 @@ void EventDispatcher::removeAllEventListeners() {
     std::vector<RefPtr<EventListener>> removed;
     removed.swap(_listeners);
     for (const auto& listener : removed) {
-        listener->_registered = false;
+        unregister(*listener);
     }
     _pausedNodes.clear();
 }
@@ -153,6 +163,10 @@ std::vector<RefPtr<EventListener>> EventDispatcher::listenersInOrder(EventListen
         if (Scene* scene = Director::getInstance()->getRunningScene()) {
             numberInDrawOrder(scene, drawOrder);
         }
+        // The notification node is drawn over the scene.
+        if (Node* notification = Director::getInstance()->getNotificationNode()) {
+            numberInDrawOrder(notification, drawOrder);
+        }
     }
     // Rank: negative fixed, then nodes front to back, then positive fixed; ties by addition.
     auto rank = [&drawOrder](const EventListener* l) -> std::pair<int, long long> {
@@ -169,7 +183,7 @@ std::vector<RefPtr<EventListener>> EventDispatcher::listenersInOrder(EventListen
                          auto rb = rank(b.get());
                          return ra != rb ? ra < rb : a->_orderOfAddition < b->_orderOfAddition;
                      });
-    // Node listeners outside the running scene receive nothing.
+    // Node listeners outside the running scene and the notification node receive nothing.
     std::erase_if(selected, [&drawOrder](const RefPtr<EventListener>& l) {
         return l->_node != nullptr && !drawOrder.count(l->_node);
     });
@@ -205,13 +219,22 @@ void EventDispatcher::dispatchTouch(EventTouch& event) {
     const auto code = event.getEventCode();
     const bool finishing = code == EventTouch::EventCode::ENDED || code == EventTouch::EventCode::CANCELLED;
 
-    for (const auto& base : listenersInOrder(EventListener::Type::TOUCH_ONE_BY_ONE)) {
-        auto* listener = static_cast<EventListenerTouchOneByOne*>(base.get());
-        bool claimed = listener->_claimedTouches.count(id) != 0;
-        if (finishing) {
-            // A claim ends with its touch even where the listener cannot hear it now.
-            listener->_claimedTouches.erase(id);
+    std::vector<RefPtr<EventListener>> ordered = listenersInOrder(EventListener::Type::TOUCH_ONE_BY_ONE);
+    std::vector<bool> claimedBefore;
+    for (const auto& base : ordered) {
+        claimedBefore.push_back(static_cast<EventListenerTouchOneByOne*>(base.get())->_claimedTouches.count(id) != 0);
+    }
+    if (finishing) {
+        // A claim ends with its touch, also where the listener cannot hear it now.
+        for (const auto& listener : _listeners) {
+            if (listener->getType() == EventListener::Type::TOUCH_ONE_BY_ONE) {
+                static_cast<EventListenerTouchOneByOne*>(listener.get())->_claimedTouches.erase(id);
+            }
         }
+    }
+    for (std::size_t k = 0; k < ordered.size(); ++k) {
+        auto* listener = static_cast<EventListenerTouchOneByOne*>(ordered[k].get());
+        const bool claimed = claimedBefore[k];
         if (event.isStopped() || !canReceive(*listener)) {
             continue;
         }

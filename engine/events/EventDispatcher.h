@@ -30,8 +30,11 @@ public:
     EventListenerCustom* addCustomEventListener(const std::string& eventName,
                                                 std::function<void(EventCustom*)> callback);
     void removeEventListener(EventListener* listener);
-    /// Removes the listeners of `node`, and of its whole subtree when `recursive`.
+    /// Removes the listeners of `node`, and of its whole subtree when `recursive`; a paused
+    /// node stays paused.
     void removeEventListenersForTarget(Node* node, bool recursive = false);
+    /// As above for `node` alone, and forgets its pause state: for a node that is going away.
+    void forgetTarget(Node* node);
     void removeCustomEventListeners(const std::string& eventName);
     void removeAllEventListeners();
     void setPriority(EventListener* listener, int fixedPriority);
@@ -51,6 +54,7 @@ private:
     /// The registered listeners of `type` in the order they are served.
     std::vector<RefPtr<EventListener>> listenersInOrder(EventListener::Type type) const;
     bool canReceive(const EventListener& listener) const;
+    static void unregister(EventListener& listener);
 
     void dispatchTouch(EventTouch& event);
     void dispatchKeyboard(EventKeyboard& event);

@@ -20,6 +20,9 @@ void ClippingNode::setStencil(Node* stencil) {
     if (_stencil && _running) {
         _stencil->onExit();
     }
+    if (_stencil) {
+        _stencil->cleanup(); // the old stencil goes for good
+    }
     _stencil = stencil;
     if (_stencil && _running) {
         _stencil->onEnter();

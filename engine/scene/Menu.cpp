@@ -56,10 +56,7 @@ void Menu::onEnter() {
 }
 
 void Menu::onExit() {
-    if (_selectedItem) {
-        _selectedItem->unselected();
-        _selectedItem = nullptr;
-    }
+    onTouchCancelled();
     if (_listener) {
         getEventDispatcher()->removeEventListener(_listener);
         _listener = nullptr;
@@ -97,11 +94,13 @@ MenuItem* Menu::getItemForTouch(Touch* touch) const {
 }
 
 bool Menu::onTouchBegan(Touch* touch) {
-    if (!canTakeTouches() || _selectedItem) {
+    // A touch that never finished here (the menu was paused under it) is forgotten.
+    onTouchCancelled();
+    if (!canTakeTouches()) {
         return false;
     }
     _selectedItem = getItemForTouch(touch);
-    if (_selectedItem == nullptr) {
+    if (!_selectedItem) {
         return false;
     }
     _selectedItem->selected();
@@ -109,8 +108,8 @@ bool Menu::onTouchBegan(Touch* touch) {
 }
 
 void Menu::onTouchMoved(Touch* touch) {
-    MenuItem* under = getItemForTouch(touch);
-    if (under == _selectedItem) {
+    MenuItem* under = canTakeTouches() ? getItemForTouch(touch) : nullptr;
+    if (_selectedItem == under) {
         return;
     }
     if (_selectedItem) {
@@ -124,10 +123,13 @@ void Menu::onTouchMoved(Touch* touch) {
 
 void Menu::onTouchEnded(Touch*) {
     RefPtr<Menu> keep(this); // the item's callback may tear the menu down
-    MenuItem* item = _selectedItem;
-    _selectedItem = nullptr;
-    if (item) {
-        item->unselected();
+    RefPtr<MenuItem> item = std::move(_selectedItem);
+    if (!item) {
+        return;
+    }
+    item->unselected();
+    // The item may have gone, or the menu been disabled or hidden, while the finger was down.
+    if (item->getParent() == this && canTakeTouches() && item->isEnabled() && item->isVisible()) {
         item->activate();
     }
 }
@@ -135,7 +137,7 @@ void Menu::onTouchEnded(Touch*) {
 void Menu::onTouchCancelled() {
     if (_selectedItem) {
         _selectedItem->unselected();
-        _selectedItem = nullptr;
+        _selectedItem.reset();
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "engine/base/RefPtr.h"
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/Node.h"
 
@@ -33,7 +34,7 @@ public:
     /// Stacks the items from top to bottom, centred on the menu.
     void alignItemsVerticallyWithPadding(float padding);
     void alignItemsVertically() { alignItemsVerticallyWithPadding(5); }
-    MenuItem* getSelectedItem() const { return _selectedItem; }
+    MenuItem* getSelectedItem() const { return _selectedItem.get(); }
 
 protected:
     Menu() = default;
@@ -49,7 +50,8 @@ private:
     void onTouchCancelled();
 
     bool _enabled = true;
-    MenuItem* _selectedItem = nullptr;
+    // Held, so that an item removed while the finger is on it cannot vanish under the menu.
+    RefPtr<MenuItem> _selectedItem;
     EventListenerTouchOneByOne* _listener = nullptr;
 };
 

@@ -29,9 +29,9 @@ Node::Node() = default;
 Node::~Node() {
     // A node that dies while still known to the director's services must leave no trace.
     Director* director = Director::getInstance();
-    director->getScheduler()->unscheduleAllForTarget(this);
-    director->getActionManager()->removeAllActionsFromTarget(this);
-    director->getEventDispatcher()->removeEventListenersForTarget(this);
+    director->getScheduler()->forgetTarget(this);
+    director->getActionManager()->forgetTarget(this);
+    director->getEventDispatcher()->forgetTarget(this);
     for (Node* child : _children) {
         child->_parent = nullptr;
     }

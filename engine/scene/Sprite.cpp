@@ -81,6 +81,13 @@ Rect Sprite::getPictureRect() const {
     Size original = _frame->getOriginalSize();
     Vec2 origin((original.width - shown.width) / 2 + _frame->getOffset().x,
                 (original.height - shown.height) / 2 + _frame->getOffset().y);
+    // A mirrored picture keeps its trimmed part on the mirrored side.
+    if (_flippedX) {
+        origin.x = original.width - origin.x - shown.width;
+    }
+    if (_flippedY) {
+        origin.y = original.height - origin.y - shown.height;
+    }
     return {origin, shown};
 }
 

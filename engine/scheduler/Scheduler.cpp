@@ -5,8 +5,10 @@
 namespace engine {
 
 void Scheduler::update(float dt) {
+    // Timers scheduled by this frame's updates start counting next frame.
+    std::vector<std::shared_ptr<Timer>> timers = _timers;
     runUpdates(dt);
-    runTimers(dt);
+    runTimers(timers, dt);
 }
 
 void Scheduler::runUpdates(float dt) {
@@ -19,8 +21,7 @@ void Scheduler::runUpdates(float dt) {
     }
 }
 
-void Scheduler::runTimers(float dt) {
-    std::vector<std::shared_ptr<Timer>> timers = _timers;
+void Scheduler::runTimers(const std::vector<std::shared_ptr<Timer>>& timers, float dt) {
     for (const auto& timer : timers) {
         if (timer->cancelled || isTargetPaused(timer->target)) {
             continue;
@@ -46,10 +47,11 @@ bool Scheduler::advanceTimer(Timer& timer, float dt) {
     }
     ++timer.timesExecuted;
     bool last = timer.repeat != REPEAT_FOREVER && timer.timesExecuted > timer.repeat;
-    // Keep the callback alive: it may unschedule its own timer.
+    // Keep the callback alive: it may unschedule its own timer, or schedule its key anew.
     Callback callback = timer.callback;
+    const unsigned generation = timer.generation;
     callback(elapsed);
-    return last;
+    return last && timer.generation == generation;
 }
 
 void Scheduler::scheduleUpdate(const void* target, int priority, bool paused, Callback callback) {
@@ -84,6 +86,7 @@ void Scheduler::schedule(Callback callback, const void* target, float interval, 
         existing->delay = delay;
         existing->elapsed = 0;
         existing->timesExecuted = 0;
+        ++existing->generation;
         return;
     }
     _timers.push_back(std::make_shared<Timer>(Timer{target, key, std::move(callback), interval, repeat, delay}));
@@ -107,6 +110,10 @@ void Scheduler::unscheduleAllForTarget(const void* target) {
             removeTimer(timer);
         }
     }
+}
+
+void Scheduler::forgetTarget(const void* target) {
+    unscheduleAllForTarget(target);
     _pausedTargets.erase(target);
 }
 

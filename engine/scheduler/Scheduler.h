@@ -33,8 +33,10 @@ public:
                   const std::string& key);
     void unschedule(const std::string& key, const void* target);
     bool isScheduled(const std::string& key, const void* target) const;
-    /// Removes every update and timer of `target` and forgets its pause state.
+    /// Removes every update and timer of `target`; a paused target stays paused.
     void unscheduleAllForTarget(const void* target);
+    /// As above, and forgets the target's pause state: for a target that is going away.
+    void forgetTarget(const void* target);
 
     void pauseTarget(const void* target);
     void resumeTarget(const void* target);
@@ -62,10 +64,11 @@ private:
         float elapsed = 0;
         unsigned timesExecuted = 0;
         bool cancelled = false;
+        unsigned generation = 0; // grows each time the key is scheduled again
     };
 
     void runUpdates(float dt);
-    void runTimers(float dt);
+    void runTimers(const std::vector<std::shared_ptr<Timer>>& timers, float dt);
     /// Advances `timer`; true when it has run its last time.
     bool advanceTimer(Timer& timer, float dt);
     std::shared_ptr<Timer> findTimer(const std::string& key, const void* target) const;

@@ -119,6 +119,17 @@ TEST_F(PropertyListTest, BrokenListsGiveNothingAndOneLineSayingWhy) {
          "entity declaration 'a'"},
         {"array at the root", "<plist><array/></plist>", "does not hold a dictionary"},
         {"no value", "<plist/>", "no value"},
+        {"nested without end",
+         "<plist><dict><key>k</key>" +
+             [] {
+                 std::string deep;
+                 for (int i = 0; i < 20000; ++i) {
+                     deep += "<array>";
+                 }
+                 return deep;
+             }() +
+             "</dict></plist>",
+         "nested deeper than 256"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -192,3 +192,31 @@ TEST(EventDispatcherTest, KeysControllersAndCustomEventsReachTheirListeners) {
     dispatcher()->dispatchCustomEvent("EventUpdateElixierNumber");
     EXPECT_EQ(custom, 1);
 }
+
+TEST(EventDispatcherTest, AClaimEndsWithItsTouchEvenOutsideTheSceneAndListenersOnTheNotificationNodeHear) {
+    Stage stage;
+    Node* panel = stage.addNode(1);
+    panel->retain();
+    auto* listener = recorder(stage.log, "panel", true, true);
+    dispatcher()->addEventListenerWithSceneGraphPriority(listener, panel);
+    stage.harness.touchBegin(Vec2(1, 1));
+    panel->removeFromParentAndCleanup(false); // taken out under the finger, listener kept
+    stage.harness.touchEnd(Vec2(1, 1));
+    stage.scene->addChild(panel);
+    panel->release();
+    // The next touch is declined at once; it must not reach moved or ended.
+    listener->onTouchBegan = [&stage](Touch*, Event*) {
+        stage.log.push_back("panel declined");
+        return false;
+    };
+    stage.touch();
+    EXPECT_EQ(stage.log, (std::vector<std::string>{"panel began", "panel declined"}));
+
+    Node* wallet = Node::create();
+    Director::getInstance()->setNotificationNode(wallet);
+    dispatcher()->addEventListenerWithSceneGraphPriority(recorder(stage.log, "wallet", false, false), wallet);
+    stage.log.clear();
+    stage.harness.touchBegin(Vec2(2, 2));
+    EXPECT_EQ(stage.log, (std::vector<std::string>{"wallet began", "panel declined"}));
+    Director::getInstance()->setNotificationNode(nullptr);
+}

@@ -137,3 +137,31 @@ TEST(ClippingNodeTest, StencilShapesTheClipAndClipsNest) {
     EXPECT_EQ(recorder.getClipDepth(), 0u);
     harness.useRenderer(nullptr);
 }
+
+TEST(MenuTest, AnItemRemovedOrAMenuDisabledUnderTheFingerNeverFires) {
+    MenuStage stage;
+    // Removed while pressed: the lift neither crashes nor activates.
+    stage.harness.touchBegin(stage.onItem());
+    stage.menu->removeChild(stage.item, true);
+    stage.harness.touchMove(stage.offItem());
+    stage.harness.touchEnd(stage.onItem());
+    EXPECT_EQ(stage.activations, 0);
+
+    // Disabled while pressed.
+    auto* again = MenuItemImage::create("countDown/pause_button.png", "countDown/pause_button_pressed.png",
+                                        [&stage](Ref*) { ++stage.activations; });
+    stage.menu->addChild(again);
+    stage.harness.touchBegin(stage.onItem());
+    stage.menu->setEnabled(false);
+    stage.harness.touchEnd(stage.onItem());
+    EXPECT_EQ(stage.activations, 0);
+
+    // Paused while pressed, so the lift was never heard: the next tap still works.
+    stage.menu->setEnabled(true);
+    stage.harness.touchBegin(stage.onItem());
+    stage.menu->pause();
+    stage.harness.touchEnd(stage.onItem());
+    stage.menu->resume();
+    stage.harness.tap(stage.onItem());
+    EXPECT_EQ(stage.activations, 1);
+}

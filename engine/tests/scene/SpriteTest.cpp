@@ -70,6 +70,9 @@ TEST(SpriteTest, SheetFramesKeepTheirUntrimmedSizeAndSampleTheirRectangle) {
     EXPECT_EQ(trimmed->getContentSize(), Size(4, 4));
     // The kept half sits one point right of centre: x from 2 to 4 of the 4-point box.
     EXPECT_EQ(trimmed->getPictureRect(), Rect(2, 0, 2, 4));
+    trimmed->setFlippedX(true); // the kept half moves to the mirrored side
+    EXPECT_EQ(trimmed->getPictureRect(), Rect(0, 0, 2, 4));
+    trimmed->setFlippedX(false);
     ASSERT_EQ(recorder.recorded.size(), 2u);
     const Quad& t = recorder.recorded[0];
     EXPECT_EQ(t.bottomLeft.position, Vec2(100, 98));

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/actions/Actions.h"
 #include "engine/app/Director.h"
 #include "engine/scheduler/Scheduler.h"
 #include "engine/testing/Harness.h"
@@ -137,4 +139,36 @@ TEST(SchedulerTest, FirstFrameAfterStartAnimationHasNoTime) {
     harness.step(0.5f);
     harness.step(0.25f);
     EXPECT_EQ(dts, (std::vector<float>{0.5f, 0.0f, 0.25f}));
+}
+
+TEST(SchedulerTest, AOnceTimerThatSchedulesItselfAgainKeepsRunningAndPauseSurvivesStopAll) {
+    Harness harness;
+    Scene* scene = Scene::create();
+    harness.runScene(scene);
+    int retries = 0;
+    std::function<void(float)> retry = [&](float) {
+        if (++retries < 3) {
+            scene->scheduleOnce(retry, 0.1f, "retry");
+        }
+    };
+    scene->scheduleOnce(retry, 0.1f, "retry");
+    harness.advance(1.0f);
+    EXPECT_EQ(retries, 3);
+
+    // A paused node stays paused when everything of it is stopped and started anew.
+    Node* node = Node::create();
+    scene->addChild(node);
+    node->pause();
+    node->stopAllActions();
+    node->unscheduleAllCallbacks();
+    node->runAction(MoveBy::create(1.0f, Vec2(100, 0)));
+    int ticks = 0;
+    node->schedule([&ticks](float) { ++ticks; }, "tick");
+    harness.advance(0.5f);
+    EXPECT_EQ(node->getPositionX(), 0);
+    EXPECT_EQ(ticks, 0);
+    node->resume();
+    harness.advance(0.5f);
+    EXPECT_GT(node->getPositionX(), 0);
+    EXPECT_GT(ticks, 0);
 }
