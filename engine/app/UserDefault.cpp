@@ -235,14 +235,20 @@ void UserDefault::flush() {
 
 std::string UserDefault::moveAside() const {
     std::string aside;
-    for (int n = 1; aside.empty() || fs::exists(aside); ++n) {
+    std::error_code probe;
+    for (int n = 1; n <= 1000; ++n) {
         aside = _path + ".corrupt-" + std::to_string(n);
+        // A name that cannot be looked at counts as taken; a folder that cannot be looked into
+        // at all leaves the last name, and the rename below says why it fails.
+        if (!fs::exists(aside, probe) && !probe) {
+            break;
+        }
     }
     std::error_code error;
     fs::rename(_path, aside, error);
     // The journal beside a broken file belongs to it and may hold the latest writes; it goes
     // aside with it, where a fresh store would only delete it.
-    if (!error && fs::exists(_path + "-wal")) {
+    if (!error && fs::exists(_path + "-wal", probe)) {
         fs::rename(_path + "-wal", aside + "-wal", error);
     }
     if (error) {

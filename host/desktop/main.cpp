@@ -49,6 +49,7 @@ int runHeadless(engine::Application& app, const desktop::Options& options) {
     NullRenderer nullRenderer;
     std::unique_ptr<OffscreenBackend> offscreen;
     Renderer* renderer = &nullRenderer;
+    app.initGLContextAttrs(); // the context is made before the launch
     if (!options.screenshot.empty()) {
         offscreen = OffscreenBackend::create(options.windowWidth, options.windowHeight);
         if (!offscreen) {
@@ -82,6 +83,7 @@ int runWindowed(engine::Application& app, const desktop::Options& options, deskt
     using namespace engine;
     Director* director = Director::getInstance();
     Size windowSize(static_cast<float>(options.windowWidth), static_cast<float>(options.windowHeight));
+    app.initGLContextAttrs(); // the window's context is made before the launch
     SdlWindowView* view = SdlWindowView::create("My Game", windowSize, options.fullscreen);
     if (!view) {
         std::fprintf(stderr, "tuvik-bubble: cannot open a window (try --headless)\n");
