@@ -47,12 +47,12 @@ bool MenuItemSprite::initWithImages(Node* normal, Node* selected, Node* disabled
     return true;
 }
 
-void MenuItemSprite::replaceImage(Node*& slot, Node* image) {
+void MenuItemSprite::replaceImage(RefPtr<Node>& slot, Node* image) {
     if (slot == image) {
         return;
     }
     if (slot) {
-        removeChild(slot, true);
+        removeChild(slot.get(), true);
     }
     slot = image;
     if (image) {
@@ -75,13 +75,13 @@ void MenuItemSprite::setDisabledImage(Node* image) { replaceImage(_disabled, ima
 
 void MenuItemSprite::updateImagesVisibility() {
     // Without a picture for the state, the normal one stands in.
-    Node* shown = _normal;
+    Node* shown = _normal.get();
     if (!isEnabled() && _disabled) {
-        shown = _disabled;
+        shown = _disabled.get();
     } else if (isEnabled() && isSelected() && _selectedImage) {
-        shown = _selectedImage;
+        shown = _selectedImage.get();
     }
-    for (Node* image : {_normal, _selectedImage, _disabled}) {
+    for (Node* image : {_normal.get(), _selectedImage.get(), _disabled.get()}) {
         if (image) {
             image->setVisible(image == shown);
         }

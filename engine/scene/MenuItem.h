@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "engine/base/RefPtr.h"
 #include "engine/base/Vector.h"
 #include "engine/scene/Node.h"
 
@@ -46,9 +47,9 @@ public:
     void setNormalImage(Node* image);
     void setSelectedImage(Node* image);
     void setDisabledImage(Node* image);
-    Node* getNormalImage() const { return _normal; }
-    Node* getSelectedImage() const { return _selectedImage; }
-    Node* getDisabledImage() const { return _disabled; }
+    Node* getNormalImage() const { return _normal.get(); }
+    Node* getSelectedImage() const { return _selectedImage.get(); }
+    Node* getDisabledImage() const { return _disabled.get(); }
 
     void setEnabled(bool enabled) override;
     void selected() override;
@@ -59,12 +60,13 @@ protected:
     bool initWithImages(Node* normal, Node* selected, Node* disabled, Callback callback);
 
 private:
-    void replaceImage(Node*& slot, Node* image);
+    void replaceImage(RefPtr<Node>& slot, Node* image);
     void updateImagesVisibility();
 
-    Node* _normal = nullptr;
-    Node* _selectedImage = nullptr;
-    Node* _disabled = nullptr;
+    // Held, so that the item's pictures outlive a removal of its children.
+    RefPtr<Node> _normal;
+    RefPtr<Node> _selectedImage;
+    RefPtr<Node> _disabled;
 };
 
 /// A sprite item made from picture files.

@@ -84,6 +84,10 @@ void Node::removeChild(Node* child, bool cleanup) {
 }
 
 void Node::detachChild(Node* child, std::size_t index, bool cleanup) {
+    if (child->_detaching) {
+        return;
+    }
+    child->_detaching = true;
     if (_running) {
         child->onExit();
     }
@@ -91,6 +95,7 @@ void Node::detachChild(Node* child, std::size_t index, bool cleanup) {
         child->cleanup();
     }
     child->_parent = nullptr;
+    child->_detaching = false;
     // onExit may have reordered the list; find the child again before releasing it.
     if (index >= _children.size() || _children.at(index) != child) {
         _children.eraseObject(child);

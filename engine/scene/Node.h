@@ -214,6 +214,9 @@ protected:
     bool _cascadeColorEnabled = false;
 
     bool _running = false;
+    // Set while the parent takes this node out, so that a removal asked for from onExit
+    // does not start over.
+    bool _detaching = false;
 };
 
 } // namespace engine

@@ -185,3 +185,29 @@ TEST(NodeTest, LifeCycleReachesTheSubtreeAndRemovalWithCleanupStopsEverything) {
     EXPECT_EQ(ticks, 1);
     child->release();
 }
+
+namespace {
+// Takes itself out of its parent when it leaves the scene.
+class Leaver : public Node {
+public:
+    static Leaver* create() {
+        return createAutoreleased(new Leaver, [](Leaver* n) { return n->init(); });
+    }
+    void onExit() override {
+        Node::onExit();
+        removeFromParent();
+    }
+};
+} // namespace
+
+TEST(NodeTest, ANodeThatRemovesItselfWhileLeavingIsRemovedOnce) {
+    Harness harness;
+    Scene* scene = Scene::create();
+    harness.runScene(scene);
+    Node* holder = Node::create();
+    scene->addChild(holder);
+    holder->addChild(Leaver::create());
+    holder->addChild(Node::create());
+    holder->removeChild(holder->getChildren().at(0));
+    EXPECT_EQ(holder->getChildrenCount(), 1u);
+}
