@@ -22,6 +22,9 @@ void appendEscaped(std::string& out, const std::string& text) {
         case '>':
             out += "&gt;";
             break;
+        case '\r': // a raw one would read back as part of a plain line break
+            out += "&#13;";
+            break;
         default:
             out += c;
         }

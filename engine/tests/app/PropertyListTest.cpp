@@ -177,6 +177,11 @@ TEST_F(PropertyListTest, WrittenListsReadBackAndPlistlibReadsTheSameValues) {
                               kFixtures.string() + "' '" + saved.string() + "'";
     EXPECT_EQ(std::system(check.c_str()), 0) << xml;
 
+    // Line breaks of either kind come back as they were written.
+    ValueMap breaks{{"text", Value("one\r\ntwo\rthree\nfour")}};
+    ASSERT_TRUE(files()->writeValueMapToFile(breaks, "breaks.plist"));
+    EXPECT_EQ(files()->getValueMapFromData(readFile(data() / "breaks.plist"), "breaks.plist"), breaks);
+
     LogCapture log;
     EXPECT_FALSE(files()->writeValueMapToFile(everything(), "../escaped.plist"));
     EXPECT_FALSE(fs::exists(outside() / "escaped.plist"));
