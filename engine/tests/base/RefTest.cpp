@@ -91,5 +91,5 @@ TEST_F(RefTest, VectorRetainsItsElementsAndReleasesOnRemoval) {
     EXPECT_EQ(Counted::alive, 1);
     list.clear();
     EXPECT_EQ(Counted::alive, 0);
-    EXPECT_FALSE(list.eraseObject(a == nullptr ? a : nullptr));
+    EXPECT_FALSE(list.eraseObject(nullptr)); // absent: nothing to erase
 }
