@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "MyUtils/Common.h"
+#include "engine/app/AudioEngine.h"
 #include "engine/app/Director.h"
 #include "engine/app/FileUtils.h"
 #include "engine/app/GLView.h"
 #include "engine/backends/null/NullRenderer.h"
 #include "engine/backends/sdl/OffscreenBackend.h"
+#include "engine/backends/sdl/SdlMixerAudioBackend.h"
 #include "engine/backends/sdl/SdlWindowView.h"
 #include "engine/render/TextureCache.h"
 #include "host/desktop/CommandLine.h"
@@ -37,6 +39,7 @@ void shutDown() {
     engine::Director* director = engine::Director::getInstance();
     director->end();
     director->mainLoop(0);
+    engine::AudioEngine::getInstance()->setBackend(nullptr); // closes the audio device
     director->setRenderer(nullptr);
     director->setOpenGLView(nullptr);
 }
@@ -91,6 +94,8 @@ int runWindowed(engine::Application& app, const desktop::Options& options, deskt
     }
     director->setOpenGLView(view);
     director->setRenderer(&view->getRenderer());
+    // Music and effects play in a window; a run without a window stays silent.
+    AudioEngine::getInstance()->setBackend(std::make_unique<SdlMixerAudioBackend>());
     if (!app.launch()) {
         std::fprintf(stderr, "tuvik-bubble: the game did not start\n");
         shutDown();
