@@ -27,7 +27,7 @@ Sequence* Sequence::create(std::initializer_list<FiniteTimeAction*> actions) {
     }
     auto* sequence = new Sequence(duration);
     sequence->_actions = std::move(parts);
-    return createAutoreleased(sequence, [](Sequence*) { return true; });
+    return autoreleased(sequence);
 }
 
 void Sequence::startWithTarget(Node* target) {
@@ -90,7 +90,7 @@ Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions) {
     }
     auto* spawn = new Spawn(duration);
     spawn->_actions = std::move(parts);
-    return createAutoreleased(spawn, [](Spawn*) { return true; });
+    return autoreleased(spawn);
 }
 
 void Spawn::startWithTarget(Node* target) {
@@ -136,7 +136,7 @@ Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) {
     if (action == nullptr) {
         return nullptr;
     }
-    return createAutoreleased(new Repeat(action, times), [](Repeat*) { return true; });
+    return autoreleased(new Repeat(action, times));
 }
 
 void Repeat::startWithTarget(Node* target) {
@@ -179,7 +179,7 @@ RepeatForever* RepeatForever::create(ActionInterval* action) {
     if (action == nullptr) {
         return nullptr;
     }
-    return createAutoreleased(new RepeatForever(action), [](RepeatForever*) { return true; });
+    return autoreleased(new RepeatForever(action));
 }
 
 void RepeatForever::startWithTarget(Node* target) {

@@ -15,7 +15,7 @@ EaseElasticOut* EaseElasticOut::create(ActionInterval* action, float period) {
     if (period <= 0) {
         period = 0.3f;
     }
-    return createAutoreleased(new EaseElasticOut(action, period), [](EaseElasticOut*) { return true; });
+    return autoreleased(new EaseElasticOut(action, period));
 }
 
 float EaseElasticOut::ease(float t, float period) {

@@ -5,9 +5,7 @@
 
 namespace engine {
 
-CallFunc* CallFunc::create(std::function<void()> function) {
-    return createAutoreleased(new CallFunc(std::move(function)), [](CallFunc*) { return true; });
-}
+CallFunc* CallFunc::create(std::function<void()> function) { return autoreleased(new CallFunc(std::move(function))); }
 
 void CallFunc::update(float) {
     if (_function) {
@@ -18,9 +16,7 @@ void CallFunc::update(float) {
     }
 }
 
-RemoveSelf* RemoveSelf::create(bool cleanup) {
-    return createAutoreleased(new RemoveSelf(cleanup), [](RemoveSelf*) { return true; });
-}
+RemoveSelf* RemoveSelf::create(bool cleanup) { return autoreleased(new RemoveSelf(cleanup)); }
 
 void RemoveSelf::update(float) {
     if (_target) {

@@ -12,9 +12,7 @@ namespace {
 float lerp(float from, float to, float t) { return t == 1 ? to : from + (to - from) * t; }
 } // namespace
 
-MoveBy* MoveBy::create(float duration, const Vec2& delta) {
-    return createAutoreleased(new MoveBy(duration, delta), [](MoveBy*) { return true; });
-}
+MoveBy* MoveBy::create(float duration, const Vec2& delta) { return autoreleased(new MoveBy(duration, delta)); }
 
 void MoveBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -33,9 +31,7 @@ void MoveBy::update(float t) {
     _appliedY = shareY;
 }
 
-MoveTo* MoveTo::create(float duration, const Vec2& position) {
-    return createAutoreleased(new MoveTo(duration, position), [](MoveTo*) { return true; });
-}
+MoveTo* MoveTo::create(float duration, const Vec2& position) { return autoreleased(new MoveTo(duration, position)); }
 
 void MoveTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -51,7 +47,7 @@ void MoveTo::update(float t) {
 ScaleTo* ScaleTo::create(float duration, float scale) { return create(duration, scale, scale); }
 
 ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
-    return createAutoreleased(new ScaleTo(duration, scaleX, scaleY), [](ScaleTo*) { return true; });
+    return autoreleased(new ScaleTo(duration, scaleX, scaleY));
 }
 
 void ScaleTo::startWithTarget(Node* target) {
@@ -66,9 +62,7 @@ void ScaleTo::update(float t) {
     }
 }
 
-RotateBy* RotateBy::create(float duration, float degrees) {
-    return createAutoreleased(new RotateBy(duration, degrees), [](RotateBy*) { return true; });
-}
+RotateBy* RotateBy::create(float duration, float degrees) { return autoreleased(new RotateBy(duration, degrees)); }
 
 void RotateBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -81,9 +75,7 @@ void RotateBy::update(float t) {
     }
 }
 
-FadeTo* FadeTo::create(float duration, std::uint8_t opacity) {
-    return createAutoreleased(new FadeTo(duration, opacity), [](FadeTo*) { return true; });
-}
+FadeTo* FadeTo::create(float duration, std::uint8_t opacity) { return autoreleased(new FadeTo(duration, opacity)); }
 
 void FadeTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -97,16 +89,10 @@ void FadeTo::update(float t) {
     }
 }
 
-FadeIn* FadeIn::create(float duration) {
-    return createAutoreleased(new FadeIn(duration), [](FadeIn*) { return true; });
-}
+FadeIn* FadeIn::create(float duration) { return autoreleased(new FadeIn(duration)); }
 
-FadeOut* FadeOut::create(float duration) {
-    return createAutoreleased(new FadeOut(duration), [](FadeOut*) { return true; });
-}
+FadeOut* FadeOut::create(float duration) { return autoreleased(new FadeOut(duration)); }
 
-DelayTime* DelayTime::create(float duration) {
-    return createAutoreleased(new DelayTime(duration), [](DelayTime*) { return true; });
-}
+DelayTime* DelayTime::create(float duration) { return autoreleased(new DelayTime(duration)); }
 
 } // namespace engine

@@ -24,6 +24,13 @@ private:
     unsigned _referenceCount = 1;
 };
 
+/// Autoreleases `object`, whose construction cannot fail: the shape of a plain `create()`.
+template <typename T>
+T* autoreleased(T* object) {
+    object->autorelease();
+    return object;
+}
+
 /// Deletes `object` when `init` failed, else autoreleases it: the shape of every `create()`.
 template <typename T, typename Init>
 T* createAutoreleased(T* object, Init&& init) {

@@ -3,22 +3,18 @@
 namespace engine {
 
 EventListenerTouchOneByOne* EventListenerTouchOneByOne::create() {
-    return createAutoreleased(new EventListenerTouchOneByOne, [](EventListenerTouchOneByOne*) { return true; });
+    return autoreleased(new EventListenerTouchOneByOne);
 }
 
-EventListenerKeyboard* EventListenerKeyboard::create() {
-    return createAutoreleased(new EventListenerKeyboard, [](EventListenerKeyboard*) { return true; });
-}
+EventListenerKeyboard* EventListenerKeyboard::create() { return autoreleased(new EventListenerKeyboard); }
 
-EventListenerController* EventListenerController::create() {
-    return createAutoreleased(new EventListenerController, [](EventListenerController*) { return true; });
-}
+EventListenerController* EventListenerController::create() { return autoreleased(new EventListenerController); }
 
 EventListenerCustom* EventListenerCustom::create(const std::string& eventName,
                                                  std::function<void(EventCustom*)> callback) {
     auto* listener = new EventListenerCustom(eventName);
     listener->onEvent = std::move(callback);
-    return createAutoreleased(listener, [](EventListenerCustom*) { return true; });
+    return autoreleased(listener);
 }
 
 } // namespace engine

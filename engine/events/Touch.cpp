@@ -2,9 +2,7 @@
 
 namespace engine {
 
-Touch* Touch::create(int id, const Vec2& location) {
-    return createAutoreleased(new Touch(id, location), [](Touch*) { return true; });
-}
+Touch* Touch::create(int id, const Vec2& location) { return autoreleased(new Touch(id, location)); }
 
 void Touch::moveTo(const Vec2& location) {
     _previousLocation = _location;

@@ -15,9 +15,7 @@ public:
     static int alive;
     Counted() { ++alive; }
     ~Counted() override { --alive; }
-    static Counted* create() {
-        return createAutoreleased(new Counted, [](Counted*) { return true; });
-    }
+    static Counted* create() { return autoreleased(new Counted); }
 };
 int Counted::alive = 0;
 
