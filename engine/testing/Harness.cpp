@@ -1,8 +1,6 @@
 #include "engine/testing/Harness.h"
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 
 #include "engine/app/Director.h"
 #include "engine/app/FileUtils.h"
@@ -11,16 +9,8 @@
 
 namespace engine::testing {
 
-namespace {
-std::string makeTemporaryDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tuvik-test-XXXXXX").string();
-    const char* made = mkdtemp(pattern.data());
-    return made ? std::string(made) + "/" : std::string();
-}
-} // namespace
-
 Harness::Harness(const Size& framePixels, const Size& designSize, ResolutionPolicy policy)
-    : _writablePath(makeTemporaryDirectory()) {
+    : _writablePath(_writableFolder.path().string() + "/") {
     FileUtils::getInstance()->setResourceRoot(TUVIK_RESOURCES_DIR);
     FileUtils::getInstance()->setWritablePath(_writablePath);
     Director* director = Director::getInstance();
@@ -41,8 +31,6 @@ Harness::~Harness() {
     director->setOpenGLView(nullptr);
     Controller::removeAllControllers();
     AutoreleasePool::getInstance().clear();
-    std::error_code ignored;
-    std::filesystem::remove_all(_writablePath, ignored);
 }
 
 void Harness::useRenderer(Renderer* renderer) { Director::getInstance()->setRenderer(renderer); }

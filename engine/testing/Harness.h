@@ -8,6 +8,7 @@
 #include "engine/events/KeyCode.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/LogCapture.h"
+#include "engine/testing/TemporaryDirectory.h"
 
 namespace engine::testing {
 
@@ -61,6 +62,7 @@ public:
 
 private:
     LogCapture _log;
+    TemporaryDirectory _writableFolder;
     std::string _writablePath;
     NullRenderer _nullRenderer;
     GLView* _view = nullptr;

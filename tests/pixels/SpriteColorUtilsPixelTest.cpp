@@ -10,7 +10,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/testing/DriverModules.h"
 #include "engine/testing/Harness.h"
-#include "engine/tests/app/TemporaryDirectory.h"
+#include "engine/testing/TemporaryDirectory.h"
 
 using engine::Vec2;
 

@@ -7,7 +7,7 @@
 #include "engine/app/FileUtils.h"
 #include "engine/app/UserDefault.h"
 #include "engine/base/Clock.h"
-#include "engine/tests/app/TemporaryDirectory.h"
+#include "engine/testing/TemporaryDirectory.h"
 
 // Each test gets the real resources, its own empty writable directory (so a fresh settings
 // store) and a wall clock it moves by hand.

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <string>
 
-#include "TemporaryDirectory.h"
 #include "engine/app/FileUtils.h"
+#include "engine/testing/TemporaryDirectory.h"
 
 // Gives each test its own resource root and writable directory inside a temporary folder, and
 // starts the file services afresh.
