@@ -11,6 +11,7 @@
 #include "engine/testing/DriverModules.h"
 #include "engine/testing/Harness.h"
 #include "platform/Helper.h"
+#include "screens/AboutPanel.h"
 #include "screens/GameScene.h"
 #include "screens/SoundMenuPanel.h"
 
@@ -106,6 +107,25 @@ TEST_P(PanelsPixelTest, SoundPanel) {
         EXPECT_NE(pixelAt(shown, centre), pixelAt(_before, centre));
         EXPECT_GT(brightness(pixelAt(shown, centre)), 3 * 60) << "a switch lies in the dark";
     }
+}
+
+TEST_P(PanelsPixelTest, AboutPanel) {
+    auto* about = AboutPanel::create(nullptr);
+    game()->addChild(about, AboutPanel::kZOrder, AboutPanel::kName);
+    harness.step();
+    saveScreenshot("about-panel");
+    const engine::Image shown = frame();
+    expectDimmed(shown);
+    // The title is drawn in the upper part of the panel, its letters bright on the picture.
+    engine::Label* title = about->getTitle();
+    ASSERT_NE(title, nullptr);
+    int lit = 0;
+    for (int i = 0; i < title->getStringLength(); ++i) {
+        if (const engine::Sprite* letter = title->getLetter(i)) {
+            lit += brightness(pixelAt(shown, title->convertToWorldSpace(letter->getPosition()))) > 3 * 200;
+        }
+    }
+    EXPECT_GT(lit, 0) << "no title letter shows";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, PanelsPixelTest, ::testing::Values(kPortrait, kLandscape),
