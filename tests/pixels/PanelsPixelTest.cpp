@@ -6,6 +6,7 @@
 
 #include "GamePerferences.h"
 #include "MyUtils/Common.h"
+#include "MyUtils/LabelTouchable.h"
 #include "engine/backends/sdl/OffscreenBackend.h"
 #include "engine/render/Image.h"
 #include "engine/testing/DriverModules.h"
@@ -13,6 +14,7 @@
 #include "platform/Helper.h"
 #include "screens/AboutPanel.h"
 #include "screens/GameScene.h"
+#include "screens/PolicyPanel.h"
 #include "screens/SoundMenuPanel.h"
 
 using engine::Size;
@@ -29,6 +31,8 @@ struct Screen {
 void PrintTo(const Screen& screen, std::ostream* out) { *out << screen.name; }
 
 const Screen kPortrait{"portrait", Size(1080, 1920), engine::ResolutionPolicy::FIXED_WIDTH, false};
+// The widest portrait shape the layout takes: the credits must shrink to fit.
+const Screen kShortPortrait{"short", Size(1080, 1440), engine::ResolutionPolicy::FIXED_WIDTH, false};
 // A TV: the portrait column drawn at 0.7 in the middle of a landscape screen.
 const Screen kLandscape{"landscape", Size(1920, 1080), engine::ResolutionPolicy::NO_BORDER, true};
 
@@ -128,5 +132,21 @@ TEST_P(PanelsPixelTest, AboutPanel) {
     EXPECT_GT(lit, 0) << "no title letter shows";
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, PanelsPixelTest, ::testing::Values(kPortrait, kLandscape),
+TEST_P(PanelsPixelTest, PolicyPanel) {
+    auto* policy = PolicyPanel::create();
+    game()->addChild(policy, PolicyPanel::kZOrder, PolicyPanel::kName);
+    harness.advance(0.1f);
+    saveScreenshot("policy-panel");
+    const engine::Image shown = frame();
+    expectDimmed(shown);
+    // The link is drawn in blue and underlined in blue.
+    LabelTouchable* link = policy->getLinkText();
+    ASSERT_NE(link, nullptr);
+    ASSERT_FALSE(link->getUnderlines().empty());
+    const auto& underline = link->getUnderlines().front();
+    const engine::Color4B under = pixelAt(shown, link->convertToWorldSpace((underline.from + underline.to) * 0.5f));
+    EXPECT_GT(under.b, under.r + 100) << "no blue underline";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, PanelsPixelTest, ::testing::Values(kPortrait, kShortPortrait, kLandscape),
                          [](const ::testing::TestParamInfo<Screen>& info) { return std::string(info.param.name); });
