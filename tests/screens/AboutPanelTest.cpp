@@ -2,6 +2,8 @@
 
 #include "GamePerferences.h"
 #include "MyUtils/Common.h"
+#include "MyUtils/FireTVController.h"
+#include "MyUtils/FireTVMenuController.h"
 #include "MyUtils/MenuWithFixedTouch.h"
 #include "MyUtils/SlideInOutManager.h"
 #include "engine/app/Director.h"
@@ -134,4 +136,29 @@ TEST(AboutPanelTest, ThePanelIsModalAndSlidesOutBeforeItGoes) {
     harness.advance(kSlide);
     EXPECT_FALSE(menu.showsAbout());
     EXPECT_EQ(menu.slides->getCurrentPanel(), nullptr);
+}
+
+TEST(AboutPanelTest, OnATvTheHandPressesTheCloseButton) {
+    engine::testing::Harness harness;
+    Menu menu(harness);
+    FireTVController* hub = FireTVController::create();
+    menu.screen->addChild(hub, 100);
+    harness.step();
+    AboutPanel* about = AboutPanel::create(hub);
+    menu.screen->addChild(about, AboutPanel::kZOrder, AboutPanel::kName);
+    EXPECT_EQ(hub->getCurrentFireTVControllerDelegate(), about);
+    EXPECT_EQ(about->getDelegateTouchPriority(), AboutPanel::kTouchPriority);
+
+    engine::Node* close = about->getMenu()->getChildren().at(0);
+    const Vec2 centre =
+        close->convertToWorldSpace(Vec2(close->getContentSize().width / 2, close->getContentSize().height / 2));
+    hub->getMenuController()->setPosition(hub->convertToNodeSpace(centre));
+    harness.step();
+    EXPECT_EQ(hub->getMenuController()->getHoveredItem(), close);
+    hub->addMyGameControllerKeyEvent(GKEY_DPAD_CENTER_PRESS);
+    hub->addMyGameControllerKeyEvent(GKEY_DPAD_CENTER_RELEASE);
+    harness.stepFrames(2);
+    EXPECT_FALSE(menu.showsAbout());
+    EXPECT_EQ(hub->getCurrentFireTVControllerDelegate(), nullptr);
+    EXPECT_EQ(hub->getMenuController()->getHoveredItem(), nullptr);
 }
