@@ -31,6 +31,7 @@ public:
     TmpfsMount& operator=(const TmpfsMount&) = delete;
 
     bool mounted() const { return _mounted; }
+    const std::filesystem::path& path() const { return _where; }
     const std::string& error() const { return _error; }
 
     // Takes all the space left with one file and returns its name; removing it frees it again.

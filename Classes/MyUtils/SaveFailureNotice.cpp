@@ -1,0 +1,63 @@
+#include "MyUtils/SaveFailureNotice.h"
+
+#include "MyUtils/Common.h"
+#include "MyUtils/LocalizedStrings.h"
+#include "engine/actions/CompositeActions.h"
+#include "engine/actions/InstantActions.h"
+#include "engine/actions/IntervalActions.h"
+#include "engine/app/Director.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Scene.h"
+#include "engine/scheduler/Scheduler.h"
+
+bool SaveFailureNotice::_reported = false;
+
+namespace {
+constexpr const char* kWaitKey = "SaveFailureNotice";
+constexpr int kAboveEverything = 10000;
+constexpr float kShownSeconds = 4;
+} // namespace
+
+void SaveFailureNotice::report() {
+    if (_reported) {
+        return;
+    }
+    _reported = true;
+    if (showOnScreen()) {
+        return;
+    }
+    engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
+    scheduler->schedule(
+        [scheduler](float) {
+            if (showOnScreen()) {
+                scheduler->unschedule(kWaitKey, &_reported);
+            }
+        },
+        &_reported, 0, engine::Scheduler::REPEAT_FOREVER, 0, false, kWaitKey);
+}
+
+bool SaveFailureNotice::showOnScreen() {
+    engine::Director* director = engine::Director::getInstance();
+    // The notification node is drawn above every scene and outlives scene changes.
+    engine::Node* host = director->getNotificationNode();
+    if (host == nullptr) {
+        host = director->getRunningScene();
+    }
+    if (host == nullptr) {
+        return false;
+    }
+    const engine::Size visible = director->getVisibleSize();
+    const engine::Vec2 origin = director->getVisibleOrigin();
+    engine::Label* notice = engine::Label::createWithBMFont(Common::getFontNameByLanguage("fonts/button_white.fnt"),
+                                                            LocalizedStrings::getStringByKey("SaveFailedString"),
+                                                            engine::TextHAlignment::CENTER, visible.width * 0.85f);
+    if (notice == nullptr) {
+        return true; // no font: the log line is all the player gets
+    }
+    notice->setPosition(engine::Vec2(origin.x + visible.width / 2, origin.y + visible.height * 0.12f));
+    notice->setOpacity(0);
+    host->addChild(notice, kAboveEverything);
+    notice->runAction(engine::Sequence::create({engine::FadeIn::create(0.3f), engine::DelayTime::create(kShownSeconds),
+                                                engine::FadeOut::create(0.5f), engine::RemoveSelf::create()}));
+    return true;
+}
