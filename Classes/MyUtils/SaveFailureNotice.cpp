@@ -16,6 +16,8 @@ namespace {
 constexpr const char* kWaitKey = "SaveFailureNotice";
 constexpr int kAboveEverything = 10000;
 constexpr float kShownSeconds = 4;
+constexpr float kWidthShare = 0.9f;
+constexpr float kHeightAboveBottom = 0.04f;
 } // namespace
 
 void SaveFailureNotice::report() {
@@ -49,12 +51,16 @@ bool SaveFailureNotice::showOnScreen() {
     const engine::Size visible = director->getVisibleSize();
     const engine::Vec2 origin = director->getVisibleOrigin();
     engine::Label* notice = engine::Label::createWithBMFont(Common::getFontNameByLanguage("fonts/button_white.fnt"),
-                                                            LocalizedStrings::getStringByKey("SaveFailedString"),
-                                                            engine::TextHAlignment::CENTER, visible.width * 0.85f);
+                                                            LocalizedStrings::getStringByKey("SaveFailedString"));
     if (notice == nullptr) {
         return true; // no font: the log line is all the player gets
     }
-    notice->setPosition(engine::Vec2(origin.x + visible.width / 2, origin.y + visible.height * 0.12f));
+    // One line in the free strip along the bottom edge, below the buttons of every screen.
+    const float width = notice->getContentSize().width;
+    if (width > visible.width * kWidthShare) {
+        notice->setScale(visible.width * kWidthShare / width);
+    }
+    notice->setPosition(engine::Vec2(origin.x + visible.width / 2, origin.y + visible.height * kHeightAboveBottom));
     notice->setOpacity(0);
     host->addChild(notice, kAboveEverything);
     notice->runAction(engine::Sequence::create({engine::FadeIn::create(0.3f), engine::DelayTime::create(kShownSeconds),
