@@ -13,21 +13,10 @@
 #include "engine/testing/Harness.h"
 #include "engine/testing/TmpfsMount.h"
 #include "screens/NotificationShop.h"
+#include "tests/support/EventCounter.h"
 #include "tests/support/GameTest.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-// Counts one custom event while it lives.
-class EventCounter {
-public:
-    explicit EventCounter(const char* event) {
-        engine::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
-            event, [this](engine::EventCustom*) { ++count; });
-    }
-    int count = 0;
-};
-} // namespace
 
 // The wallet on a data folder of its own small disk, which a test fills up or makes read-only.
 class WalletSaveFaultsTest : public GameTest {
