@@ -2,6 +2,7 @@
 
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -215,6 +216,30 @@ TEST_F(UserDefaultTest, AFullDiskFailsTheWriteAndTheStoreReadsAsBefore) {
     EXPECT_TRUE(store()->setStringForKey("RubineNumber", "260") && store()->flush());
     reopen();
     EXPECT_EQ(store()->getStringForKey("RubineNumber"), "260");
+}
+
+// The same fault without a mount: a child whose files may not grow past 64 KiB.
+TEST_F(UserDefaultTest, AWriteBeyondTheFileSizeLimitFailsAndTheStoreReadsAsBefore) {
+    ASSERT_TRUE(store()->setStringForKey("RubineNumber", "100") && store()->flush());
+    reopen();
+    pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN); // a write past the limit then fails with EFBIG
+        const rlimit limit{64 << 10, 64 << 10};
+        bool failed = ::setrlimit(RLIMIT_FSIZE, &limit) == 0 &&
+                      !(store()->setStringForKey("RubineNumber", std::string(200000, '9')) && store()->flush());
+        bool readsAsBefore = store()->getStringForKey("RubineNumber") == "100";
+        UserDefault::destroyInstance();
+        ::_exit(failed && readsAsBefore ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the write was reported as kept, or undone badly";
+    LogCapture log;
+    EXPECT_EQ(store()->getStringForKey("RubineNumber"), "100");
+    EXPECT_TRUE(store()->setStringForKey("RubineNumber", "110") && store()->flush());
+    EXPECT_TRUE(log.records().empty());
 }
 
 TEST_F(UserDefaultTest, AnEarlierWriteUndoneByAFailureIsNotClaimedByTheFlush) {
