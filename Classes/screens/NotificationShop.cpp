@@ -195,7 +195,7 @@ std::string NotificationShop::getElixierTimeString() const {
         return "";
     }
     // Never more than one period, whatever the clock did.
-    const int t = std::clamp(static_cast<int>(_elixierTime), 0, static_cast<int>(kRefillSeconds));
+    const int t = static_cast<int>(std::clamp(_elixierTime, 0.0f, kRefillSeconds));
     char text[32];
     std::snprintf(text, sizeof text, "%.2d:%.2d", t / 60, t % 60);
     return text;

@@ -192,6 +192,15 @@ TEST_F(NotificationShopTest, TheClockSetBackNeverCreditsARefillTwice) {
     EXPECT_EQ(wallet()->getElixierNum(), 5);
 }
 
+TEST_F(NotificationShopTest, TheTimerTextNeverShowsMoreThanAPeriodOrLessThanNothing) {
+    storeEarlierRun(3, now(), 0);
+    const std::pair<float, const char*> cases[] = {{7200, "20:00"}, {1e30f, "20:00"}, {-5, "00:00"}, {59.9f, "00:59"}};
+    for (const auto& [seconds, text] : cases) {
+        wallet()->setElixierTime(seconds);
+        EXPECT_EQ(wallet()->getElixierTimeString(), text) << seconds;
+    }
+}
+
 TEST_F(NotificationShopTest, AClockBeforeTheReferenceTimeKeepsTheStoredCount) {
     storeEarlierRun(2, now() + 3600, 0);
     EXPECT_EQ(wallet()->getElixierNum(), 2);
