@@ -170,13 +170,14 @@ TEST_F(UserDefaultTest, EveryAcknowledgedWriteSurvivesKillsAtRandomMoments) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
     const char* asked = std::getenv("TUVIK_KILL_TEST_WRITES");
-    const int writes = asked != nullptr ? std::max(1, std::atoi(asked)) : 10000;
+    const int writes = asked != nullptr ? std::max(100, std::atoi(asked)) : 10000;
+    const int longestRun = std::clamp(writes / 8, 1, 1500); // several kills, whatever the count
 
     int acknowledged = -1;
     int kills = 0;
     while (acknowledged + 1 < writes) {
         reopen(); // the child opens its own store; the parent holds none while it runs
-        int killAfter = std::uniform_int_distribution<int>(1, 1500)(random);
+        int killAfter = std::uniform_int_distribution<int>(1, longestRun)(random);
         int last = writeUntilKilled(acknowledged + 1, writes, killAfter);
         ASSERT_GE(last, acknowledged) << "a child acknowledged nothing";
         acknowledged = last;
