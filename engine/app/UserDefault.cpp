@@ -204,7 +204,8 @@ void UserDefault::refuseWrites(const std::string& why) {
 void UserDefault::openForReading() {
     // Reading a WAL store needs its shared-memory file; where that cannot be made (a read-only
     // folder) the file is read as it stands, which leaves out only writes never checkpointed.
-    if (fs::exists(_path) && !openReadOnly(fileUri(_path, "mode=ro"))) {
+    std::error_code probe;
+    if (fs::exists(_path, probe) && !openReadOnly(fileUri(_path, "mode=ro"))) {
         openReadOnly(fileUri(_path, "immutable=1"));
     }
 }
