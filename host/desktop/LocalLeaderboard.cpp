@@ -8,6 +8,9 @@
 namespace desktop {
 
 namespace {
+// Another run of the game may be adding a score at the same moment.
+constexpr int kBusyMilliseconds = 2000;
+
 void logFailure(sqlite3* db, const char* what) {
     engine::logMessage(engine::LogLevel::Error, engine::LogCategory::Host, "leaderboard: %s failed: %s", what,
                        db != nullptr ? sqlite3_errmsg(db) : "no database");
@@ -37,7 +40,8 @@ int LocalLeaderboard::open(const std::string& path, std::string& why) {
     int code = sqlite3_open_v2(path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (code != SQLITE_OK) {
         why = _db != nullptr ? sqlite3_errmsg(_db) : sqlite3_errstr(code);
-    } else if ((code = engine::sqlite_file::quickCheck(_db, why)) == SQLITE_OK) {
+    } else if (sqlite3_busy_timeout(_db, kBusyMilliseconds) == SQLITE_OK &&
+               (code = engine::sqlite_file::quickCheck(_db, why)) == SQLITE_OK) {
         const char* schema = "CREATE TABLE IF NOT EXISTS scores (board TEXT NOT NULL, score INTEGER NOT NULL)";
         code = sqlite3_exec(_db, schema, nullptr, nullptr, nullptr);
         why = sqlite3_errmsg(_db);
