@@ -21,6 +21,7 @@
 #include "platform/Helper.h"
 #include "screens/GameCommonLayer.h"
 #include "screens/NotificationShop.h"
+#include "screens/TopPanelDisplay.h"
 
 using namespace engine;
 
@@ -29,6 +30,7 @@ GameScene* GameScene::_gameScene = nullptr;
 namespace {
 
 constexpr int kTopBarZ = 10;
+constexpr int kTopPanelZ = 9;
 constexpr int kBottomMenuZ = 2;
 constexpr int kCountDownZ = 20;
 const char* const kCountDownName = "coundDown";
@@ -89,6 +91,10 @@ bool GameScene::init() {
     addBackground();
     addTopBar();
     addBottomMenu();
+    if (TopPanelDisplay* wallet = TopPanelDisplay::create(true, nullptr)) {
+        addChild(wallet, kTopPanelZ);
+        wallet->resetHorizontalPosition();
+    }
 
     SceneManager* physics = SceneManager::create();
     if (physics == nullptr) {
