@@ -12,6 +12,7 @@
 #include "platform/Helper.h"
 #include "screens/GameScene.h"
 #include "screens/NotificationShop.h"
+#include "screens/ShopLayer.h"
 #include "screens/TopPanelDisplay.h"
 
 using engine::Size;
@@ -42,6 +43,9 @@ protected:
         engine::testing::keepGraphicsDriverLoaded();
         harness->useRenderer(&_backend->getRenderer());
         Helper::setIsFireTV(tv);
+        if (tv) {
+            Helper::setHorizontallyScale(0.7f); // as the application sets it up on a TV
+        }
     }
     void TearDown() override { harness->useRenderer(nullptr); }
 
@@ -83,6 +87,36 @@ TEST_P(PanelsPixelTest, TheTopPanelShowsItsButtonsOnTheBar) {
         ASSERT_GE(left.x, 0);
         ASSERT_GE(left.y, 0);
         EXPECT_GT(brightness(image, left), 3 * 200) << "no white button face at " << left.x << "," << left.y;
+    }
+}
+
+TEST_P(PanelsPixelTest, TheShopsTwoTabsCoverTheGameScreen) {
+    NotificationShop::getInstance()->setRubineNum(250);
+    TopPanelDisplay* panel = gameScreenWithPanel();
+    ASSERT_NE(panel, nullptr);
+    panel->menuCallback(panel->getRubineItem());
+    auto* shop = dynamic_cast<ShopLayer*>(GameScene::sharedGameScene()->getChildByName("ShopLayer"));
+    ASSERT_NE(shop, nullptr);
+    harness->step();
+    ASSERT_TRUE(_backend->saveScreenshot(shot("shop-rubine")));
+    engine::Image rubine = frame();
+    shop->setElixierLayerVisiable(true);
+    harness->step();
+    ASSERT_TRUE(_backend->saveScreenshot(shot("shop-elixier")));
+    engine::Image elixier = frame();
+    // Each tab shows its own items where they are: the white price fields of a pack and of
+    // the one-hour offer.
+    const struct {
+        engine::Image* image;
+        int tag;
+        Vec2 fraction; // of the item's size, from its lower left corner
+    } fields[] = {{&rubine, ShopLayer::kFirstPackTag, Vec2(0.87f, 0.5f)},
+                  {&elixier, ShopLayer::kOneHourTag, Vec2(0.8f, 0.17f)}};
+    for (const auto& field : fields) {
+        const engine::Rect box = shop->getItem(field.tag)->getWorldRect();
+        const Vec2 inside = harness->screenPointOf(
+            box.origin + Vec2(box.size.width * field.fraction.x, box.size.height * field.fraction.y));
+        EXPECT_GT(brightness(*field.image, inside), 3 * 200) << "tag " << field.tag;
     }
 }
 
