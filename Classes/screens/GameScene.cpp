@@ -101,7 +101,7 @@ bool GameScene::init() {
     addBackground();
     addTopBar();
     addBottomMenu();
-    if (TopPanelDisplay* wallet = TopPanelDisplay::create(true, nullptr)) {
+    if (TopPanelDisplay* wallet = TopPanelDisplay::create(true, _controller)) {
         addChild(wallet, kTopPanelZ);
         wallet->resetHorizontalPosition();
     }
