@@ -57,6 +57,8 @@ const char* const kElixierTipName = "ElixierTipLayer";
 const char* const kSoundPanelName = "SoundPanelLayer";
 const char* const kHouseAdName = "ourADLayer";
 const char* const kTimeBarPicture = "countDown/changtiao_red.png";
+const Color3B kTimeBarOrange(255, 150, 30);
+const Color3B kTimeBarRed(236, 40, 56);
 const char* const kPinkFont = "fonts/panel_pink.fnt";
 
 TextureCache* textures() { return Director::getInstance()->getTextureCache(); }
@@ -208,8 +210,13 @@ void GameScene::addTopBar() {
     _timeBarClipper->setInverted(true);
     _timeBarClipper->setScale(1.2f);
     _timeBarClipper->setPosition(timeBox->getContentSize().width / 2, timeBox->getContentSize().height / 2);
-    for (const char* name : {"content_white", "content_red", "content_orange"}) {
-        _timeBarClipper->addChild(Sprite::create(kTimeBarPicture), 0, name);
+    // One light picture, tinted per stage, so that the bar warms up as the next row nears.
+    const std::pair<const char*, Color3B> stages[] = {
+        {"content_white", Color3B::WHITE}, {"content_red", kTimeBarRed}, {"content_orange", kTimeBarOrange}};
+    for (const auto& [name, tint] : stages) {
+        Sprite* bar = Sprite::create(kTimeBarPicture);
+        bar->setColor(tint);
+        _timeBarClipper->addChild(bar, 0, name);
     }
     _timeBarClipper->getChildByName("content_red")->setVisible(false);
     _timeBarClipper->getChildByName("content_orange")->setVisible(false);

@@ -3,6 +3,7 @@
 #include "MyUtils/Settings.h"
 #include "engine/app/Director.h"
 #include "engine/app/FileUtils.h"
+#include "engine/scene/ClippingNode.h"
 #include "engine/scene/Sprite.h"
 #include "pixels/HeadlessRound.h"
 #include "platform/RecordingHost.h"
@@ -122,4 +123,28 @@ TEST_F(GameScreenPanelsTest, PauseAndResultPanelsDimTheFieldAndShowTheirPanel) {
     harness.advance(2.0f);
     ASSERT_TRUE(_backend->saveScreenshot(screenshotPath("result-panel-new-high-score.png")));
     EXPECT_EQ(Settings::getInteger("BestSocre"), 1230);
+}
+
+TEST_F(GameScreenPanelsTest, TheTimeBarWarmsFromWhiteThroughOrangeToRed) {
+    game()->setGameStart(false); // the field stops setting the bar itself
+    engine::ClippingNode* bar = game()->getTimeBarClipper();
+    // Near the bar's left end, uncovered from a fifth of the time on.
+    const engine::Vec2 at = harness.screenPointOf(bar->convertToWorldSpace(engine::Vec2(-70, 0)));
+    const struct {
+        float fraction;
+        const char* stage;
+        bool (*looks)(Color4B);
+    } cases[] = {
+        {0.5f, "white", [](Color4B c) { return c.r > 200 && c.g > 200 && c.b > 200; }},
+        {0.6f, "orange", [](Color4B c) { return c.r > 200 && c.g > 90 && c.g < 190 && c.b < 90; }},
+        {0.66f, "red", [](Color4B c) { return c.r > 170 && c.g < 80 && c.b < 100; }},
+    };
+    for (const auto& c : cases) {
+        game()->setTimeBarPercent(c.fraction);
+        harness.step();
+        const Color4B pixel = frame().getPixel(static_cast<int>(at.x), static_cast<int>(at.y));
+        EXPECT_TRUE(c.looks(pixel)) << c.fraction << " should look " << c.stage << ", is " << int(pixel.r) << ","
+                                    << int(pixel.g) << "," << int(pixel.b);
+    }
+    ASSERT_TRUE(_backend->saveScreenshot(screenshotPath("time-bar-red.png")));
 }
