@@ -37,6 +37,7 @@
 #include "screens/ResultPanel.h"
 #include "screens/ScoreDisplay.h"
 #include "screens/ScreenFlow.h"
+#include "screens/TopPanelDisplay.h"
 
 using namespace engine;
 
@@ -46,6 +47,7 @@ int GameScene::_gameOverTimes = 0;
 namespace {
 
 constexpr int kTopBarZ = 10;
+constexpr int kTopPanelZ = 9;
 constexpr int kBottomMenuZ = 2;
 constexpr int kPanelZ = 11;
 constexpr int kCountDownZ = 20;
@@ -125,6 +127,13 @@ bool GameScene::init() {
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile("bubbles/balls.plist");
     _gameScene = this;
     addBackground();
+    _topPanel = TopPanelDisplay::create(true, nullptr);
+    if (_topPanel != nullptr) {
+        addChild(_topPanel, kTopPanelZ);
+        if (Helper::getIsHorizontallyScreen()) {
+            _topPanel->resetHorizontalPosition();
+        }
+    }
     _slideManager = SlideInOutManager::create();
     addChild(_slideManager);
     addTopBar();
@@ -562,6 +571,9 @@ void GameScene::setGameOverMenuEnable(bool enable) {
     }
     setMenuItemsEnabled(_replayMenu, enable);
     setMenuItemsEnabled(_gameOverMenu, enable);
+    if (_topPanel != nullptr) {
+        _topPanel->setPanelEnable(enable);
+    }
 }
 
 void GameScene::setTimeBarPercent(float fraction) {

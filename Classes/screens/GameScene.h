@@ -14,6 +14,7 @@ class Sprite;
 
 class GameCommonLayer;
 class SlideInOutManager;
+class TopPanelDisplay;
 
 /// The game screen's main layer: the screen around the field, the 3-2-1 countdown, the time
 /// bar the field fills, the score, and the flags the field polls every frame.
@@ -103,6 +104,7 @@ public:
     engine::MenuItemSprite* getSoundItem() const { return _soundItem; }
     SlideInOutManager* getSlideManager() const { return _slideManager; }
     engine::Sprite* getPausePanel() const { return _pausePanel; }
+    TopPanelDisplay* getTopPanel() const { return _topPanel; }
     engine::Menu* getReplayMenu() const { return _replayMenu; }
     engine::Menu* getGameOverMenu() const { return _gameOverMenu; }
     engine::Menu* getContinueMenu() const { return _continueMenu; }
@@ -149,6 +151,7 @@ private:
     engine::MenuItemSprite* _soundItem = nullptr;
     SlideInOutManager* _slideManager = nullptr;
     engine::Sprite* _pausePanel = nullptr;
+    TopPanelDisplay* _topPanel = nullptr;
     engine::Menu* _replayMenu = nullptr;
     engine::Menu* _gameOverMenu = nullptr;
     engine::Menu* _bottomMenu = nullptr;

@@ -10,6 +10,7 @@
 #include "field/FieldFixture.h"
 #include "platform/Helper.h"
 #include "platform/RecordingHost.h"
+#include "screens/TopPanelDisplay.h"
 
 namespace {
 
@@ -147,12 +148,14 @@ TEST_F(GameOverTest, AReadyInterstitialHoldsTheButtonsUntilItWasShown) {
     EXPECT_EQ(GameScene::getGameOverTimes(), 0);
     EXPECT_TRUE(allItemsEnabled(game()->getReplayMenu(), false));
     EXPECT_TRUE(allItemsEnabled(game()->getGameOverMenu(), false));
+    EXPECT_TRUE(allItemsEnabled(game()->getTopPanel()->getMenu(), false)) << "the shop could open under the ad";
     harness.advance(1.4f);
     EXPECT_EQ(host.count("showADFullScreen"), 0u);
     harness.advance(0.2f);
     EXPECT_EQ(host.count("showADFullScreen"), 1u);
     EXPECT_TRUE(allItemsEnabled(game()->getReplayMenu(), true));
     EXPECT_TRUE(allItemsEnabled(game()->getGameOverMenu(), true));
+    EXPECT_TRUE(allItemsEnabled(game()->getTopPanel()->getMenu(), true));
 }
 
 TEST_F(GameOverTest, WithoutAReadyInterstitialTheButtonsStayOnAndTheCounterCounts) {
