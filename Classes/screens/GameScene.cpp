@@ -6,6 +6,8 @@
 #include "GamePerferences.h"
 #include "MyUtils/BestScore.h"
 #include "MyUtils/Common.h"
+#include "MyUtils/FireTVController.h"
+#include "MyUtils/FireTVMenuController.h"
 #include "MyUtils/HorizontalScreenUtil.h"
 #include "MyUtils/LocalizedStrings.h"
 #include "MyUtils/MySoundManager.h"
@@ -15,6 +17,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
+#include "engine/events/Controller.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/render/TextureCache.h"
@@ -52,6 +55,7 @@ constexpr int kBottomMenuZ = 2;
 constexpr int kPanelZ = 11;
 constexpr int kCountDownZ = 20;
 constexpr int kHouseAdZ = 100;
+constexpr int kControllerZ = 1000;
 const char* const kCountDownName = "coundDown";
 const char* const kPauseLayerName = "PauseLayer";
 const char* const kShopName = "ShopLayer";
@@ -108,6 +112,9 @@ GameScene::~GameScene() {
                                 "panels/empty_panel4.png", "panels/empty_panel.png"}) {
         textures()->removeTextureForKey(picture);
     }
+    if (_controller) {
+        _controller->removeFireTVControllerDelegate(this);
+    }
     if (_gameScene == this) {
         // Nothing may reach a game layer that is gone.
         _gameScene = nullptr;
@@ -126,8 +133,9 @@ bool GameScene::init() {
     GoogleAnalyticsHelper::dispatchScreenEvent(GoogleAnalyticsHelper::kGameScreen);
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile("bubbles/balls.plist");
     _gameScene = this;
+    addController();
     addBackground();
-    _topPanel = TopPanelDisplay::create(true, nullptr);
+    _topPanel = TopPanelDisplay::create(true, _controller);
     if (_topPanel != nullptr) {
         addChild(_topPanel, kTopPanelZ);
         if (Helper::getIsHorizontallyScreen()) {
@@ -150,6 +158,7 @@ bool GameScene::init() {
     _scoreLayer = GameCommonLayer::create();
     addChild(_scoreLayer);
     addEventListeners();
+    addInputListeners();
     return true;
 }
 
@@ -165,6 +174,54 @@ void GameScene::addEventListeners() {
         getEventDispatcher()->addEventListenerWithSceneGraphPriority(
             EventListenerCustom::create(event, [this, react](EventCustom*) { (this->*react)(); }), this);
     }
+}
+
+void GameScene::addController() {
+    if (!Helper::getIsFireTV()) {
+        return;
+    }
+    _controller = FireTVController::create();
+    if (_controller == nullptr) {
+        return;
+    }
+    _controller->setPosition(VisibleRect::center());
+    addChild(_controller, kControllerZ);
+    _controller->addFireTVControllerDelegate(this);
+}
+
+void GameScene::addInputListeners() {
+    auto* keys = EventListenerKeyboard::create();
+    keys->onKeyPressed = [this](KeyCode key, Event*) {
+        if (_controller) {
+            _controller->addKeypadPressEvent(key);
+        }
+    };
+    keys->onKeyReleased = [this](KeyCode key, Event*) {
+        if (_controller) {
+            _controller->addKeypadReleaseEvent(key);
+        }
+        if (key == KeyCode::KEY_BACK) {
+            delayKeyBackClicked();
+        }
+    };
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+    if (_controller == nullptr) {
+        return;
+    }
+    auto* pads = EventListenerController::create();
+    pads->onKeyDown = [this](Controller* controller, int key, Event*) {
+        _controller->addControllerKeyPressEvent(controller, key);
+    };
+    pads->onKeyUp = [this](Controller* controller, int key, Event*) {
+        _controller->addControllerKeyReleaseEvent(controller, key);
+        if (key == Controller::BUTTON_B) {
+            delayKeyBackClicked();
+        }
+    };
+    pads->onAxisEvent = [this](Controller* controller, int axis, Event*) {
+        _controller->addControllerAxisEvent(controller, axis);
+    };
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(pads, this);
 }
 
 void GameScene::addBackground() {
@@ -247,6 +304,9 @@ void GameScene::addBottomMenu() {
     const Vec2 column = Helper::getIsHorizontallyScreen() ? HorizontalScreenUtil::getHorizontalRightBottom() : Vec2();
     _bottomMenu->setPosition(placeFrom(VisibleRect::rightBottom(), Vec2(-130, 235), column));
     addChild(_bottomMenu, kBottomMenuZ);
+    if (_controller) {
+        _controller->getMenuController()->addMenuItems(_bottomMenu);
+    }
 }
 
 void GameScene::onEnterTransitionDidFinish() {
@@ -368,6 +428,10 @@ void GameScene::showPauseLayer() {
     _pauseMenu = built.pauseMenu;
     _soundItem = built.soundItem;
     _slideManager->slideIn(_pausePanel, PanelLayout::restPosition(inner));
+    if (_controller) {
+        _controller->getMenuController()->addMenuItems(_continueMenu);
+        _controller->getMenuController()->addMenuItems(_pauseMenu);
+    }
 }
 
 void GameScene::slideOutPauseLayer() {
@@ -378,6 +442,10 @@ void GameScene::slideOutPauseLayer() {
 }
 
 void GameScene::removePauseLayer() {
+    if (_controller) {
+        _controller->getMenuController()->removeMenuItems(_continueMenu);
+        _controller->getMenuController()->removeMenuItems(_pauseMenu);
+    }
     _isPause = false;
     _bottomMenu->setEnabled(true);
     removeChildByName(kPauseLayerName);
@@ -484,6 +552,69 @@ void GameScene::keyBackClicked(float) {
     }
 }
 
+// --- remote and controller aiming ---------------------------------------------------------
+
+void GameScene::executeKeyPadEvent(MyGameControllerKeyEvent event) {
+    if (!_gameStart || _isPause || _gameOver || _controller == nullptr) {
+        return;
+    }
+    log("GameScene executeKeyPadEvent 111 : %d", static_cast<int>(event));
+    const Vec2 cursor = _controller->getMenuController()->getCursorWorldPosition();
+    BubbleManager* field = SceneManager::sharedSceneManager()->getBubbleManager();
+    switch (event) {
+    case GKEY_DPAD_LEFT_PRESS:
+    case GKEY_DPAD_RIGHT_PRESS:
+    case GKEY_DPAD_UP_PRESS:
+    case GKEY_DPAD_DOWN_PRESS:
+    case GKEY_LEFT_STICK_LEFT:
+    case GKEY_LEFT_STICK_RIGHT:
+    case GKEY_LEFT_STICK_UP:
+    case GKEY_LEFT_STICK_DOWN:
+        if (!_isCursorAiming) {
+            _isCursorAiming = true;
+            schedule([this](float dt) { updateWay(dt); }, "updateWay");
+        }
+        break;
+    case GKEY_DPAD_LEFT_RELEASE:
+    case GKEY_DPAD_RIGHT_RELEASE:
+    case GKEY_DPAD_UP_RELEASE:
+    case GKEY_DPAD_DOWN_RELEASE:
+    case GKEY_LEFT_STICK_X_CENTER:
+    case GKEY_LEFT_STICK_Y_CENTER:
+        if (_isCursorAiming) {
+            _isCursorAiming = false;
+            unschedule("updateWay");
+        }
+        break;
+    case GKEY_DPAD_CENTER_RELEASE:
+        if (field->isCursorOnNextBubble(cursor)) {
+            field->chanageWaitAndNextBubble();
+        }
+        field->fireTo(cursor);
+        break;
+    default:
+        break;
+    }
+}
+
+void GameScene::updateWay(float) {
+    // The launcher stands still under the pause panel and after the end, as it does for touches.
+    if (!_isCursorAiming || _controller == nullptr || !_gameStart || _isPause || _gameOver) {
+        return;
+    }
+    BubbleManager* field = SceneManager::sharedSceneManager()->getBubbleManager();
+    field->rotateWayTo(_controller->getMenuController()->getCursorWorldPosition());
+}
+
+bool GameScene::checkIsCursorOnMenu() {
+    SceneManager* physics = SceneManager::sharedSceneManager();
+    if (_controller == nullptr || physics == nullptr) {
+        return false;
+    }
+    return physics->getBubbleManager()->isCursorOnNextBubble(
+        _controller->getMenuController()->getCursorWorldPosition());
+}
+
 void GameScene::delayLoadLeaderboardScore() {
     scheduleOnce([this](float dt) { loadLeaderboardScore(dt); }, 0.1f, "loadLeaderboardScore");
 }
@@ -536,6 +667,10 @@ void GameScene::showGameOver() {
     _slideManager->slideIn(result.panel, PanelLayout::restPosition(layer));
     MySoundManager::playSoundEffect("music/jing.mp3", false);
     scheduleInterstitial();
+    if (_controller) {
+        _controller->getMenuController()->addMenuItems(_replayMenu);
+        _controller->getMenuController()->addMenuItems(_gameOverMenu);
+    }
     textures()->removeTextureForKey(Common::getBMFontPNGName(Common::getFontNameByLanguage(kPinkFont)));
 }
 

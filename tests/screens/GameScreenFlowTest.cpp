@@ -300,3 +300,14 @@ TEST_F(GameScreenFlowTest, EntryShowsTheBannerAndPreloadsTheInterstitialFiveSeco
     harness.advance(0.3f);
     EXPECT_EQ(host.count("preloadADFullScreen"), 1u);
 }
+
+TEST_F(GameScreenFlowTest, TheBackKeysReleasePausesATenthOfASecondLater) {
+    harness.keyDown(engine::KeyCode::KEY_BACK);
+    harness.advance(0.3f);
+    EXPECT_FALSE(game()->getIsPause()) << "acted on the press";
+    harness.keyUp(engine::KeyCode::KEY_BACK);
+    harness.step();
+    EXPECT_FALSE(game()->getIsPause());
+    harness.advance(0.1f);
+    EXPECT_TRUE(game()->getIsPause());
+}
