@@ -12,6 +12,7 @@
 #include "platform/Helper.h"
 #include "screens/NodeEvents.h"
 #include "screens/NotificationShop.h"
+#include "screens/ShopLayer.h"
 
 using namespace engine;
 
@@ -190,7 +191,12 @@ void TopPanelDisplay::setPanelEnable(bool enable) {
     }
 }
 
-void TopPanelDisplay::menuCallback(Ref*) { MySoundManager::playSoundEffect("music/ButtonOver.mp3", false); }
+void TopPanelDisplay::menuCallback(Ref* sender) {
+    MySoundManager::playSoundEffect("music/ButtonOver.mp3", false);
+    if (getParent() != nullptr) {
+        ShopLayer::openOn(getParent(), _controller, static_cast<Node*>(sender)->getTag() == kRubineTag);
+    }
+}
 
 void TopPanelDisplay::updateTime(float) {
     const std::string text = wallet()->getElixierTimeString();

@@ -64,7 +64,6 @@ private:
     engine::MenuItemSprite* createFreeItem();
     engine::MenuItemSprite* createItem(const std::array<engine::Sprite*, 3>& images, int tag);
     void placeButtons();
-    void openShop(bool rubinePage);
 
     engine::Sprite* _topBG = nullptr;
     Labels _elixierTimeLabel{};
