@@ -9,6 +9,7 @@
 #include "MyUtils/HorizontalScreenUtil.h"
 #include "MyUtils/LocalizedStrings.h"
 #include "MyUtils/MenuWithFixedTouch.h"
+#include "MyUtils/ScreenDimmer.h"
 #include "MyUtils/Settings.h"
 #include "MyUtils/SpriteColorUtils.h"
 #include "MyUtils/VisibleRect.h"
@@ -657,13 +658,6 @@ void ShopLayer::addDarkSides() {
         return;
     }
     // The game beside the column stays visible, dimmed, behind the modal shop.
-    Sprite* dark = Sprite::create("titleScreen/blackBG.png");
-    const Size size = dark->getContentSize();
-    const Rect visible = VisibleRect::getVisibleRect();
-    dark->setPosition(VisibleRect::center());
-    if (size.width > 0 && size.height > 0) {
-        dark->setScale(visible.size.width / size.width, visible.size.height / size.height);
-    }
-    dark->setOpacity(160);
+    ScreenDimmer* dark = ScreenDimmer::create();
     addChild(dark, -1, kDarkSides);
 }
