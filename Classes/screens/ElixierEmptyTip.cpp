@@ -24,6 +24,7 @@
 #include "platform/TwitterHelper.h"
 #include "screens/NodeEvents.h"
 #include "screens/NotificationShop.h"
+#include "screens/PanelLabel.h"
 #include "screens/ShopLayer.h"
 
 using namespace engine;
@@ -35,17 +36,6 @@ constexpr const char* kBackgroundName = "whiteBG";
 constexpr int kRefillElixier = 5;
 
 NotificationShop* wallet() { return NotificationShop::getInstance(); }
-
-Label* addLabel(Node* parent, const char* font, const std::string& text, Vec2 at, float scale, float lineWidth = 0) {
-    Label* label =
-        Label::createWithBMFont(Common::getFontNameByLanguage(font), text, TextHAlignment::CENTER, lineWidth);
-    if (label != nullptr) {
-        label->setPosition(at);
-        label->setScale(scale);
-        parent->addChild(label);
-    }
-    return label;
-}
 
 bool refillAllowed() {
     return !wallet()->getIsEnableFree() && wallet()->getElixierNum() < NotificationShop::kMaxElixier;
@@ -107,8 +97,8 @@ void ElixierEmptyTip::addPanel() {
     }
     addChild(_slidePanel, 1);
     // The title wraps at 65 % of the panel's width, measured on the panel, whatever its scale.
-    addLabel(_slidePanel, "fonts/panel_pink.fnt", LocalizedStrings::getStringByKey("NoBottle"),
-             Vec2(size.width * 0.5f, size.height * 0.78f), 1.3f, size.width * 0.65f / 1.3f);
+    PanelLabel::addTo(_slidePanel, "fonts/panel_pink.fnt", LocalizedStrings::getStringByKey("NoBottle"),
+                      Vec2(size.width * 0.5f, size.height * 0.78f), 1.3f, size.width * 0.65f / 1.3f);
 }
 
 MenuItemSprite* ElixierEmptyTip::createOptionItem(const char* picture, const char* pressedPicture, const char* textKey,
@@ -119,15 +109,12 @@ MenuItemSprite* ElixierEmptyTip::createOptionItem(const char* picture, const cha
     const std::string text = LocalizedStrings::getStringByKey(textKey);
     for (Sprite* image : images) {
         const Size size = image->getContentSize();
-        Label* label =
-            addLabel(image, "fonts/button_white.fnt", text, Vec2(size.width * 0.63f, size.height * 0.45f), 1.2f);
-        const float width = label != nullptr ? Common::getLabelWidth(label) : 0;
-        if (width > size.width * 0.62f) {
-            label->setScale(label->getScale() * size.width * 0.62f / width);
-        }
+        Label* label = PanelLabel::addTo(image, "fonts/button_white.fnt", text,
+                                         Vec2(size.width * 0.63f, size.height * 0.45f), 1.2f);
+        PanelLabel::shrinkToWidth(label, size.width * 0.62f);
         if (withPrice) {
-            addLabel(image, "fonts/button_whitepink.fnt", LocalizedStrings::getStringByKey("ElixierPrice4"),
-                     Vec2(size.width * 0.17f, size.height * 0.3f), 0.9f);
+            PanelLabel::addTo(image, "fonts/button_whitepink.fnt", LocalizedStrings::getStringByKey("ElixierPrice4"),
+                              Vec2(size.width * 0.17f, size.height * 0.3f), 0.9f);
         }
     }
     MenuItemSprite* item =

@@ -14,28 +14,18 @@
 #include "screens/ShopLayer.h"
 #include "tests/platform/RecordingHost.h"
 #include "tests/support/EventCounter.h"
-#include "tests/support/GameTest.h"
+#include "tests/support/PanelScreenTest.h"
 
 using engine::Vec2;
 
-// A screen that shows the tip when a game cannot start, with its slide manager and a
-// listener under everything that notes every touch reaching the screen.
-class ElixierEmptyTipTest : public GameTest {
+// A screen that shows the tip when a game cannot start, with its slide manager.
+class ElixierEmptyTipTest : public PanelScreenTest {
 protected:
     void SetUp() override {
-        GameTest::SetUp();
-        engine::Scene* scene = engine::Scene::create();
-        screen = engine::Layer::create();
-        scene->addChild(screen);
+        PanelScreenTest::SetUp();
         slides = SlideInOutManager::create();
         screen->addChild(slides);
-        auto* below = engine::EventListenerTouchOneByOne::create();
-        below->onTouchBegan = [this](engine::Touch*, engine::Event*) {
-            ++touchesBelow;
-            return true;
-        };
-        screen->getEventDispatcher()->addEventListenerWithSceneGraphPriority(below, screen);
-        harness.runScene(scene);
+        harness.step(0);
         wallet()->setElixierNum(0);
     }
 
@@ -53,17 +43,7 @@ protected:
     ElixierEmptyTip* tipOnScreen() const {
         return dynamic_cast<ElixierEmptyTip*>(screen->getChildByName(ElixierEmptyTip::kName));
     }
-    void tapCentreOf(const engine::MenuItem* item) {
-        const engine::Rect box = item->getWorldRect();
-        harness.tap(harness.screenPointOf(Vec2(box.getMidX(), box.getMidY())));
-        harness.step(0);
-    }
-
-    RecordingHost host;
-    engine::testing::Harness harness;
-    engine::Layer* screen = nullptr;
     SlideInOutManager* slides = nullptr;
-    int touchesBelow = 0;
 };
 
 TEST_F(ElixierEmptyTipTest, ARefillCostsAHundredRubineAndFewerOpenTheShopsRubinePage) {
