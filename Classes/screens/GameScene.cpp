@@ -418,6 +418,7 @@ void GameScene::showPauseLayer() {
     }
     _isPause = true;
     removeChildByName(kCountDownName);
+    Common::preloadResourceAsyncCountDown(); // for the countdown after continue
     GoogleAnalyticsHelper::dispatchScreenEvent(GoogleAnalyticsHelper::kGamePauseScreen);
     freezeField(true);
     _bottomMenu->setEnabled(false);
@@ -657,6 +658,7 @@ void GameScene::showGameOver() {
     ++_gameOverTimes;
     _gameOver = true;
     _bottomMenu->setEnabled(false);
+    Common::preloadResourceAsyncCountDown(); // for the next round
     GoogleAnalyticsHelper::dispatchScreenEvent(GoogleAnalyticsHelper::kGameOverScreen);
     reportAverageBurst();
 

@@ -5,9 +5,9 @@
 using desktop::parseCommandLine;
 
 TEST(CommandLineTest, ReadsEveryOption) {
-    auto result =
-        parseCommandLine({"--lang", "pt_BR", "--tv", "--window", "1280x720", "--data-dir", "/tmp/d", "--seed", "42",
-                          "--headless", "--frames", "120", "--screenshot", "out.png", "--stats", "--fullscreen"});
+    auto result = parseCommandLine({"--lang", "pt_BR", "--tv", "--window", "1280x720", "--data-dir", "/tmp/d", "--seed",
+                                    "42", "--headless", "--frames", "120", "--screenshot", "out.png", "--stats",
+                                    "--fullscreen", "--frame-log", "frames.txt"});
     ASSERT_EQ(result.error, "");
     const auto& o = result.options;
     EXPECT_EQ(o.language, "pt_BR");
@@ -18,6 +18,7 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_EQ(o.seed, 42u);
     EXPECT_EQ(o.frames, 120);
     EXPECT_EQ(o.screenshot, "out.png");
+    EXPECT_EQ(o.frameLog, "frames.txt");
 }
 
 TEST(CommandLineTest, RefusesWhatItCannotRead) {
