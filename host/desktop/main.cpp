@@ -1,5 +1,6 @@
 // The desktop program: reads the command line, opens the window (or runs headless) and
 // drives the application delegate frame by frame.
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -26,12 +27,15 @@ namespace {
 
 constexpr const char* kVersion = "0.1.0";
 
-// Prints the renderer's and the texture cache's counts of the last frame.
-void printStats(const engine::Renderer& renderer) {
+// Prints what the last second cost: frames and the slowest of them, the renderer's counts of
+// the last frame (overdraw is the quads' area over the window's) and the textures held.
+void printStats(const engine::Renderer& renderer, int frames, double slowestSeconds) {
     engine::RenderStats stats = renderer.getLastFrameStats();
     std::size_t textureBytes = engine::Director::getInstance()->getTextureCache()->getTotalBytes();
-    std::printf("draw calls %u, quads %u, texture switches %u, texture memory %zu KiB\n", stats.drawCalls, stats.quads,
-                stats.textureSwitches, textureBytes / 1024);
+    std::printf("fps %d, slowest frame %.1f ms, draw calls %u, quads %u, texture switches %u, overdraw %.2f, "
+                "texture memory %zu KiB\n",
+                frames, slowestSeconds * 1000, stats.drawCalls, stats.quads, stats.textureSwitches, stats.overdraw(),
+                textureBytes / 1024);
     std::fflush(stdout);
 }
 
@@ -77,7 +81,7 @@ int runHeadless(engine::Application& app, const desktop::Options& options) {
         app.frame(static_cast<float>(director->getAnimationInterval()));
         frameLog.frameEnded(director->getRunningScene());
         if (options.stats && i % 60 == 0) {
-            printStats(*renderer);
+            printStats(*renderer, 60, director->getAnimationInterval());
         }
     }
     bool saved = !offscreen || offscreen->saveScreenshot(options.screenshot);
@@ -108,6 +112,8 @@ int runWindowed(engine::Application& app, const desktop::Options& options, deskt
     }
     double sinceStats = 0;
     desktop::FrameTimeLog frameLog(options.frameLog);
+    double slowest = 0;
+    int framesSinceStats = 0;
     for (int frame = 1; !view->windowShouldClose() && !director->hasEnded(); ++frame) {
         frameLog.frameStarts();
         view->pollEvents();
@@ -116,9 +122,16 @@ int runWindowed(engine::Application& app, const desktop::Options& options, deskt
         frameLog.frameEnded(director->getRunningScene());
         view->swapBuffers();
         sinceStats += view->getLastFrameSeconds();
+        slowest = std::max(slowest, view->getLastFrameSeconds());
+        ++framesSinceStats;
+        if (options.stats && frame == 1) {
+            std::printf("first frame shown\n");
+        }
         if (options.stats && sinceStats >= 1.0) {
-            printStats(view->getRenderer());
+            printStats(view->getRenderer(), framesSinceStats, slowest);
             sinceStats = 0;
+            slowest = 0;
+            framesSinceStats = 0;
         }
         if (options.frames > 0 && frame >= options.frames) {
             break;

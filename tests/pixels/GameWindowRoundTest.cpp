@@ -4,7 +4,6 @@
 #include "engine/backends/sdl/SdlWindowView.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/scene/Menu.h"
-#include "engine/testing/DriverModules.h"
 #include "screens/AppDelegate.h"
 #include "screens/GameScene.h"
 #include "screens/NotificationShop.h"
@@ -23,7 +22,6 @@ protected:
         GameTest::SetUp();
         _view = engine::SdlWindowView::create("Tuvik Bubble", engine::Size(540, 960), false);
         ASSERT_NE(_view, nullptr);
-        engine::testing::keepGraphicsDriverLoaded();
         Director::getInstance()->setOpenGLView(_view);
         Director::getInstance()->setRenderer(&_view->getRenderer());
         ASSERT_TRUE(_app.launch());
