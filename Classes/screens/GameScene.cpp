@@ -435,6 +435,7 @@ void GameScene::showPauseLayer() {
     }
     _isPause = true;
     removeChildByName(kCountDownName);
+    Common::preloadResourceAsyncCountDown(); // for the countdown after continue
     GoogleAnalyticsHelper::dispatchScreenEvent(GoogleAnalyticsHelper::kGamePauseScreen);
     freezeField(true);
     _bottomMenu->setEnabled(false);
@@ -674,6 +675,7 @@ void GameScene::showGameOver() {
     ++_gameOverTimes;
     _gameOver = true;
     _bottomMenu->setEnabled(false);
+    Common::preloadResourceAsyncCountDown(); // for the next round
     GoogleAnalyticsHelper::dispatchScreenEvent(GoogleAnalyticsHelper::kGameOverScreen);
     reportAverageBurst();
 
