@@ -52,6 +52,17 @@ void GLView::setFrameSize(const Size& framePixels) {
     updateDesignResolution();
 }
 
+void GLView::setSupportedAspectRatios(float narrowest, float widest) {
+    ENGINE_ASSERT(narrowest > 0 && widest >= narrowest, "aspect ratios must be positive and ordered");
+    if (narrowest <= 0 || widest < narrowest) {
+        return;
+    }
+    _narrowestAspect = narrowest;
+    _widestAspect = widest;
+    _contentAspect = 0;
+    updateDesignResolution();
+}
+
 void GLView::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
     ENGINE_ASSERT(width > 0 && height > 0, "design resolution must be positive");
     if (width <= 0 || height <= 0) {
@@ -59,31 +70,65 @@ void GLView::setDesignResolutionSize(float width, float height, ResolutionPolicy
     }
     _requestedDesignSize = Size(width, height);
     _policy = policy;
+    _contentAspect = 0;
     updateDesignResolution();
+    if (_content.size.height > 0) {
+        _contentAspect = _content.size.width / _content.size.height;
+    }
+}
+
+void GLView::updateContentRect() {
+    float aspect = _frameSize.width / _frameSize.height;
+    if (_contentAspect > 0) {
+        aspect = _contentAspect;
+    } else if (_widestAspect > 0) {
+        aspect = std::clamp(aspect, _narrowestAspect, _widestAspect);
+    }
+    Size size = _frameSize;
+    if (aspect < _frameSize.width / _frameSize.height) {
+        size.width = _frameSize.height * aspect;
+    } else {
+        size.height = _frameSize.width / aspect;
+    }
+    _content =
+        Rect((_frameSize.width - size.width) / 2, (_frameSize.height - size.height) / 2, size.width, size.height);
 }
 
 void GLView::updateDesignResolution() {
     if (_requestedDesignSize.width <= 0 || _frameSize.width <= 0 || _frameSize.height <= 0) {
         return;
     }
-    float sx = _frameSize.width / _requestedDesignSize.width;
-    float sy = _frameSize.height / _requestedDesignSize.height;
+    updateContentRect();
+    const Size& content = _content.size;
+    float sx = content.width / _requestedDesignSize.width;
+    float sy = content.height / _requestedDesignSize.height;
     _designSize = _requestedDesignSize;
     if (_policy == ResolutionPolicy::FIXED_WIDTH) {
         _scaleX = _scaleY = sx;
-        _designSize.height = _frameSize.height / sx;
+        _designSize.height = content.height / sx;
     } else {
         _scaleX = _scaleY = std::max(sx, sy);
     }
     float viewportWidth = _designSize.width * _scaleX;
     float viewportHeight = _designSize.height * _scaleY;
-    _viewport = Rect((_frameSize.width - viewportWidth) / 2, (_frameSize.height - viewportHeight) / 2, viewportWidth,
+    _viewport = Rect(_content.getMidX() - viewportWidth / 2, _content.getMidY() - viewportHeight / 2, viewportWidth,
                      viewportHeight);
+}
+
+bool GLView::hasMargins() const {
+    // Less than a pixel of margin is rounding, not a shape the layout refused.
+    return _frameSize.width - _content.size.width >= 1 || _frameSize.height - _content.size.height >= 1;
+}
+
+Rect GLView::getFrameRectInPoints() const {
+    Vec2 origin = getVisibleOrigin();
+    return {origin.x - _content.origin.x / _scaleX, origin.y - _content.origin.y / _scaleY, _frameSize.width / _scaleX,
+            _frameSize.height / _scaleY};
 }
 
 Size GLView::getVisibleSize() const {
     if (_policy == ResolutionPolicy::NO_BORDER) {
-        return {_frameSize.width / _scaleX, _frameSize.height / _scaleY};
+        return {_content.size.width / _scaleX, _content.size.height / _scaleY};
     }
     return _designSize;
 }
