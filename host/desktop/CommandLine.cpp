@@ -55,7 +55,7 @@ const std::map<std::string, ValueSetter>& optionsWithValue() {
         {"--frames",
          [](const std::string& v, Options& o) {
              long long frames = 0;
-             if (!parseNumber(v, 1, 100000000, frames)) {
+             if (!parseNumber(v, 0, 100000000, frames)) {
                  return false;
              }
              o.frames = static_cast<int>(frames);
@@ -129,7 +129,8 @@ std::string usageText(const std::string& program) {
            "  --data-dir DIR       keep settings and scores in DIR\n"
            "  --seed N             fix the random bubbles so that a round can be replayed\n"
            "  --headless           run without a window\n"
-           "  --frames N           stop after N frames\n"
+           "  --frames N           stop after N frames (0: until closed or interrupted; headless\n"
+           "                       runs 60 unless told)\n"
            "  --screenshot FILE    with --headless: save the last frame as a PNG picture\n"
            "  --stats              print draw calls, quads and texture memory once a second\n"
            "  --demo               show the engine's demo scene\n"

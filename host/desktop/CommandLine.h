@@ -18,10 +18,12 @@ struct Options {
     std::string dataDir;               ///< --data-dir DIR: where settings and saves live
     std::optional<std::uint64_t> seed; ///< --seed N: replayable randomness
     bool headless = false;             ///< --headless: no window
-    int frames = 0;                    ///< --frames N: stop after N frames (0: run until closed)
-    std::string screenshot;            ///< --screenshot FILE: save the last frame as PNG
-    bool stats = false;                ///< --stats: print the renderer's counts per second
-    bool demo = false;                 ///< --demo: the engine's demo scene instead of the game
+    /// --frames N: stop after N frames; 0 runs until closed (headless: until interrupted).
+    /// Not given: until closed, and 60 frames headless.
+    std::optional<int> frames;
+    std::string screenshot; ///< --screenshot FILE: save the last frame as PNG
+    bool stats = false;     ///< --stats: print the renderer's counts per second
+    bool demo = false;      ///< --demo: the engine's demo scene instead of the game
     bool help = false;
     bool version = false;
 };

@@ -1,5 +1,6 @@
 // The desktop program: reads the command line, opens the window (or runs headless) and
 // drives the application delegate frame by frame.
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 #include "engine/render/TextureCache.h"
 #include "host/desktop/CommandLine.h"
 #include "host/desktop/DemoApplication.h"
+#include "host/desktop/DesktopData.h"
 #include "host/desktop/DesktopHost.h"
 #include "platform/Helper.h"
 #include "screens/AppDelegate.h"
@@ -24,6 +26,8 @@
 namespace {
 
 constexpr const char* kVersion = "0.1.0";
+// The window's title; the view is created and named here, before the launch.
+constexpr const char* kTitle = "Tuvik Bubble";
 
 // Prints the renderer's and the texture cache's counts of the last frame.
 void printStats(const engine::Renderer& renderer) {
@@ -32,6 +36,17 @@ void printStats(const engine::Renderer& renderer) {
     std::printf("draw calls %u, quads %u, texture switches %u, texture memory %zu KiB\n", stats.drawCalls, stats.quads,
                 stats.textureSwitches, textureBytes / 1024);
     std::fflush(stdout);
+}
+
+// Set by Ctrl+C or a polite kill: a headless run then stops as after its last frame (and
+// still saves its screenshot). A window hears of these through SDL as a close request.
+volatile std::sig_atomic_t interrupted = 0;
+
+void noteInterruption(int) { interrupted = 1; }
+
+void watchForInterruption() {
+    std::signal(SIGINT, noteInterruption);
+    std::signal(SIGTERM, noteInterruption);
 }
 
 // Ends the game and lets go of the view and renderer before they are destroyed.
@@ -62,15 +77,16 @@ int runHeadless(engine::Application& app, const desktop::Options& options) {
         renderer = &offscreen->getRenderer();
     }
     director->setOpenGLView(GLView::createWithFrameSize(
-        "My Game", Size(static_cast<float>(options.windowWidth), static_cast<float>(options.windowHeight))));
+        kTitle, Size(static_cast<float>(options.windowWidth), static_cast<float>(options.windowHeight))));
     director->setRenderer(renderer);
     if (!app.launch()) {
         std::fprintf(stderr, "tuvik-bubble: the game did not start\n");
         shutDown();
         return 1;
     }
-    const int frames = options.frames > 0 ? options.frames : 60;
-    for (int i = 1; i <= frames && !director->hasEnded(); ++i) {
+    const int frames = options.frames.value_or(60);
+    watchForInterruption();
+    for (int i = 1; (frames == 0 || i <= frames) && !director->hasEnded() && !interrupted; ++i) {
         app.frame(static_cast<float>(director->getAnimationInterval()));
         if (options.stats && i % 60 == 0) {
             printStats(*renderer);
@@ -87,11 +103,12 @@ int runWindowed(engine::Application& app, const desktop::Options& options, deskt
     Director* director = Director::getInstance();
     Size windowSize(static_cast<float>(options.windowWidth), static_cast<float>(options.windowHeight));
     app.initGLContextAttrs(); // the window's context is made before the launch
-    SdlWindowView* view = SdlWindowView::create("My Game", windowSize, options.fullscreen);
+    SdlWindowView* view = SdlWindowView::create(kTitle, windowSize, options.fullscreen);
     if (!view) {
-        std::fprintf(stderr, "tuvik-bubble: cannot open a window (try --headless)\n");
+        std::fprintf(stderr, "tuvik-bubble: no window can be opened here; --headless runs without one\n");
         return 1;
     }
+    view->setIcon(desktop::windowIcon());
     view->setKeyboardAsRemote(options.tv);
     director->setOpenGLView(view);
     director->setRenderer(&view->getRenderer());
@@ -113,7 +130,7 @@ int runWindowed(engine::Application& app, const desktop::Options& options, deskt
             printStats(view->getRenderer());
             sinceStats = 0;
         }
-        if (options.frames > 0 && frame >= options.frames) {
+        if (options.frames.value_or(0) > 0 && frame >= *options.frames) {
             break;
         }
     }
@@ -142,6 +159,8 @@ int main(int argc, char** argv) {
     if (options.seed) {
         Common::setRandomSeed(*options.seed);
     }
+    engine::FileUtils::getInstance()->setResourceRoot(
+        desktop::findResourceFolder(engine::FileUtils::getProgramDirectory()).string());
     if (!options.dataDir.empty()) {
         engine::FileUtils::getInstance()->setWritablePath(options.dataDir);
     }

@@ -25,7 +25,7 @@ TEST(CommandLineTest, RefusesWhatItCannotRead) {
         {{"--bogus"}, "unknown option '--bogus'"},
         {{"--frames"}, "option --frames needs a value"},
         {{"--frames", "ten"}, "bad value 'ten' for --frames"},
-        {{"--frames", "0"}, "bad value '0' for --frames"},
+        {{"--frames", "-1"}, "bad value '-1' for --frames"},
         {{"--window", "800"}, "bad value '800' for --window"},
         {{"--window", "10x10"}, "bad value '10x10' for --window"},
         {{"--seed", "-3"}, "bad value '-3' for --seed"},
@@ -53,4 +53,11 @@ TEST(CommandLineTest, ATvWindowIsLandscapeUnlessASizeIsGiven) {
         EXPECT_EQ(options.windowWidth, c.width) << c.arguments.size();
         EXPECT_EQ(options.windowHeight, c.height) << c.arguments.size();
     }
+}
+
+TEST(CommandLineTest, FramesZeroMeansUntilClosedAndNoneGivenIsLeftToTheRun) {
+    auto zero = parseCommandLine({"--frames", "0"});
+    ASSERT_EQ(zero.error, "");
+    EXPECT_EQ(zero.options.frames, 0);
+    EXPECT_FALSE(parseCommandLine({}).options.frames.has_value());
 }
