@@ -125,7 +125,7 @@ std::string usageText(const std::string& program) {
            "  --lang CODE          play in this language (en, de, fr, it, pl, es, tr, ...)\n"
            "  --tv                 behave as a TV box: landscape, arrow keys and Enter as the remote\n"
            "  --window WxH         window size in pixels (default 540x960, 960x540 with --tv)\n"
-           "  --fullscreen         fill the screen\n"
+           "  --fullscreen         fill the screen (F11 or Alt+Enter toggles it while playing)\n"
            "  --data-dir DIR       keep settings and scores in DIR\n"
            "  --seed N             fix the random bubbles so that a round can be replayed\n"
            "  --headless           run without a window\n"
