@@ -19,72 +19,46 @@ void expectRect(const Rect& actual, const Rect& expected) {
     EXPECT_NEAR(actual.size.height, expected.size.height, 0.01);
 }
 
-struct Shape {
-    Size frame;
+// A design, its fit policy and the shapes its layout supports.
+struct Fit {
     Size design;
     ResolutionPolicy policy;
     float narrowest, widest;
+};
+
+struct Shape {
+    Size frame;
+    Fit fit;
     Rect content;       // pixels from the bottom left
     Rect visible;       // design points
     Rect frameInPoints; // design points
 };
 
+const Fit kPortrait{{1080, 1920}, ResolutionPolicy::FIXED_WIDTH, 9.0f / 21, 3.0f / 4};
+const Fit kLandscape{{1920, 1080}, ResolutionPolicy::NO_BORDER, 4.0f / 3, 16.0f / 9};
+
 } // namespace
 
 TEST(ViewShapeTest, TheDesignIsFittedIntoTheNearestSupportedShapeCentred) {
+    const float tall = 400 * 21 / 9.0f; // a 9:21 content 400 pixels wide
     const Shape shapes[] = {
-        // 16:9 monitor, portrait game limited to 3:4: a column with margins left and right
-        {{1920, 1080},
-         {1080, 1920},
-         ResolutionPolicy::FIXED_WIDTH,
-         9.0f / 21,
-         3.0f / 4,
-         {555, 0, 810, 1080},
-         {0, 0, 1080, 1440},
-         {-740, 0, 2560, 1440}},
+        // 16:9 monitor, portrait limited to 3:4: a column with margins left and right
+        {{1920, 1080}, kPortrait, {555, 0, 810, 1080}, {0, 0, 1080, 1440}, {-740, 0, 2560, 1440}},
         // 1:3 window, limited to 9:21: margins above and below
-        {{400, 1200},
-         {1080, 1920},
-         ResolutionPolicy::FIXED_WIDTH,
-         9.0f / 21,
-         3.0f / 4,
-         {0, (1200 - 400 * 21 / 9.0f) / 2, 400, 400 * 21 / 9.0f},
-         {0, 0, 1080, 2520},
-         {0, -360, 1080, 3240}},
+        {{400, 1200}, kPortrait, {0, (1200 - tall) / 2, 400, tall}, {0, 0, 1080, 2520}, {0, -360, 1080, 3240}},
         // a supported shape has no margins
-        {{540, 960},
-         {1080, 1920},
-         ResolutionPolicy::FIXED_WIDTH,
-         9.0f / 21,
-         3.0f / 4,
-         {0, 0, 540, 960},
-         {0, 0, 1080, 1920},
-         {0, 0, 1080, 1920}},
+        {{540, 960}, kPortrait, {0, 0, 540, 960}, {0, 0, 1080, 1920}, {0, 0, 1080, 1920}},
         // 21:9 TV, landscape limited to 16:9: the no-border fit no longer crops the height
-        {{2560, 1080},
-         {1920, 1080},
-         ResolutionPolicy::NO_BORDER,
-         4.0f / 3,
-         16.0f / 9,
-         {320, 0, 1920, 1080},
-         {0, 0, 1920, 1080},
-         {-320, 0, 2560, 1080}},
+        {{2560, 1080}, kLandscape, {320, 0, 1920, 1080}, {0, 0, 1920, 1080}, {-320, 0, 2560, 1080}},
         // 4:3 TV inside the range: cropped at the sides as before
-        {{1440, 1080},
-         {1920, 1080},
-         ResolutionPolicy::NO_BORDER,
-         4.0f / 3,
-         16.0f / 9,
-         {0, 0, 1440, 1080},
-         {240, 0, 1440, 1080},
-         {240, 0, 1440, 1080}},
+        {{1440, 1080}, kLandscape, {0, 0, 1440, 1080}, {240, 0, 1440, 1080}, {240, 0, 1440, 1080}},
     };
     for (const Shape& s : shapes) {
         SCOPED_TRACE(::testing::Message() << s.frame.width << "x" << s.frame.height);
-        Harness harness(s.frame, s.design, s.policy);
+        Harness harness(s.frame, s.fit.design, s.fit.policy);
         GLView* view = harness.view();
-        view->setSupportedAspectRatios(s.narrowest, s.widest);
-        view->setDesignResolutionSize(s.design.width, s.design.height, s.policy);
+        view->setSupportedAspectRatios(s.fit.narrowest, s.fit.widest);
+        view->setDesignResolutionSize(s.fit.design.width, s.fit.design.height, s.fit.policy);
         expectRect(view->getContentRect(), s.content);
         expectRect(view->getVisibleRect(), s.visible);
         expectRect(view->getFrameRectInPoints(), s.frameInPoints);
