@@ -65,6 +65,16 @@ const std::map<std::string, ValueSetter>& optionsWithValue() {
              o.screenshot = v;
              return !v.empty();
          }},
+        {"--record",
+         [](const std::string& v, Options& o) {
+             o.record = v;
+             return !v.empty();
+         }},
+        {"--replay",
+         [](const std::string& v, Options& o) {
+             o.replay = v;
+             return !v.empty();
+         }},
     };
     return table;
 }
@@ -108,8 +118,15 @@ ParseResult parseCommandLine(const std::vector<std::string>& arguments) {
             return result;
         }
     }
-    if (!result.options.screenshot.empty() && !result.options.headless) {
-        result.error = "--screenshot needs --headless";
+    Options& options = result.options;
+    options.headless = options.headless || !options.replay.empty(); // a replay needs no window
+    if (!options.screenshot.empty() && !options.headless && options.frames == 0) {
+        // A window's last frame is known only when the number of frames is.
+        result.error = "--screenshot needs --headless, --replay or --frames";
+    } else if (!options.record.empty() && !options.replay.empty()) {
+        result.error = "--record and --replay do not go together";
+    } else if (!options.record.empty() && options.headless) {
+        result.error = "--record needs a window";
     }
     return result;
 }
@@ -125,7 +142,10 @@ std::string usageText(const std::string& program) {
            "  --seed N             fix the random bubbles so that a round can be replayed\n"
            "  --headless           run without a window\n"
            "  --frames N           stop after N frames\n"
-           "  --screenshot FILE    with --headless: save the last frame as a PNG picture\n"
+           "  --screenshot FILE    save the last frame as a PNG picture (with --headless, --replay\n"
+           "                       or --frames)\n"
+           "  --record FILE        write this session's inputs to FILE, for --replay\n"
+           "  --replay FILE        play a recorded session again, without a window\n"
            "  --stats              print draw calls, quads and texture memory once a second\n"
            "  --demo               show the engine's demo scene\n"
            "  --help, --version\n";
