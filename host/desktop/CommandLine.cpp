@@ -3,6 +3,7 @@
 #include <charconv>
 #include <functional>
 #include <map>
+#include <utility>
 
 namespace desktop {
 
@@ -119,6 +120,10 @@ ParseResult parseCommandLine(const std::vector<std::string>& arguments) {
         }
     }
     Options& options = result.options;
+    // A TV is landscape: without a size of its own, the window turns the portrait one round.
+    if (options.tv && !options.windowSizeGiven) {
+        std::swap(options.windowWidth, options.windowHeight);
+    }
     options.headless = options.headless || !options.replay.empty(); // a replay needs no window
     if (!options.screenshot.empty() && !options.headless && options.frames == 0) {
         // A window's last frame is known only when the number of frames is.

@@ -1,5 +1,6 @@
 // The desktop program: reads the command line, opens the window (or runs headless) and
 // drives the application delegate frame by frame.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -44,12 +45,15 @@ struct Session {
     std::unique_ptr<desktop::SessionRecorder> recorder;
 };
 
-// Prints the renderer's and the texture cache's counts of the last frame.
-void printStats(const engine::Renderer& renderer) {
+// Prints what the last second cost: frames and the slowest of them, the renderer's counts of
+// the last frame (overdraw is the quads' area over the window's) and the textures held.
+void printStats(const engine::Renderer& renderer, int frames, double slowestSeconds) {
     engine::RenderStats stats = renderer.getLastFrameStats();
     std::size_t textureBytes = engine::Director::getInstance()->getTextureCache()->getTotalBytes();
-    std::printf("draw calls %u, quads %u, texture switches %u, texture memory %zu KiB\n", stats.drawCalls, stats.quads,
-                stats.textureSwitches, textureBytes / 1024);
+    std::printf("fps %d, slowest frame %.1f ms, draw calls %u, quads %u, texture switches %u, overdraw %.2f, "
+                "texture memory %zu KiB\n",
+                frames, slowestSeconds * 1000, stats.drawCalls, stats.quads, stats.textureSwitches, stats.overdraw(),
+                textureBytes / 1024);
     std::fflush(stdout);
 }
 
@@ -99,7 +103,7 @@ int runHeadless(engine::Application& app, const desktop::Options& options, const
         framesPlayed = i;
         app.frame(step);
         if (options.stats && i % 60 == 0) {
-            printStats(*renderer);
+            printStats(*renderer, 60, director->getAnimationInterval());
         }
     }
     bool saved = !offscreen || offscreen->saveScreenshot(options.screenshot);
@@ -119,6 +123,7 @@ int runWindowed(engine::Application& app, const desktop::Options& options, deskt
         std::fprintf(stderr, "tuvik-bubble: cannot open a window (try --headless)\n");
         return 1;
     }
+    view->setKeyboardAsRemote(options.tv);
     director->setOpenGLView(view);
     director->setRenderer(&view->getRenderer());
     if (recording) {
@@ -135,6 +140,8 @@ int runWindowed(engine::Application& app, const desktop::Options& options, deskt
     }
     double sinceStats = 0;
     bool saved = true;
+    double slowest = 0;
+    int framesSinceStats = 0;
     for (int frame = 1; !view->windowShouldClose() && !director->hasEnded(); ++frame) {
         view->pollEvents();
         host.deliverDueReminders();
@@ -146,9 +153,16 @@ int runWindowed(engine::Application& app, const desktop::Options& options, deskt
         }
         view->swapBuffers();
         sinceStats += view->getLastFrameSeconds();
+        slowest = std::max(slowest, view->getLastFrameSeconds());
+        ++framesSinceStats;
+        if (options.stats && frame == 1) {
+            std::printf("first frame shown\n");
+        }
         if (options.stats && sinceStats >= 1.0) {
-            printStats(view->getRenderer());
+            printStats(view->getRenderer(), framesSinceStats, slowest);
             sinceStats = 0;
+            slowest = 0;
+            framesSinceStats = 0;
         }
         if (options.frames > 0 && frame >= options.frames) {
             break;
