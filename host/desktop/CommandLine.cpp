@@ -30,19 +30,19 @@ bool parseWindowSize(const std::string& text, Options& options) {
 
 using ValueSetter = std::function<bool(const std::string&, Options&)>;
 
+// An option whose value is any text but the empty one, kept in `field`.
+ValueSetter textInto(std::string Options::*field) {
+    return [field](const std::string& v, Options& o) {
+        o.*field = v;
+        return !v.empty();
+    };
+}
+
 const std::map<std::string, ValueSetter>& optionsWithValue() {
     static const std::map<std::string, ValueSetter> table = {
-        {"--lang",
-         [](const std::string& v, Options& o) {
-             o.language = v;
-             return !v.empty();
-         }},
+        {"--lang", textInto(&Options::language)},
         {"--window", parseWindowSize},
-        {"--data-dir",
-         [](const std::string& v, Options& o) {
-             o.dataDir = v;
-             return !v.empty();
-         }},
+        {"--data-dir", textInto(&Options::dataDir)},
         {"--seed",
          [](const std::string& v, Options& o) {
              long long seed = 0;
@@ -61,21 +61,9 @@ const std::map<std::string, ValueSetter>& optionsWithValue() {
              o.frames = static_cast<int>(frames);
              return true;
          }},
-        {"--screenshot",
-         [](const std::string& v, Options& o) {
-             o.screenshot = v;
-             return !v.empty();
-         }},
-        {"--record",
-         [](const std::string& v, Options& o) {
-             o.record = v;
-             return !v.empty();
-         }},
-        {"--replay",
-         [](const std::string& v, Options& o) {
-             o.replay = v;
-             return !v.empty();
-         }},
+        {"--screenshot", textInto(&Options::screenshot)},
+        {"--record", textInto(&Options::record)},
+        {"--replay", textInto(&Options::replay)},
     };
     return table;
 }
