@@ -1,8 +1,10 @@
 // The desktop program: reads the command line, opens the window (or runs headless) and
 // drives the application delegate frame by frame.
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -219,15 +221,15 @@ std::unique_ptr<Session> openRecording(desktop::Options& options) {
     return session;
 }
 
-// A session starts from an empty data folder of its own unless one is given, so that its
-// replay starts from the same wallet and settings. Empty when none is needed or none could
-// be made.
-std::string freshDataFolder(const desktop::Options& options) {
-    if (!options.dataDir.empty() || (options.record.empty() && options.replay.empty())) {
+// A session starts from an empty data folder of its own, so that its replay starts from the
+// same wallet and settings. Empty, with the reason printed, when none can be made.
+std::string freshDataFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tuvik-bubble-session-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        std::fprintf(stderr, "tuvik-bubble: cannot make a data folder for the session: %s\n", std::strerror(errno));
         return {};
     }
-    std::string pattern = (std::filesystem::temp_directory_path() / "tuvik-bubble-session-XXXXXX").string();
-    return mkdtemp(pattern.data()) ? pattern : std::string();
+    return pattern;
 }
 
 } // namespace
@@ -259,8 +261,12 @@ int main(int argc, char** argv) {
     if (options.seed) {
         Common::setRandomSeed(*options.seed);
     }
-    const std::string sessionData = freshDataFolder(options);
-    if (!sessionData.empty()) {
+    std::string sessionData;
+    if (session && options.dataDir.empty()) {
+        sessionData = freshDataFolder();
+        if (sessionData.empty()) {
+            return 1;
+        }
         options.dataDir = sessionData;
     }
     if (!options.dataDir.empty()) {
