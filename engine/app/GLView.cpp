@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/app/Application.h"
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
+#include "engine/events/Event.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/Touch.h"
 
@@ -152,6 +154,10 @@ void GLView::handleTouchEnd(int id, float x, float y) { handleTouch(Phase::ENDED
 void GLView::handleTouchCancel(int id, float x, float y) { handleTouch(Phase::CANCELLED, id, x, y); }
 
 void GLView::handleTouch(Phase phase, int id, float x, float y) {
+    // The phases run in the order of the touch kinds.
+    const auto kind =
+        static_cast<ViewInput::Kind>(static_cast<int>(ViewInput::Kind::TouchBegin) + static_cast<int>(phase));
+    observe({kind, id, Vec2(x, y), KeyCode::KEY_NONE});
     Vec2 location = convertToDesign(Vec2(x, y));
     auto found = _touches.find(id);
     if (phase == Phase::BEGAN) {
@@ -172,6 +178,52 @@ void GLView::handleTouch(Phase phase, int id, float x, float y) {
                                                        EventTouch::EventCode::ENDED, EventTouch::EventCode::CANCELLED};
     EventTouch event(kCodes[static_cast<int>(phase)], touch.get());
     Director::getInstance()->getEventDispatcher()->dispatchEvent(event);
+}
+
+void GLView::handleKey(KeyCode key, bool pressed) {
+    observe({pressed ? ViewInput::Kind::KeyDown : ViewInput::Kind::KeyUp, 0, {}, key});
+    EventKeyboard event(key, pressed);
+    Director::getInstance()->getEventDispatcher()->dispatchEvent(event);
+}
+
+void GLView::handleBackground() {
+    observe({ViewInput::Kind::Background, 0, {}, KeyCode::KEY_NONE});
+    if (Application* application = Application::getInstance()) {
+        application->enterBackground();
+    }
+}
+
+void GLView::handleForeground() {
+    observe({ViewInput::Kind::Foreground, 0, {}, KeyCode::KEY_NONE});
+    if (Application* application = Application::getInstance()) {
+        application->enterForeground();
+    }
+}
+
+void GLView::deliver(const ViewInput& input) {
+    switch (input.kind) {
+    case ViewInput::Kind::TouchBegin:
+        return handleTouchBegin(input.touchId, input.at.x, input.at.y);
+    case ViewInput::Kind::TouchMove:
+        return handleTouchMove(input.touchId, input.at.x, input.at.y);
+    case ViewInput::Kind::TouchEnd:
+        return handleTouchEnd(input.touchId, input.at.x, input.at.y);
+    case ViewInput::Kind::TouchCancel:
+        return handleTouchCancel(input.touchId, input.at.x, input.at.y);
+    case ViewInput::Kind::KeyDown:
+    case ViewInput::Kind::KeyUp:
+        return handleKey(input.key, input.kind == ViewInput::Kind::KeyDown);
+    case ViewInput::Kind::Background:
+        return handleBackground();
+    case ViewInput::Kind::Foreground:
+        return handleForeground();
+    }
+}
+
+void GLView::observe(const ViewInput& input) const {
+    if (_inputObserver) {
+        _inputObserver(input);
+    }
 }
 
 } // namespace engine

@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "engine/app/ViewInput.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
@@ -80,6 +81,16 @@ public:
     void handleTouchMove(int id, float x, float y);
     void handleTouchEnd(int id, float x, float y);
     void handleTouchCancel(int id, float x, float y);
+    /// A key to the event dispatcher.
+    void handleKey(KeyCode key, bool pressed);
+    /// The window was minimised or restored: the application leaves or returns.
+    void handleBackground();
+    void handleForeground();
+    /// Hands in `input` through the door of its kind, as the backend would have.
+    void deliver(const ViewInput& input);
+    /// Hears every input handed in through the doors above, before the game does (a session
+    /// recording); an empty function stops listening.
+    void setInputObserver(std::function<void(const ViewInput&)> observer) { _inputObserver = std::move(observer); }
 
     /// Backends: show the drawn frame, read input. A plain view does nothing.
     virtual void swapBuffers() {}
@@ -94,6 +105,7 @@ protected:
 private:
     enum class Phase { BEGAN, MOVED, ENDED, CANCELLED };
     void handleTouch(Phase phase, int id, float x, float y);
+    void observe(const ViewInput& input) const;
 
     std::string _name;
     Size _frameSize;
@@ -108,6 +120,7 @@ private:
     float _scaleY = 1;
     Rect _viewport;
     std::map<int, RefPtr<Touch>> _touches;
+    std::function<void(const ViewInput&)> _inputObserver;
 };
 
 } // namespace engine

@@ -30,19 +30,19 @@ bool parseWindowSize(const std::string& text, Options& options) {
 
 using ValueSetter = std::function<bool(const std::string&, Options&)>;
 
+// An option whose value is any text but the empty one, kept in `field`.
+ValueSetter textInto(std::string Options::*field) {
+    return [field](const std::string& v, Options& o) {
+        o.*field = v;
+        return !v.empty();
+    };
+}
+
 const std::map<std::string, ValueSetter>& optionsWithValue() {
     static const std::map<std::string, ValueSetter> table = {
-        {"--lang",
-         [](const std::string& v, Options& o) {
-             o.language = v;
-             return !v.empty();
-         }},
+        {"--lang", textInto(&Options::language)},
         {"--window", parseWindowSize},
-        {"--data-dir",
-         [](const std::string& v, Options& o) {
-             o.dataDir = v;
-             return !v.empty();
-         }},
+        {"--data-dir", textInto(&Options::dataDir)},
         {"--seed",
          [](const std::string& v, Options& o) {
              long long seed = 0;
@@ -61,11 +61,9 @@ const std::map<std::string, ValueSetter>& optionsWithValue() {
              o.frames = static_cast<int>(frames);
              return true;
          }},
-        {"--screenshot",
-         [](const std::string& v, Options& o) {
-             o.screenshot = v;
-             return !v.empty();
-         }},
+        {"--screenshot", textInto(&Options::screenshot)},
+        {"--record", textInto(&Options::record)},
+        {"--replay", textInto(&Options::replay)},
     };
     return table;
 }
@@ -109,12 +107,19 @@ ParseResult parseCommandLine(const std::vector<std::string>& arguments) {
             return result;
         }
     }
+    Options& options = result.options;
     // A TV is landscape: without a size of its own, the window turns the portrait one round.
-    if (result.options.tv && !result.options.windowSizeGiven) {
-        std::swap(result.options.windowWidth, result.options.windowHeight);
+    if (options.tv && !options.windowSizeGiven) {
+        std::swap(options.windowWidth, options.windowHeight);
     }
-    if (!result.options.screenshot.empty() && !result.options.headless) {
-        result.error = "--screenshot needs --headless";
+    options.headless = options.headless || !options.replay.empty(); // a replay needs no window
+    if (!options.screenshot.empty() && !options.headless && options.frames.value_or(0) == 0) {
+        // A window's last frame is known only when the number of frames is.
+        result.error = "--screenshot needs --headless, --replay or --frames";
+    } else if (!options.record.empty() && !options.replay.empty()) {
+        result.error = "--record and --replay do not go together";
+    } else if (!options.record.empty() && options.headless) {
+        result.error = "--record needs a window";
     }
     return result;
 }
@@ -131,7 +136,10 @@ std::string usageText(const std::string& program) {
            "  --headless           run without a window\n"
            "  --frames N           stop after N frames (0: until closed or interrupted; headless\n"
            "                       runs 60 unless told)\n"
-           "  --screenshot FILE    with --headless: save the last frame as a PNG picture\n"
+           "  --screenshot FILE    save the last frame as a PNG picture (with --headless, --replay\n"
+           "                       or --frames)\n"
+           "  --record FILE        write this session's inputs to FILE, for --replay\n"
+           "  --replay FILE        play a recorded session again, without a window\n"
            "  --stats              print draw calls, quads and texture memory once a second\n"
            "  --demo               show the engine's demo scene\n"
            "  --help, --version\n";

@@ -22,6 +22,8 @@ struct Options {
     /// Not given: until closed, and 60 frames headless.
     std::optional<int> frames;
     std::string screenshot; ///< --screenshot FILE: save the last frame as PNG
+    std::string record;     ///< --record FILE: write the session's inputs there
+    std::string replay;     ///< --replay FILE: play a recorded session headless
     bool stats = false;     ///< --stats: print the renderer's counts per second
     bool demo = false;      ///< --demo: the engine's demo scene instead of the game
     bool help = false;

@@ -20,6 +20,18 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_EQ(o.screenshot, "out.png");
 }
 
+TEST(CommandLineTest, AReplayRunsHeadlessAndAWindowShowsItsLastFrameWhenItsLengthIsKnown) {
+    auto replay = parseCommandLine({"--replay", "bug.session", "--screenshot", "end.png"});
+    ASSERT_EQ(replay.error, "");
+    EXPECT_TRUE(replay.options.headless);
+    EXPECT_EQ(replay.options.replay, "bug.session");
+
+    auto window = parseCommandLine({"--record", "s.session", "--frames", "600", "--screenshot", "end.png"});
+    ASSERT_EQ(window.error, "");
+    EXPECT_FALSE(window.options.headless);
+    EXPECT_EQ(window.options.record, "s.session");
+}
+
 TEST(CommandLineTest, RefusesWhatItCannotRead) {
     const std::pair<std::vector<std::string>, std::string> cases[] = {
         {{"--bogus"}, "unknown option '--bogus'"},
@@ -29,7 +41,10 @@ TEST(CommandLineTest, RefusesWhatItCannotRead) {
         {{"--window", "800"}, "bad value '800' for --window"},
         {{"--window", "10x10"}, "bad value '10x10' for --window"},
         {{"--seed", "-3"}, "bad value '-3' for --seed"},
-        {{"--screenshot", "a.png"}, "--screenshot needs --headless"},
+        {{"--screenshot", "a.png"}, "--screenshot needs --headless, --replay or --frames"},
+        {{"--record", "a.txt", "--replay", "b.txt"}, "--record and --replay do not go together"},
+        {{"--replay"}, "option --replay needs a value"},
+        {{"--record", "a.txt", "--headless"}, "--record needs a window"},
     };
     for (const auto& [arguments, error] : cases) {
         EXPECT_EQ(parseCommandLine(arguments).error, error);

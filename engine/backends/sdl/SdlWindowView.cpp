@@ -8,8 +8,6 @@
 #include "engine/app/Director.h"
 #include "engine/backends/sdl/SdlInputMap.h"
 #include "engine/base/Log.h"
-#include "engine/events/Event.h"
-#include "engine/events/EventDispatcher.h"
 
 namespace engine {
 
@@ -171,23 +169,21 @@ void SdlWindowView::handleKey(const SDL_KeyboardEvent& key) {
     if (code == KeyCode::KEY_NONE || key.repeat != 0) {
         return;
     }
-    EventKeyboard event(code, key.type == SDL_KEYDOWN);
-    Director::getInstance()->getEventDispatcher()->dispatchEvent(event);
+    GLView::handleKey(code, key.type == SDL_KEYDOWN);
 }
 
 void SdlWindowView::handleWindow(const SDL_WindowEvent& window) {
-    Application* application = Application::getInstance();
     switch (window.event) {
     case SDL_WINDOWEVENT_MINIMIZED:
-        if (!_minimized && application) {
-            application->enterBackground();
+        if (!_minimized) {
+            handleBackground();
         }
         _minimized = true;
         break;
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED:
-        if (_minimized && application) {
-            application->enterForeground();
+        if (_minimized) {
+            handleForeground();
         }
         _minimized = false;
         break;
