@@ -10,6 +10,7 @@
 #include "engine/backends/sdl/FramePacer.h"
 #include "engine/backends/sdl/GLWindowContext.h"
 #include "engine/backends/sdl/SdlGamepads.h"
+#include "engine/render/Image.h"
 
 namespace engine {
 
@@ -20,7 +21,9 @@ namespace engine {
 class SdlWindowView : public GLView {
 public:
     /// Opens a window of `windowSize` (SDL window units; fullscreen on the desktop's size when
-    /// asked); null, with the reason logged, when no window or renderer can be had. Autoreleased.
+    /// asked); null, with the reason logged, when no window or renderer can be had, or when
+    /// SDL found no display and fell back to a driver nobody sees (unless that one was asked
+    /// for in SDL_VIDEODRIVER). Autoreleased.
     static SdlWindowView* create(const std::string& title, const Size& windowSize, bool fullscreen);
     ~SdlWindowView() override;
 
@@ -35,6 +38,11 @@ public:
     bool windowShouldClose() const override { return _closeRequested; }
     /// Seconds between the last two shown frames.
     double getLastFrameSeconds() const { return _lastFrameSeconds; }
+    /// The picture the desktop shows for the window (title bar, task switcher).
+    void setIcon(const Image& picture);
+    /// Full screen on the desktop's size, or back to the window; F11 and Alt+Enter do this.
+    void toggleFullscreen();
+    bool isFullscreen() const;
     /// The keyboard stands in for a TV remote: Enter is the centre of its direction pad.
     void setKeyboardAsRemote(bool asRemote) { _keyboardAsRemote = asRemote; }
 
@@ -44,6 +52,8 @@ private:
     void handleEvent(const SDL_Event& event);
     void handleMouse(const SDL_Event& event);
     void handleKey(const SDL_KeyboardEvent& key);
+    /// True when `key` is one of the window's own keys (full screen) and was acted on.
+    bool handleWindowKey(const SDL_KeyboardEvent& key);
     void handleWindow(const SDL_WindowEvent& window);
     /// A mouse position (window units, y down) in frame pixels (y down).
     Vec2 toFramePixels(int x, int y) const;

@@ -93,6 +93,14 @@ TEST_F(SdlMixerAudioBackendTest, MusicAndEffectsStartAndStopOnARealMixer) {
     EXPECT_NE(first, second);
     EXPECT_EQ(Mix_Playing(-1), 2);
     EXPECT_EQ(Mix_Volume(second, -1), MIX_MAX_VOLUME / 4);
+    audio()->playBackgroundMusic("music/tone.wav", true);
+    audio()->pauseAll();
+    EXPECT_EQ(Mix_Paused(-1), 2);
+    EXPECT_EQ(Mix_PausedMusic(), 1);
+    audio()->resumeAll();
+    EXPECT_EQ(Mix_Paused(-1), 0);
+    EXPECT_EQ(Mix_PausedMusic(), 0);
+    audio()->stopBackgroundMusic(true);
     audio()->stopAllEffects();
     EXPECT_EQ(Mix_Playing(-1), 0);
 

@@ -15,6 +15,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/Sprite.h"
+#include "engine/testing/LogCapture.h"
 
 using namespace engine;
 
@@ -166,6 +167,35 @@ TEST_F(SdlWindowViewTest, AKeyboardStandingInForARemoteHasEnterAsTheCentreOfTheD
     EXPECT_EQ(released, (std::vector<int>{163, 163, 159, 6}));
 }
 
+TEST_F(SdlWindowViewTest, F11AndAltEnterToggleFullScreenAndNeverReachTheGame) {
+    std::vector<int> keys;
+    auto* listener = EventListenerKeyboard::create();
+    listener->onKeyPressed = [&](KeyCode key, Event*) { keys.push_back(static_cast<int>(key)); };
+    listener->onKeyReleased = [&](KeyCode key, Event*) { keys.push_back(static_cast<int>(key)); };
+    listen(listener);
+    ASSERT_FALSE(_view->isFullscreen());
+    pushKey(SDL_KEYDOWN, SDLK_F11);
+    pushKey(SDL_KEYDOWN, SDLK_F11, 1); // held down: no second toggle
+    pushKey(SDL_KEYUP, SDLK_F11);
+    _view->pollEvents();
+    EXPECT_TRUE(_view->isFullscreen());
+
+    SDL_Event altEnter{};
+    altEnter.type = SDL_KEYDOWN;
+    altEnter.key.keysym.sym = SDLK_RETURN;
+    altEnter.key.keysym.mod = KMOD_LALT;
+    push(altEnter);
+    altEnter.type = SDL_KEYUP;
+    push(altEnter);
+    _view->pollEvents();
+    EXPECT_FALSE(_view->isFullscreen());
+    EXPECT_TRUE(keys.empty()) << "the game saw the window's own keys";
+
+    pushKey(SDL_KEYDOWN, SDLK_RETURN); // Enter alone is the game's
+    _view->pollEvents();
+    EXPECT_EQ(keys, std::vector<int>{164});
+}
+
 TEST_F(SdlWindowViewTest, MinimiseSendsTheGameToTheBackgroundAndRestoreBringsItBack) {
     LifecycleApplication application;
     pushWindow(SDL_WINDOWEVENT_MINIMIZED);
@@ -288,4 +318,14 @@ TEST_F(SdlWindowViewTest, ClickOnAMenuItemShowsItPressedActivatesItOnceAndADisab
     pushMouse(SDL_MOUSEBUTTONUP, 100, 50);
     EXPECT_EQ(frameColour(), BLUE);
     EXPECT_EQ(activations, 1);
+}
+
+TEST(SdlWindowViewWithoutDisplayTest, NoDisplayMeansNoWindowRatherThanAnInvisibleOne) {
+    // Nothing asked for and nothing to show on: SDL would fall back to its offscreen driver.
+    ::unsetenv("SDL_VIDEODRIVER");
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+    engine::testing::LogCapture log;
+    EXPECT_EQ(SdlWindowView::create("Tuvik Bubble", Size(200, 100), false), nullptr);
+    EXPECT_TRUE(log.contains("no display to open a window on")) << "a reason is logged";
 }
