@@ -26,6 +26,7 @@
 #include "platform/Helper.h"
 #include "screens/GameCommonLayer.h"
 #include "screens/NotificationShop.h"
+#include "screens/TopPanelDisplay.h"
 
 using namespace engine;
 
@@ -34,6 +35,7 @@ GameScene* GameScene::_gameScene = nullptr;
 namespace {
 
 constexpr int kTopBarZ = 10;
+constexpr int kTopPanelZ = 9;
 constexpr int kBottomMenuZ = 2;
 constexpr int kCountDownZ = 20;
 constexpr int kControllerZ = 1000;
@@ -99,6 +101,10 @@ bool GameScene::init() {
     addBackground();
     addTopBar();
     addBottomMenu();
+    if (TopPanelDisplay* wallet = TopPanelDisplay::create(true, nullptr)) {
+        addChild(wallet, kTopPanelZ);
+        wallet->resetHorizontalPosition();
+    }
 
     SceneManager* physics = SceneManager::create();
     if (physics == nullptr) {
