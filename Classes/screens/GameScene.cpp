@@ -127,7 +127,8 @@ bool GameScene::init() {
     }
     if (Helper::getIsHorizontallyScreen()) {
         setScale(Helper::getHorizontallyScale());
-        // The main menu works the landscape geometry out; until it exists, the game does.
+        // The menu worked the landscape geometry out already; a round begun without it (as in
+        // tests) needs it too, and the same layer scale gives the same values.
         GamePerferences::resetPreferencesToHorizontalScreen(this);
     }
     GoogleAnalyticsHelper::dispatchScreenEvent(GoogleAnalyticsHelper::kGameScreen);
