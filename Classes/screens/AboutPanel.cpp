@@ -2,8 +2,6 @@
 
 #include "GamePerferences.h"
 #include "MyUtils/Common.h"
-#include "MyUtils/FireTVController.h"
-#include "MyUtils/FireTVMenuController.h"
 #include "MyUtils/LocalizedStrings.h"
 #include "MyUtils/MenuWithFixedTouch.h"
 #include "MyUtils/MySoundManager.h"
@@ -11,7 +9,6 @@
 #include "MyUtils/SlideInOutManager.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/app/Director.h"
-#include "engine/events/EventDispatcher.h"
 #include "engine/render/TextureCache.h"
 #include "platform/Helper.h"
 
@@ -50,14 +47,12 @@ bool AboutPanel::initWithController(FireTVController* controller) {
     if (!Layer::init()) {
         return false;
     }
-    _controller = controller;
     addChild(ScreenDimmer::create());
     addSlidePanel();
     addCloseButton();
     initAboutContent();
-    _listener = engine::EventListenerTouchOneByOne::create();
-    _listener->setSwallowTouches(true);
-    _listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
+    swallowTouches(kTouchPriority);
+    attachController(controller, _menu);
     return true;
 }
 
@@ -107,28 +102,6 @@ void AboutPanel::initAboutContent() {
 }
 
 AboutPanel::~AboutPanel() { engine::Director::getInstance()->getTextureCache()->removeTextureForKey(kPanelPicture); }
-
-void AboutPanel::onEnter() {
-    Layer::onEnter();
-    if (!_listener->isRegistered()) {
-        getEventDispatcher()->addEventListenerWithFixedPriority(_listener.get(), kTouchPriority);
-    }
-    if (_controller) {
-        _controller->getMenuController()->addMenuItems(_menu);
-        _controller->addFireTVControllerDelegate(this);
-    }
-}
-
-void AboutPanel::onExit() {
-    if (_listener->isRegistered()) {
-        getEventDispatcher()->removeEventListener(_listener.get());
-    }
-    if (_controller) {
-        _controller->removeFireTVControllerDelegate(this);
-        _controller->getMenuController()->removeMenuItems(_menu);
-    }
-    Layer::onExit();
-}
 
 void AboutPanel::menuCallback(engine::Ref* sender) {
     MySoundManager::playSoundEffect("music/ButtonOver.mp3", false);

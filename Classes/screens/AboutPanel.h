@@ -1,10 +1,7 @@
 #pragma once
 
-#include "MyUtils/FireTVControllerDelegate.h"
-#include "engine/base/RefPtr.h"
-#include "engine/events/EventListener.h"
+#include "MyUtils/PanelLayer.h"
 #include "engine/scene/Label.h"
-#include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
 
 class FireTVController;
@@ -15,7 +12,7 @@ class SlideInOutManager;
 /// dimmed screen, and a close button. The main menu adds it as "AboutPanelLayer" at z 10,
 /// slides getSlidePanel() in through its slide manager and hands the manager over with
 /// setSlideManager(); closing slides the panel out and then removes the layer. Main thread only.
-class AboutPanel : public engine::Layer, public FireTVControllerDelegate {
+class AboutPanel : public PanelLayer {
 public:
     static constexpr const char* kName = "AboutPanelLayer";
     static constexpr int kZOrder = 10;
@@ -26,9 +23,6 @@ public:
     /// `controller` (may be null) is the screen's input hub on TV devices.
     static AboutPanel* create(FireTVController* controller);
     ~AboutPanel() override;
-
-    void onEnter() override;
-    void onExit() override;
 
     engine::Sprite* getSlidePanel() const { return _slidePanel; }
     /// Where the panel comes to rest.
@@ -54,9 +48,7 @@ private:
     void addCloseButton();
     void initAboutContent();
 
-    engine::RefPtr<engine::EventListenerTouchOneByOne> _listener;
     MenuWithFixedTouch* _menu = nullptr;
-    engine::RefPtr<FireTVController> _controller;
     engine::Sprite* _slidePanel = nullptr;
     engine::Label* _title = nullptr;
     // The opener's; it outlives the panel on its screen.

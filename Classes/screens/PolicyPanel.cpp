@@ -8,7 +8,6 @@
 #include "MyUtils/ScreenDimmer.h"
 #include "MyUtils/Settings.h"
 #include "engine/app/Director.h"
-#include "engine/events/EventDispatcher.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/DrawNode.h"
 #include "platform/Helper.h"
@@ -56,9 +55,7 @@ bool PolicyPanel::init() {
     addPolicyText();
     addOkButton();
     addSeparator();
-    _listener = engine::EventListenerTouchOneByOne::create();
-    _listener->setSwallowTouches(true);
-    _listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
+    swallowTouches(kTouchPriority);
     return true;
 }
 
@@ -115,20 +112,6 @@ PolicyPanel::~PolicyPanel() {
     engine::TextureCache* textures = engine::Director::getInstance()->getTextureCache();
     textures->removeTextureForKey("fonts/to_white_64.png");
     textures->removeTextureForKey("fonts/specialFonts/to_white_64.png");
-}
-
-void PolicyPanel::onEnter() {
-    Layer::onEnter();
-    if (!_listener->isRegistered()) {
-        getEventDispatcher()->addEventListenerWithFixedPriority(_listener.get(), kTouchPriority);
-    }
-}
-
-void PolicyPanel::onExit() {
-    if (_listener->isRegistered()) {
-        getEventDispatcher()->removeEventListener(_listener.get());
-    }
-    Layer::onExit();
 }
 
 void PolicyPanel::menuCallback(engine::Ref* sender) {

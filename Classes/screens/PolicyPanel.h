@@ -1,8 +1,6 @@
 #pragma once
 
-#include "engine/base/RefPtr.h"
-#include "engine/events/EventListener.h"
-#include "engine/scene/Layer.h"
+#include "MyUtils/PanelLayer.h"
 #include "engine/scene/Sprite.h"
 
 class LabelTouchable;
@@ -12,7 +10,7 @@ class MenuWithFixedTouch;
 /// policy text with a link to the policy page, and "Ok", which stores the consent and removes
 /// the panel. It is modal: nothing beneath it hears a touch. The menu adds it as
 /// "PolicyLayer" at z 11. Main thread only.
-class PolicyPanel : public engine::Layer {
+class PolicyPanel : public PanelLayer {
 public:
     static constexpr const char* kName = "PolicyLayer";
     static constexpr int kZOrder = 11;
@@ -22,9 +20,6 @@ public:
 
     static PolicyPanel* create();
     ~PolicyPanel() override;
-
-    void onEnter() override;
-    void onExit() override;
 
     static engine::Vec2 getPanelPos();
     void menuCallback(engine::Ref* sender);
@@ -49,5 +44,4 @@ private:
     engine::Sprite* _panel = nullptr;
     LabelTouchable* _linkText = nullptr;
     MenuWithFixedTouch* _menu = nullptr;
-    engine::RefPtr<engine::EventListenerTouchOneByOne> _listener;
 };

@@ -52,7 +52,6 @@ bool SoundMenuPanel::initWithButton(Vec2 position, float scale, FireTVController
         return false;
     }
     _scale = scale;
-    _controller = controller;
     addChild(ScreenDimmer::create());
     _soundIcon = engine::Sprite::create(soundIconPicture());
     _soundIcon->setPosition(position);
@@ -61,6 +60,7 @@ bool SoundMenuPanel::initWithButton(Vec2 position, float scale, FireTVController
     addStrip(position);
     addToggles();
     addTouchListener();
+    attachController(controller, _menu);
 
     _menu->setEnabled(false);
     _isOpening = true;
@@ -102,14 +102,13 @@ void SoundMenuPanel::addToggles() {
 }
 
 void SoundMenuPanel::addTouchListener() {
-    _listener = engine::EventListenerTouchOneByOne::create();
-    _listener->setSwallowTouches(true);
-    _listener->onTouchBegan = [](engine::Touch* touch, engine::Event*) {
+    engine::EventListenerTouchOneByOne* listener = swallowTouches(kTouchPriority);
+    listener->onTouchBegan = [](engine::Touch* touch, engine::Event*) {
         engine::log("touch x %f y %f", static_cast<double>(touch->getLocation().x),
                     static_cast<double>(touch->getLocation().y));
         return true;
     };
-    _listener->onTouchEnded = [this](engine::Touch* touch, engine::Event*) {
+    listener->onTouchEnded = [this](engine::Touch* touch, engine::Event*) {
         if (getIsEnabledRemove() && isOutsideStrip(touch->getLocation())) {
             closedPanel();
         }
@@ -120,28 +119,6 @@ SoundMenuPanel::~SoundMenuPanel() {
     engine::TextureCache* textures = engine::Director::getInstance()->getTextureCache();
     textures->removeTextureForKey("titleScreen/pauseSounds/background_line_for_buttons.png");
     textures->removeTextureForKey(kStripPicture);
-}
-
-void SoundMenuPanel::onEnter() {
-    Layer::onEnter();
-    if (!_listener->isRegistered()) {
-        getEventDispatcher()->addEventListenerWithFixedPriority(_listener.get(), kTouchPriority);
-    }
-    if (_controller) {
-        _controller->getMenuController()->addMenuItems(_menu);
-        _controller->addFireTVControllerDelegate(this);
-    }
-}
-
-void SoundMenuPanel::onExit() {
-    if (_listener->isRegistered()) {
-        getEventDispatcher()->removeEventListener(_listener.get());
-    }
-    if (_controller) {
-        _controller->removeFireTVControllerDelegate(this);
-        _controller->getMenuController()->removeMenuItems(_menu);
-    }
-    Layer::onExit();
 }
 
 void SoundMenuPanel::moveInEnd() {
@@ -195,10 +172,10 @@ void SoundMenuPanel::showSoundIcon() {
 }
 
 void SoundMenuPanel::executeKeyPadEvent(MyGameControllerKeyEvent event) {
-    if (event != GKEY_DPAD_CENTER_RELEASE || !getIsEnabledRemove() || !_controller) {
+    if (event != GKEY_DPAD_CENTER_RELEASE || !getIsEnabledRemove() || getController() == nullptr) {
         return;
     }
-    if (isOutsideStrip(_controller->getMenuController()->getCursorWorldPosition())) {
+    if (isOutsideStrip(getController()->getMenuController()->getCursorWorldPosition())) {
         closedPanel();
     }
 }

@@ -1,9 +1,6 @@
 #pragma once
 
-#include "MyUtils/FireTVControllerDelegate.h"
-#include "engine/base/RefPtr.h"
-#include "engine/events/EventListener.h"
-#include "engine/scene/Layer.h"
+#include "MyUtils/PanelLayer.h"
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/Sprite.h"
 
@@ -14,7 +11,7 @@ class MenuWithFixedTouch;
 /// screen. The screen adds it as "SoundPanelLayer" at z 11; a touch beside the strip, or the
 /// remote's centre key with the hand beside it, closes it, and the back key closes it through
 /// getIsEnabledRemove() and closedPanel(). Main thread only.
-class SoundMenuPanel : public engine::Layer, public FireTVControllerDelegate {
+class SoundMenuPanel : public PanelLayer {
 public:
     static constexpr const char* kName = "SoundPanelLayer";
     static constexpr int kZOrder = 11;
@@ -29,9 +26,6 @@ public:
     /// whether the game screen opened it; the panel looks the same either way.
     static SoundMenuPanel* create(engine::Vec2 position, float scale, FireTVController* controller, bool isGame);
     ~SoundMenuPanel() override;
-
-    void onEnter() override;
-    void onExit() override;
 
     /// Lowers the strip and then removes the panel.
     void closedPanel();
@@ -65,7 +59,6 @@ private:
     /// Whether `world` lies beside the strip.
     bool isOutsideStrip(engine::Vec2 world) const;
 
-    engine::RefPtr<engine::EventListenerTouchOneByOne> _listener;
     MenuWithFixedTouch* _menu = nullptr;
     engine::MenuItemToggle* _musicToggle = nullptr;
     engine::MenuItemToggle* _effectsToggle = nullptr;
@@ -76,5 +69,4 @@ private:
     bool _isClosing = false;
     bool _isOpening = false;
     float _scale = 1;
-    engine::RefPtr<FireTVController> _controller;
 };

@@ -8,6 +8,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/scene/Layer.h"
 #include "engine/testing/Harness.h"
+#include "support/ClaimingScreen.h"
 
 using engine::Vec2;
 
@@ -57,15 +58,6 @@ TEST(LabelTouchableMarksTest, MarksAreRemovedAndTheirLettersRemembered) {
 class LabelTouchableTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto* scene = engine::Scene::create();
-        auto* screen = engine::Layer::create();
-        auto* below = engine::EventListenerTouchOneByOne::create();
-        below->onTouchBegan = [this](engine::Touch*, engine::Event*) {
-            ++screenTouches;
-            return true;
-        };
-        engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(below, screen);
-        scene->addChild(screen);
         link = LabelTouchable::createWithBMFont(kLinkFont, kText, true, [this](engine::Ref* sender) {
             EXPECT_EQ(sender, link);
             ++clicks;
@@ -73,9 +65,8 @@ protected:
         plain = LabelTouchable::createWithBMFont(kTextFont, kText, false, nullptr);
         for (LabelTouchable* label : {plain, link}) {
             label->setPosition(540, 960);
-            screen->addChild(label);
+            below.layer->addChild(label);
         }
-        harness.runScene(scene);
         harness.advance(0.05f);
     }
     // The screen pixel of the middle of letter `i` of the touchable label.
@@ -89,10 +80,10 @@ protected:
     static constexpr const char* kText = "Read our <privacy policy> today";
     static constexpr int kLinkFirst = 9, kLinkLast = 22;
     engine::testing::Harness harness;
+    ClaimingScreen below{harness};
     LabelTouchable* link = nullptr;
     LabelTouchable* plain = nullptr;
     int clicks = 0;
-    int screenTouches = 0;
 };
 
 TEST_F(LabelTouchableTest, EachLabelShowsItsOwnLettersAlsoAfterTheyAreRebuilt) {
@@ -143,12 +134,12 @@ TEST_F(LabelTouchableTest, ALinkThatWrapsGetsOneUnderlinePerLine) {
 TEST_F(LabelTouchableTest, ATapOnALinkLetterIsClaimedAndOneBesideItReachesTheScreen) {
     harness.tap(onLetter(kLinkFirst + 2));
     EXPECT_EQ(clicks, 1);
-    EXPECT_EQ(screenTouches, 0);
+    EXPECT_EQ(below.touches, 0);
     EXPECT_FLOAT_EQ(linkScale(), 1.0f);
 
     harness.tap(onLetter(1)); // "e" of "Read": drawn by the plain label only
     EXPECT_EQ(clicks, 1);
-    EXPECT_EQ(screenTouches, 1);
+    EXPECT_EQ(below.touches, 1);
 }
 
 TEST_F(LabelTouchableTest, PressingALinkShrinksItAndSlidingOffRestoresItWithoutACall) {
@@ -163,5 +154,5 @@ TEST_F(LabelTouchableTest, PressingALinkShrinksItAndSlidingOffRestoresItWithoutA
     harness.touchEnd(onLetter(1));
     EXPECT_FLOAT_EQ(linkScale(), 1.0f);
     EXPECT_EQ(clicks, 0);
-    EXPECT_EQ(screenTouches, 0) << "the claimed touch stays with the link";
+    EXPECT_EQ(below.touches, 0) << "the claimed touch stays with the link";
 }

@@ -9,6 +9,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/MenuItem.h"
 #include "engine/testing/Harness.h"
+#include "support/ClaimingScreen.h"
 
 using engine::Vec2;
 
@@ -49,26 +50,15 @@ struct Panel {
 
 class MenuWithFixedTouchTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        screen = engine::Layer::create();
-        auto* below = engine::EventListenerTouchOneByOne::create();
-        below->onTouchBegan = [this](engine::Touch*, engine::Event*) {
-            heard.push_back("screen");
-            return true;
-        };
-        engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(below, screen);
-        auto* scene = engine::Scene::create();
-        scene->addChild(screen);
-        harness.runScene(scene);
-    }
     void tap(Vec2 design) {
         heard.clear();
         harness.tap(harness.screenPointOf(design));
     }
 
     engine::testing::Harness harness;
-    engine::Layer* screen = nullptr;
     std::vector<std::string> heard;
+    ClaimingScreen below{harness, [this] { heard.push_back("screen"); }};
+    engine::Layer* screen = below.layer;
 };
 
 } // namespace

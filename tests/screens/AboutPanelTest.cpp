@@ -2,6 +2,8 @@
 
 #include "GamePerferences.h"
 #include "MyUtils/Common.h"
+#include "MyUtils/FireTVController.h"
+#include "MyUtils/FireTVMenuController.h"
 #include "MyUtils/MenuWithFixedTouch.h"
 #include "MyUtils/SlideInOutManager.h"
 #include "engine/app/Director.h"
@@ -9,6 +11,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/testing/Harness.h"
 #include "screens/AboutPanel.h"
+#include "support/ClaimingScreen.h"
 #include "tests/platform/RecordingHost.h"
 
 using engine::Size;
@@ -20,19 +23,9 @@ namespace {
 // and owns the slide manager.
 class Menu {
 public:
-    explicit Menu(engine::testing::Harness& harness) : _harness(harness) {
-        auto* scene = engine::Scene::create();
-        screen = engine::Layer::create();
-        auto* below = engine::EventListenerTouchOneByOne::create();
-        below->onTouchBegan = [this](engine::Touch*, engine::Event*) {
-            ++screenTouches;
-            return true;
-        };
-        engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(below, screen);
+    explicit Menu(engine::testing::Harness& harness) : below(harness), screen(below.layer), _harness(harness) {
         slides = SlideInOutManager::create();
         screen->addChild(slides);
-        scene->addChild(screen);
-        harness.runScene(scene);
     }
     // Opens the credits as the menu does: waiting above the screen, then slid in.
     AboutPanel* openAbout(bool withSlides) {
@@ -53,9 +46,9 @@ public:
         _harness.tap(_harness.screenPointOf(centre));
     }
 
-    engine::Layer* screen = nullptr;
+    ClaimingScreen below;
+    engine::Layer* screen;
     SlideInOutManager* slides = nullptr;
-    int screenTouches = 0;
 
 private:
     engine::testing::Harness& _harness;
@@ -121,7 +114,7 @@ TEST(AboutPanelTest, WithoutASlideManagerClosingRemovesThePanelAtOnce) {
     harness.step();
     menu.tapOnClose(about);
     EXPECT_FALSE(menu.showsAbout());
-    EXPECT_EQ(menu.screenTouches, 0);
+    EXPECT_EQ(menu.below.touches, 0);
 }
 
 TEST(AboutPanelTest, ThePanelIsModalAndSlidesOutBeforeItGoes) {
@@ -134,7 +127,7 @@ TEST(AboutPanelTest, ThePanelIsModalAndSlidesOutBeforeItGoes) {
     // Beside the panel and on it: nothing happens and nothing reaches the menu.
     harness.tap(harness.screenPointOf(Vec2(20, 20)));
     harness.tap(harness.screenPointOf(about->getSlidePanel()->getPosition()));
-    EXPECT_EQ(menu.screenTouches, 0);
+    EXPECT_EQ(menu.below.touches, 0);
     EXPECT_TRUE(menu.showsAbout());
 
     menu.tapOnClose(about);
@@ -143,4 +136,29 @@ TEST(AboutPanelTest, ThePanelIsModalAndSlidesOutBeforeItGoes) {
     harness.advance(kSlide);
     EXPECT_FALSE(menu.showsAbout());
     EXPECT_EQ(menu.slides->getCurrentPanel(), nullptr);
+}
+
+TEST(AboutPanelTest, OnATvTheHandPressesTheCloseButton) {
+    engine::testing::Harness harness;
+    Menu menu(harness);
+    FireTVController* hub = FireTVController::create();
+    menu.screen->addChild(hub, 100);
+    harness.step();
+    AboutPanel* about = AboutPanel::create(hub);
+    menu.screen->addChild(about, AboutPanel::kZOrder, AboutPanel::kName);
+    EXPECT_EQ(hub->getCurrentFireTVControllerDelegate(), about);
+    EXPECT_EQ(about->getDelegateTouchPriority(), AboutPanel::kTouchPriority);
+
+    engine::Node* close = about->getMenu()->getChildren().at(0);
+    const Vec2 centre =
+        close->convertToWorldSpace(Vec2(close->getContentSize().width / 2, close->getContentSize().height / 2));
+    hub->getMenuController()->setPosition(hub->convertToNodeSpace(centre));
+    harness.step();
+    EXPECT_EQ(hub->getMenuController()->getHoveredItem(), close);
+    hub->addMyGameControllerKeyEvent(GKEY_DPAD_CENTER_PRESS);
+    hub->addMyGameControllerKeyEvent(GKEY_DPAD_CENTER_RELEASE);
+    harness.stepFrames(2);
+    EXPECT_FALSE(menu.showsAbout());
+    EXPECT_EQ(hub->getCurrentFireTVControllerDelegate(), nullptr);
+    EXPECT_EQ(hub->getMenuController()->getHoveredItem(), nullptr);
 }

@@ -9,6 +9,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/testing/Harness.h"
 #include "screens/PolicyPanel.h"
+#include "support/ClaimingScreen.h"
 #include "tests/platform/RecordingHost.h"
 
 using engine::Vec2;
@@ -17,16 +18,6 @@ using engine::Vec2;
 class PolicyPanelTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto* scene = engine::Scene::create();
-        menu = engine::Layer::create();
-        auto* below = engine::EventListenerTouchOneByOne::create();
-        below->onTouchBegan = [this](engine::Touch*, engine::Event*) {
-            ++menuTouches;
-            return true;
-        };
-        engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(below, menu);
-        scene->addChild(menu);
-        harness.runScene(scene);
         panel = PolicyPanel::create();
         ASSERT_NE(panel, nullptr);
         menu->addChild(panel, PolicyPanel::kZOrder, PolicyPanel::kName);
@@ -49,9 +40,9 @@ protected:
 
     RecordingHost host;
     engine::testing::Harness harness;
-    engine::Layer* menu = nullptr;
+    ClaimingScreen below{harness};
+    engine::Layer* menu = below.layer;
     PolicyPanel* panel = nullptr;
-    int menuTouches = 0;
 };
 
 TEST_F(PolicyPanelTest, OkStoresTheConsentForGoodAndRemovesThePanel) {
@@ -60,7 +51,7 @@ TEST_F(PolicyPanelTest, OkStoresTheConsentForGoodAndRemovesThePanel) {
     ASSERT_NE(ok, nullptr);
     tapAt(ok, Vec2(ok->getContentSize().width / 2, ok->getContentSize().height / 2));
     EXPECT_FALSE(isShown());
-    EXPECT_EQ(menuTouches, 0);
+    EXPECT_EQ(below.touches, 0);
     // As read by the next start of the game.
     engine::UserDefault::destroyInstance();
     EXPECT_EQ(Settings::getInteger("AgreePolicy"), 1);
@@ -75,7 +66,7 @@ TEST_F(PolicyPanelTest, TouchesBesideTheButtonAndTheLinkDoNothingAndReachNothing
     tapAt(panel->getPanel(), Vec2(size.width / 2, size.height - 40)); // on its top edge
     tapAt(panel->getLinkText(), plainWord->getPosition());            // on plain words
     EXPECT_TRUE(isShown());
-    EXPECT_EQ(menuTouches, 0);
+    EXPECT_EQ(below.touches, 0);
     EXPECT_EQ(host.count("openUrl"), 0u);
     EXPECT_EQ(Settings::getInteger("AgreePolicy"), 0);
 }
@@ -86,7 +77,7 @@ TEST_F(PolicyPanelTest, TheLinkOpensThePolicyPageAndThePanelStays) {
     EXPECT_EQ(host.count("openUrl"), 1u);
     EXPECT_EQ(host.calls().back(), "openUrl(https://tuvik-bubble.example.com/privacy)");
     EXPECT_TRUE(isShown());
-    EXPECT_EQ(menuTouches, 0);
+    EXPECT_EQ(below.touches, 0);
     EXPECT_EQ(Settings::getInteger("AgreePolicy"), 0);
     EXPECT_FALSE(panel->getLinkText()->getUnderlines().empty());
 }

@@ -10,6 +10,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/testing/Harness.h"
 #include "screens/SoundMenuPanel.h"
+#include "support/ClaimingScreen.h"
 
 using engine::Vec2;
 
@@ -25,19 +26,9 @@ constexpr float kSlide = SoundMenuPanel::kSlideSeconds + 0.02f;
 class SoundMenuPanelTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto* scene = engine::Scene::create();
-        screen = engine::Layer::create();
-        auto* below = engine::EventListenerTouchOneByOne::create();
-        below->onTouchBegan = [this](engine::Touch*, engine::Event*) {
-            ++screenTouches;
-            return true;
-        };
-        dispatcher()->addEventListenerWithSceneGraphPriority(below, screen);
-        dispatcher()->addCustomEventListener("EventUpdateSoundButton", [this](engine::EventCustom*) { ++updates; });
-        scene->addChild(screen);
-        harness.runScene(scene);
+        engine::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
+            "EventUpdateSoundButton", [this](engine::EventCustom*) { ++updates; });
     }
-    static engine::EventDispatcher* dispatcher() { return engine::Director::getInstance()->getEventDispatcher(); }
     SoundMenuPanel* open(FireTVController* controller = nullptr) {
         auto* panel = SoundMenuPanel::create(kButton, 1.0f, controller, true);
         screen->addChild(panel, SoundMenuPanel::kZOrder, SoundMenuPanel::kName);
@@ -53,8 +44,8 @@ protected:
     }
 
     engine::testing::Harness harness;
-    engine::Layer* screen = nullptr;
-    int screenTouches = 0;
+    ClaimingScreen below{harness};
+    engine::Layer* screen = below.layer;
     int updates = 0;
 };
 
@@ -76,7 +67,7 @@ TEST_F(SoundMenuPanelTest, ATouchBesideTheStripClosesItOnlyOnceItHasRisen) {
     EXPECT_FALSE(panel->getIsEnabledRemove()) << "closing";
     harness.advance(kSlide);
     EXPECT_FALSE(isOpen());
-    EXPECT_EQ(screenTouches, 0) << "a touch reached the screen under the panel";
+    EXPECT_EQ(below.touches, 0) << "a touch reached the screen under the panel";
 }
 
 TEST_F(SoundMenuPanelTest, TheIconShowsSoundUntilBothSwitchesAreOff) {
@@ -98,7 +89,7 @@ TEST_F(SoundMenuPanelTest, TheIconShowsSoundUntilBothSwitchesAreOff) {
     EXPECT_TRUE(shows(panel->getSoundIcon(), "titleScreen/ton_disable_button.png"));
     EXPECT_EQ(updates, 2);
     EXPECT_TRUE(isOpen()) << "a switch is not a touch beside the strip";
-    EXPECT_EQ(screenTouches, 0);
+    EXPECT_EQ(below.touches, 0);
 
     // Opened again, the switches show what was stored.
     panel->closedPanel();
@@ -115,7 +106,7 @@ TEST_F(SoundMenuPanelTest, TheSwitchesAnswerOnlyOnceTheStripHasRisen) {
     harness.step();
     tap(centreOf(panel->getMusicToggle()));
     EXPECT_TRUE(MySoundManager::getIsMusicOn());
-    EXPECT_EQ(screenTouches, 0);
+    EXPECT_EQ(below.touches, 0);
     harness.advance(kSlide);
     tap(centreOf(panel->getMusicToggle()));
     EXPECT_FALSE(MySoundManager::getIsMusicOn());
