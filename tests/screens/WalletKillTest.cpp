@@ -157,20 +157,18 @@ TEST(WalletKillTest, AfterAKillAtAnyMomentTheRestartShowsWhatWasLastShownOrWhatW
     // At every change, right after it or a few frames later.
     const int delays[] = {0, 3000, 20000};
     for (std::size_t kill = 1; kill < states.size(); ++kill) {
-        {
-            const int delay = delays[kill % 3];
-            SCOPED_TRACE("killed after \"" + states[kill - 1] + "\", " + std::to_string(delay) + " µs later");
-            TemporaryDirectory folder;
-            const std::vector<std::string> before =
-                runChild([&](int out) { PlayingProcess(folder.path().string(), out).playTheLoop(); }, kill, delay);
-            ASSERT_EQ(before.size(), kill);
-            ASSERT_EQ(before, std::vector<std::string>(states.begin(), states.begin() + kill)) << "a replay";
-            const std::vector<std::string> after =
-                runChild([&](int out) { PlayingProcess(folder.path().string(), out).frames(0.2f); }, 0, 0);
-            ASSERT_EQ(after.size(), 1u);
-            const bool lastShown = after[0] == states[kill - 1];
-            const bool aboutToBeShown = kill < states.size() && after[0] == states[kill];
-            EXPECT_TRUE(lastShown || aboutToBeShown) << after[0];
-        }
+        const int delay = delays[kill % 3];
+        SCOPED_TRACE("killed after \"" + states[kill - 1] + "\", " + std::to_string(delay) + " µs later");
+        TemporaryDirectory folder;
+        const std::vector<std::string> before =
+            runChild([&](int out) { PlayingProcess(folder.path().string(), out).playTheLoop(); }, kill, delay);
+        ASSERT_EQ(before.size(), kill);
+        ASSERT_EQ(before, std::vector<std::string>(states.begin(), states.begin() + kill)) << "a replay";
+        const std::vector<std::string> after =
+            runChild([&](int out) { PlayingProcess(folder.path().string(), out).frames(0.2f); }, 0, 0);
+        ASSERT_EQ(after.size(), 1u);
+        const bool lastShown = after[0] == states[kill - 1];
+        const bool aboutToBeShown = after[0] == states[kill];
+        EXPECT_TRUE(lastShown || aboutToBeShown) << after[0];
     }
 }
