@@ -40,6 +40,8 @@
 #include "screens/ResultPanel.h"
 #include "screens/ScoreDisplay.h"
 #include "screens/ScreenFlow.h"
+#include "screens/ShopLayer.h"
+#include "screens/SoundMenuPanel.h"
 #include "screens/TopPanelDisplay.h"
 
 using namespace engine;
@@ -58,9 +60,7 @@ constexpr int kHouseAdZ = 100;
 constexpr int kControllerZ = 1000;
 const char* const kCountDownName = "coundDown";
 const char* const kPauseLayerName = "PauseLayer";
-const char* const kShopName = "ShopLayer";
 const char* const kElixierTipName = "ElixierTipLayer";
-const char* const kSoundPanelName = "SoundPanelLayer";
 const char* const kHouseAdName = "ourADLayer";
 const char* const kTimeBarPicture = "countDown/changtiao_red.png";
 const Color3B kTimeBarOrange(255, 150, 30);
@@ -377,9 +377,14 @@ void GameScene::share() {
     GoogleAnalyticsHelper::clickTwitterMenuEvent();
 }
 
-void GameScene::openSoundPanel(Node*) {
-    // The sound panel that opens at the button is not built yet.
-    log("game sound button : the sound panel is not built yet");
+void GameScene::openSoundPanel(Node* soundButton) {
+    Node* menu = soundButton->getParent();
+    const Vec2 at = convertToNodeSpace(menu->convertToWorldSpace(soundButton->getPosition()));
+    const float scale = soundButton->getScale() * menu->getScale() * menu->getParent()->getScale();
+    if (SoundMenuPanel* panel = SoundMenuPanel::create(at, scale, _controller, true)) {
+        addChild(panel, SoundMenuPanel::kZOrder, SoundMenuPanel::kName);
+    }
+    GoogleAnalyticsHelper::clickSoundEvent();
 }
 
 void GameScene::showLeaderboard() {
@@ -507,7 +512,7 @@ void GameScene::delayClosedOurFullAD() {
 void GameScene::removeOurFullAD(float) {
     log("Game Scene remove our full ad 111");
     _isShowingOurAD = false;
-    const bool shopOpen = getChildByName(kShopName) != nullptr;
+    const bool shopOpen = getChildByName(ShopLayer::kName) != nullptr;
     if (_gameOver || _isPause) {
         if (!shopOpen) {
             ADHelper::showAdBanner(setting(PackageSettings::kBannerUnitGameScreen).c_str());
@@ -534,13 +539,17 @@ void GameScene::keyBackClicked(float) {
     if (getChildByName(kHouseAdName) != nullptr) {
         removeChildByName(kHouseAdName);
         removeOurFullAD(0);
-    } else if (auto* shop = dynamic_cast<ClosablePanel*>(getChildByName(kShopName))) {
+    } else if (auto* shop = dynamic_cast<ClosablePanel*>(getChildByName(ShopLayer::kName))) {
         shop->closedBtnClicked();
         log("game key back 1");
     } else if (auto* tip = dynamic_cast<ClosablePanel*>(getChildByName(kElixierTipName))) {
         tip->closedBtnClicked();
         log("game key back 2");
-    } else if (getChildByName(kSoundPanelName) != nullptr) {
+    } else if (auto* sound = dynamic_cast<SoundMenuPanel*>(getChildByName(SoundMenuPanel::kName))) {
+        if (sound->getIsEnabledRemove()) {
+            log("game key back 5");
+            sound->closedPanel();
+        }
         log("game key back 6");
     } else if (_gameOver) {
         leaveToMainMenu();

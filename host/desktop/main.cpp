@@ -148,6 +148,7 @@ int main(int argc, char** argv) {
     // The host is the desktop's services; its leaderboard lives in the data folder.
     desktop::DesktopHost::Settings hostSettings;
     hostSettings.language = options.language;
+    hostSettings.storeAnswer = options.storeAnswer;
     desktop::DesktopHost host(hostSettings);
     Host::setCurrent(&host);
     if (options.tv) {
