@@ -34,6 +34,7 @@
 #include "platform/PackageSettings.h"
 #include "platform/TwitterHelper.h"
 #include "screens/ClosablePanel.h"
+#include "screens/ElixierEmptyTip.h"
 #include "screens/GameCommonLayer.h"
 #include "screens/NotificationShop.h"
 #include "screens/PanelLayout.h"
@@ -57,6 +58,7 @@ constexpr int kTopPanelZ = 9;
 constexpr int kBottomMenuZ = 2;
 constexpr int kPanelZ = 11;
 constexpr int kCountDownZ = 20;
+constexpr int kElixierTipZ = 20;
 constexpr int kHouseAdZ = 100;
 constexpr int kControllerZ = 1000;
 const char* const kCountDownName = "coundDown";
@@ -334,8 +336,23 @@ void GameScene::replay() {
 }
 
 void GameScene::openElixierEmptyTip() {
-    // The elixier-empty tip, which offers a refill or a share, is not built yet.
-    log("game replay : no elixier left, the elixier-empty tip is not built yet");
+    if (getChildByName(kElixierTipName) != nullptr) {
+        return;
+    }
+    ElixierEmptyTip* tip = ElixierEmptyTip::create(_controller);
+    if (tip == nullptr) {
+        return;
+    }
+    addChild(tip, kElixierTipZ, kElixierTipName);
+    tip->setWhiteBGVisible(false);
+    Sprite* panel = tip->getSlidePanel();
+    if (Helper::getIsHorizontallyScreen()) {
+        panel->setScale(panel->getScale() * PanelLayout::fitScale(panel->getBoundingBox().size.height));
+    }
+    const float below = panel->getBoundingBox().size.height * (1 - panel->getAnchorPoint().y);
+    panel->setPosition(PanelLayout::waitingPosition(VisibleRect::bottom() - Vec2(0, below), tip));
+    _slideManager->slideIn(panel, PanelLayout::restPosition(tip));
+    tip->setSlideManager(_slideManager);
 }
 
 void GameScene::share() {

@@ -11,6 +11,8 @@
 #include "field/FieldFixture.h"
 #include "platform/RecordingHost.h"
 #include "screens/ClosablePanel.h"
+#include "screens/ElixierEmptyTip.h"
+#include "screens/PanelLayout.h"
 #include "screens/ShopLayer.h"
 #include "screens/SoundMenuPanel.h"
 
@@ -288,7 +290,7 @@ TEST_F(GameScreenFlowTest, ReplayWithElixierStartsANewRoundThatCostsOne) {
     EXPECT_EQ(host.count("dispatchActionEvent"), 1u); // the replay click
 }
 
-TEST_F(GameScreenFlowTest, ReplayWithoutElixierStaysAndOpensTheEmptyTipsSeam) {
+TEST_F(GameScreenFlowTest, ReplayWithoutElixierStaysAndOpensTheEmptyTip) {
     NotificationShop::getInstance()->setElixierNum(0);
     game()->showGameOver();
     harness.advance(0.5f);
@@ -296,7 +298,12 @@ TEST_F(GameScreenFlowTest, ReplayWithoutElixierStaysAndOpensTheEmptyTipsSeam) {
     tapItem(game()->getReplayMenu(), 0);
     harness.step();
     EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), scene);
-    EXPECT_TRUE(harness.log().contains("elixier-empty tip is not built yet"));
+    auto* tip = dynamic_cast<ElixierEmptyTip*>(game()->getChildByName("ElixierTipLayer"));
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->getLocalZOrder(), 20);
+    EXPECT_FALSE(tip->getChildByName("whiteBG")->isVisible());
+    harness.advance(1.0f); // the result panel slid out, the tip's in
+    EXPECT_EQ(tip->getSlidePanel()->getPosition(), PanelLayout::restPosition(tip));
 }
 
 TEST_F(GameScreenFlowTest, TheOpenPanelsSoundButtonFollowsTheSwitches) {
