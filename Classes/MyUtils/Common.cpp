@@ -217,6 +217,10 @@ void Common::preloadResourceAsyncShop() {
                   "shopScreen/buy_empty_pressed.png", getBMFontPNGName("fonts/panel_pink.fnt")});
 }
 
+void Common::preloadResourceAsyncCountDown() {
+    preloadAsync({"countDown/countdown3.png", "countDown/countdown2.png", "countDown/countdown1.png"});
+}
+
 void Common::preloadAsync(std::initializer_list<std::string> pictures) {
     engine::TextureCache* cache = engine::Director::getInstance()->getTextureCache();
     for (const std::string& picture : pictures) {

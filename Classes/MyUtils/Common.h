@@ -59,6 +59,9 @@ public:
     static void preloadResourceAsyncMain();
     /// Loads the shop's pictures and its font picture into the texture cache in the background.
     static void preloadResourceAsyncShop();
+    /// Loads the countdown's digits into the texture cache in the background, so that the
+    /// countdown of the next round, or after a pause, decodes nothing while it runs.
+    static void preloadResourceAsyncCountDown();
 
 private:
     static void preloadAsync(std::initializer_list<std::string> pictures);

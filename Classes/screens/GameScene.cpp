@@ -407,6 +407,7 @@ void GameScene::showPauseLayer() {
     }
     _isPause = true;
     removeChildByName(kCountDownName);
+    Common::preloadResourceAsyncCountDown(); // for the countdown after continue
     GoogleAnalyticsHelper::dispatchScreenEvent(GoogleAnalyticsHelper::kGamePauseScreen);
     freezeField(true);
     _bottomMenu->setEnabled(false);
@@ -646,6 +647,7 @@ void GameScene::showGameOver() {
     ++_gameOverTimes;
     _gameOver = true;
     _bottomMenu->setEnabled(false);
+    Common::preloadResourceAsyncCountDown(); // for the next round
     GoogleAnalyticsHelper::dispatchScreenEvent(GoogleAnalyticsHelper::kGameOverScreen);
     reportAverageBurst();
 

@@ -350,3 +350,18 @@ TEST_F(GameScreenFlowTest, TheBackKeysReleasePausesATenthOfASecondLater) {
     harness.advance(0.1f);
     EXPECT_TRUE(game()->getIsPause());
 }
+
+TEST_F(GameScreenFlowTest, ContinueAndTheBackKeyTogetherStartOneCountdown) {
+    game()->showPauseLayer();
+    harness.advance(0.5f);
+    tapItem(game()->getContinueMenu(), 0);
+    game()->delayKeyBackClicked();
+    harness.advance(0.5f);
+    int digits = 0;
+    for (engine::Node* child : game()->getChildren()) {
+        digits += child->getName() == "coundDown";
+    }
+    EXPECT_EQ(digits, 1);
+    EXPECT_FALSE(game()->getIsPause());
+    EXPECT_EQ(game()->getChildByName("PauseLayer"), nullptr);
+}
