@@ -11,6 +11,7 @@
 #include "MyUtils/HorizontalScreenUtil.h"
 #include "MyUtils/LocalizedStrings.h"
 #include "MyUtils/MySoundManager.h"
+#include "MyUtils/ScreenInputListeners.h"
 #include "MyUtils/SlideInOutManager.h"
 #include "MyUtils/VisibleRect.h"
 #include "SceneManager.h"
@@ -41,6 +42,7 @@
 #include "screens/ResultPanel.h"
 #include "screens/ScoreDisplay.h"
 #include "screens/ScreenFlow.h"
+#include "screens/ScreenScene.h"
 #include "screens/ShopLayer.h"
 #include "screens/SoundMenuPanel.h"
 #include "screens/TopPanelDisplay.h"
@@ -95,13 +97,7 @@ struct GameScene::CountDownStep {
     void (GameScene::*next)();
 };
 
-Scene* GameScene::createScene() {
-    Scene* scene = Scene::create();
-    if (GameScene* layer = GameScene::create()) {
-        scene->addChild(layer, 0, 0);
-    }
-    return scene;
-}
+Scene* GameScene::createScene() { return ScreenScene::create(GameScene::create()); }
 
 GameScene* GameScene::create() {
     return createAutoreleased(new GameScene, [](GameScene* layer) { return layer->init(); });
@@ -129,7 +125,8 @@ bool GameScene::init() {
     }
     if (Helper::getIsHorizontallyScreen()) {
         setScale(Helper::getHorizontallyScale());
-        // The main menu works the landscape geometry out; until it exists, the game does.
+        // The menu worked the landscape geometry out already; a round begun without it (as in
+        // tests) needs it too, and the same layer scale gives the same values.
         GamePerferences::resetPreferencesToHorizontalScreen(this);
     }
     GoogleAnalyticsHelper::dispatchScreenEvent(GoogleAnalyticsHelper::kGameScreen);
@@ -192,38 +189,8 @@ void GameScene::addController() {
 }
 
 void GameScene::addInputListeners() {
-    auto* keys = EventListenerKeyboard::create();
-    keys->onKeyPressed = [this](KeyCode key, Event*) {
-        if (_controller) {
-            _controller->addKeypadPressEvent(key);
-        }
-    };
-    keys->onKeyReleased = [this](KeyCode key, Event*) {
-        if (_controller) {
-            _controller->addKeypadReleaseEvent(key);
-        }
-        if (key == KeyCode::KEY_BACK) {
-            delayKeyBackClicked();
-        }
-    };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
-    if (_controller == nullptr) {
-        return;
-    }
-    auto* pads = EventListenerController::create();
-    pads->onKeyDown = [this](Controller* controller, int key, Event*) {
-        _controller->addControllerKeyPressEvent(controller, key);
-    };
-    pads->onKeyUp = [this](Controller* controller, int key, Event*) {
-        _controller->addControllerKeyReleaseEvent(controller, key);
-        if (key == Controller::BUTTON_B) {
-            delayKeyBackClicked();
-        }
-    };
-    pads->onAxisEvent = [this](Controller* controller, int axis, Event*) {
-        _controller->addControllerAxisEvent(controller, axis);
-    };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(pads, this);
+    // The hub is a child of this screen, so it outlives the listeners.
+    ScreenInputListeners::addTo(this, _controller, [this] { delayKeyBackClicked(); });
 }
 
 void GameScene::addBackground() {

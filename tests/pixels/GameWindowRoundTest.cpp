@@ -1,5 +1,6 @@
 #include <SDL.h>
 
+#include "MyUtils/Settings.h"
 #include "engine/app/Director.h"
 #include "engine/backends/sdl/SdlWindowView.h"
 #include "engine/base/AutoreleasePool.h"
@@ -8,6 +9,7 @@
 #include "screens/GameScene.h"
 #include "screens/NotificationShop.h"
 #include "support/GameTest.h"
+#include "support/MenuStart.h"
 
 using engine::Director;
 using engine::Vec2;
@@ -24,7 +26,12 @@ protected:
         ASSERT_NE(_view, nullptr);
         Director::getInstance()->setOpenGLView(_view);
         Director::getInstance()->setRenderer(&_view->getRenderer());
+        Settings::setInteger("AgreePolicy", 1);
         ASSERT_TRUE(_app.launch());
+        frames(2);
+        MainMenuScene* menu = runningMainMenu();
+        ASSERT_NE(menu, nullptr) << "the launch shows the main menu";
+        click(menu->getStartMenu());
         frames(150); // the countdown
     }
     void TearDown() override {
@@ -72,7 +79,7 @@ protected:
 
 } // namespace
 
-TEST_F(GameWindowRoundTest, PauseContinueLoseAndReplayWithTheMouse) {
+TEST_F(GameWindowRoundTest, StartPauseContinueLoseReplayAndHomeWithTheMouse) {
     ASSERT_TRUE(game()->getGameStart());
     click(game()->getBottomMenu());
     ASSERT_TRUE(game()->getIsPause());
@@ -93,4 +100,11 @@ TEST_F(GameWindowRoundTest, PauseContinueLoseAndReplayWithTheMouse) {
     EXPECT_FALSE(game()->getGameOver());
     EXPECT_EQ(NotificationShop::getInstance()->getElixierNum(), elixier - 1);
     EXPECT_TRUE(countingDown());
+
+    frames(150);
+    game()->showGameOver();
+    frames(30);
+    click(game()->getGameOverMenu()); // home
+    frames(1);
+    EXPECT_NE(runningMainMenu(), nullptr) << "home leads to the main menu";
 }
