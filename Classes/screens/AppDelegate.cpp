@@ -4,7 +4,7 @@
 #include "engine/app/GLView.h"
 #include "engine/base/Log.h"
 #include "platform/Helper.h"
-#include "screens/GameScene.h"
+#include "screens/MainMenuScene.h"
 #include "screens/NotificationShop.h"
 
 using namespace engine;
@@ -31,14 +31,13 @@ bool AppDelegate::applicationDidFinishLaunching() {
     }
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0 / 60);
-    // Until the logo and the main menu exist, a game starts at once, and the wallet's refill
-    // timer runs above it from here.
-    if (director->getNotificationNode() == nullptr) {
-        director->setNotificationNode(NotificationShop::getInstance());
-    }
-    director->runWithScene(GameScene::createScene());
+    director->runWithScene(createFirstScene());
     return true;
 }
+
+// The logo scene, which leads to the main menu, is not built yet: the launch goes straight
+// to the menu.
+Scene* AppDelegate::createFirstScene() { return MainMenuScene::createScene(); }
 
 void AppDelegate::applicationDidEnterBackground() { Director::getInstance()->stopAnimation(); }
 

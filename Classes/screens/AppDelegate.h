@@ -2,6 +2,10 @@
 
 #include "engine/app/Application.h"
 
+namespace engine {
+class Scene;
+}
+
 /// The application delegate: sets up the view and the design resolution for the device's
 /// orientation, the frame rate, and runs the first scene.
 class AppDelegate : public engine::Application {
@@ -10,4 +14,7 @@ public:
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+
+private:
+    static engine::Scene* createFirstScene();
 };

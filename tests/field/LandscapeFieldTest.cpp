@@ -10,6 +10,7 @@
 #include "screens/AppDelegate.h"
 #include "screens/GameScene.h"
 #include "screens/NotificationShop.h"
+#include "support/MenuStart.h"
 
 using engine::Size;
 
@@ -18,7 +19,7 @@ TEST(LandscapeFieldTest, ATvRoundStartsWithTheColumnsGeometryAndIsNotOverAtOnce)
     Helper::setIsFireTV(true);
     AppDelegate app;
     ASSERT_TRUE(app.launch());
-    harness.step(0);
+    startRoundFromMainMenu([&] { harness.step(0); });
     harness.advance(2.5f);
     EXPECT_FLOAT_EQ(GameScene::sharedGameScene()->getScale(), 0.7f);
     EXPECT_EQ(GamePerferences::getBubbleTotalLines(), 12);
@@ -29,12 +30,14 @@ TEST(LandscapeFieldTest, ATvRoundStartsWithTheColumnsGeometryAndIsNotOverAtOnce)
     EXPECT_FALSE(GameScene::sharedGameScene()->getGameOver());
 }
 
-TEST(AppDelegateTest, TheWalletRunsAboveTheGameAndCreditsWhatFellDueWhileAway) {
+TEST(AppDelegateTest, TheMenusWalletRunsAboveTheGameAndCreditsWhatFellDueWhileAway) {
     engine::testing::Harness harness;
     AppDelegate app;
     ASSERT_TRUE(app.launch());
-    harness.step(0);
-    EXPECT_EQ(engine::Director::getInstance()->getNotificationNode(), NotificationShop::getInstance());
+    startRoundFromMainMenu([&] {
+        harness.step(0);
+        EXPECT_EQ(engine::Director::getInstance()->getNotificationNode(), NotificationShop::getInstance());
+    });
     harness.advance(2.5f); // the countdown; the game took one elixier
     ASSERT_EQ(NotificationShop::getInstance()->getElixierNum(), 4);
 

@@ -13,6 +13,7 @@
 #include "screens/AppDelegate.h"
 #include "screens/GameScene.h"
 #include "support/GameTest.h"
+#include "support/MenuStart.h"
 #include "support/RecordingDelegate.h"
 
 using engine::Director;
@@ -36,6 +37,7 @@ protected:
         Director::getInstance()->setRenderer(&_view->getRenderer());
         Helper::setIsFireTV(true);
         ASSERT_TRUE(_app.launch());
+        startRoundFromMainMenu([this] { frames(1); });
         frames(150); // the countdown
         FireTVController* hub = GameScene::sharedGameScene()->getController();
         ASSERT_NE(hub, nullptr);

@@ -9,6 +9,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/testing/Harness.h"
 #include "screens/NotificationShop.h"
+#include "tests/support/EventCounter.h"
 #include "tests/support/GameTest.h"
 
 namespace {
@@ -20,16 +21,6 @@ void storeEarlierRun(int elixier, std::int64_t referenceTime, int refillsCredite
     Settings::setString("ElixierTotalSeconds", std::to_string(referenceTime));
     Settings::setInteger("ElixierNumberUsed", refillsCredited);
 }
-
-// Counts one custom event while it lives.
-class EventCounter {
-public:
-    explicit EventCounter(const char* event) {
-        engine::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
-            event, [this](engine::EventCustom*) { ++count; });
-    }
-    int count = 0;
-};
 } // namespace
 
 class NotificationShopTest : public GameTest {

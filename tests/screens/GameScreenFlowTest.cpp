@@ -1,0 +1,313 @@
+#include <functional>
+
+#include "MyUtils/MySoundManager.h"
+#include "MyUtils/SlideInOutManager.h"
+#include "engine/app/Director.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/Sprite.h"
+#include "field/FieldFixture.h"
+#include "platform/RecordingHost.h"
+#include "screens/ClosablePanel.h"
+
+using engine::Vec2;
+
+namespace {
+
+// A shop or an elixier-empty tip as the back key sees it: a named child it can close.
+class PanelStandIn : public engine::Layer, public ClosablePanel {
+public:
+    static PanelStandIn* create(int* closes) {
+        return engine::createAutoreleased(new PanelStandIn(closes), [](PanelStandIn* p) { return p->init(); });
+    }
+    void closedBtnClicked() override { ++*_closes; }
+
+private:
+    explicit PanelStandIn(int* closes) : _closes(closes) {}
+    int* _closes;
+};
+
+void post(const char* event) { engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(event); }
+
+} // namespace
+
+// The game screen past its countdown, with the services recorded and no interstitial ready.
+class GameScreenFlowTest : public FieldFixture {
+protected:
+    GameScreenFlowTest() { host.adFullScreenReady = false; }
+
+    Vec2 screenPointOfItem(engine::Menu* menu, int index) {
+        return harness.screenPointOf(menu->getChildren().at(index)->convertToWorldSpaceAR(Vec2::ZERO));
+    }
+    void tapItem(engine::Menu* menu, int index) { harness.tap(screenPointOfItem(menu, index)); }
+    bool countingDown() const { return game()->getChildByName("coundDown") != nullptr; }
+    // The flight of a shot straight up, which runs only while the field is not frozen.
+    Bubble* fireStraightUp() {
+        field()->fireTo(field()->getArrow()->convertToWorldSpaceAR(Vec2::ZERO) + Vec2(0, 800));
+        harness.step();
+        return field()->getRunningBubble();
+    }
+
+    RecordingHost host;
+};
+
+TEST_F(GameScreenFlowTest, PauseFreezesAShotAndContinueRunsAFreshCountdownBeforeItMovesOn) {
+    Bubble* flying = fireStraightUp();
+    ASSERT_NE(flying, nullptr);
+    tapItem(game()->getBottomMenu(), 0);
+    ASSERT_TRUE(game()->getIsPause());
+    harness.advance(0.5f); // the panel slides in
+    EXPECT_EQ(game()->getSlideManager()->getCurrentPanel(), game()->getPausePanel());
+    EXPECT_FALSE(game()->getBottomMenu()->isEnabled());
+    const Vec2 frozenAt = flying->getPosition();
+    harness.advance(1.0f);
+    EXPECT_EQ(flying->getPosition(), frozenAt);
+
+    tapItem(game()->getContinueMenu(), 0);
+    harness.advance(0.4f); // the panel slides out; the countdown starts
+    EXPECT_FALSE(game()->getIsPause());
+    EXPECT_EQ(game()->getChildByName("PauseLayer"), nullptr);
+    EXPECT_TRUE(game()->getBottomMenu()->isEnabled());
+    EXPECT_TRUE(countingDown());
+    EXPECT_FALSE(game()->getGameStart());
+    harness.advance(1.0f);
+    EXPECT_EQ(flying->getPosition(), frozenAt) << "the field moved during the countdown";
+    harness.advance(1.2f);
+    EXPECT_TRUE(game()->getGameStart());
+    EXPECT_NE(flying->getPosition(), frozenAt);
+    // The game screen when built, the pause screen, the game screen again.
+    EXPECT_EQ(host.count("dispatchScreenEvent"), 3u);
+}
+
+TEST_F(GameScreenFlowTest, PausingDuringTheCountdownRemovesTheDigitAndCancelsIt) {
+    game()->setGameStart(false);
+    game()->initCountDown();
+    ASSERT_TRUE(countingDown());
+    game()->showPauseLayer();
+    EXPECT_FALSE(countingDown());
+    harness.advance(3.0f);
+    EXPECT_FALSE(game()->getGameStart()) << "the cancelled countdown started play";
+
+    game()->slideOutPauseLayer();
+    harness.advance(0.4f);
+    EXPECT_TRUE(countingDown()) << "a fresh 3-2-1 after continue";
+    harness.advance(2.2f);
+    EXPECT_TRUE(game()->getGameStart());
+}
+
+TEST_F(GameScreenFlowTest, PauseDoesNothingWhilePausedOrOver) {
+    game()->showPauseLayer();
+    engine::Node* pauseLayer = game()->getChildByName("PauseLayer");
+    const std::size_t children = game()->getChildrenCount();
+    game()->showPauseLayer();
+    EXPECT_EQ(game()->getChildByName("PauseLayer"), pauseLayer);
+    EXPECT_EQ(game()->getChildrenCount(), children);
+
+    engine::Director::getInstance()->replaceScene(GameScene::createScene());
+    harness.advance(2.5f);
+    game()->showGameOver();
+    const std::size_t afterGameOver = game()->getChildrenCount();
+    game()->showPauseLayer();
+    EXPECT_FALSE(game()->getIsPause());
+    EXPECT_EQ(game()->getChildrenCount(), afterGameOver);
+}
+
+TEST_F(GameScreenFlowTest, TheBackKeyClosesTheTopmostThingFirst) {
+    int shopCloses = 0;
+    int tipCloses = 0;
+    auto addShop = [&] { game()->addChild(PanelStandIn::create(&shopCloses), 50, "ShopLayer"); };
+    auto addTip = [&] { game()->addChild(PanelStandIn::create(&tipCloses), 20, "ElixierTipLayer"); };
+    const struct {
+        const char* what;
+        std::function<void()> arrange;
+        std::function<void(engine::Scene* before)> check;
+    } cases[] = {
+        {"house ad over the shop",
+         [&] {
+             addShop();
+             game()->showOurFullAD(engine::Layer::create());
+         },
+         [&](engine::Scene*) {
+             EXPECT_EQ(game()->getChildByName("ourADLayer"), nullptr);
+             EXPECT_EQ(shopCloses, 0);
+             EXPECT_TRUE(harness.log().contains("Game Scene remove our full ad 111"));
+         }},
+        {"shop over the tip",
+         [&] {
+             addTip();
+             addShop();
+         },
+         [&](engine::Scene*) {
+             EXPECT_EQ(shopCloses, 1);
+             EXPECT_EQ(tipCloses, 0);
+             EXPECT_TRUE(harness.log().contains("game key back 1"));
+         }},
+        {"tip", [&] { addTip(); },
+         [&](engine::Scene*) {
+             EXPECT_EQ(tipCloses, 1);
+             EXPECT_TRUE(harness.log().contains("game key back 2"));
+         }},
+        {"sound panel at game over",
+         [&] {
+             game()->showGameOver();
+             game()->addChild(engine::Layer::create(), 11, "SoundPanelLayer");
+         },
+         [&](engine::Scene* before) {
+             EXPECT_TRUE(harness.log().contains("game key back 6"));
+             EXPECT_FALSE(harness.log().contains("game key back 3"));
+             EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), before);
+         }},
+        {"game over", [&] { game()->showGameOver(); },
+         [&](engine::Scene* before) {
+             EXPECT_TRUE(harness.log().contains("game key back 3"));
+             EXPECT_NE(engine::Director::getInstance()->getRunningScene(), before);
+         }},
+        {"paused", [&] { game()->showPauseLayer(); },
+         [&](engine::Scene*) {
+             EXPECT_TRUE(harness.log().contains("game key back 4"));
+             harness.advance(0.4f);
+             EXPECT_FALSE(game()->getIsPause());
+         }},
+        {"playing", [] {},
+         [&](engine::Scene*) {
+             EXPECT_TRUE(game()->getIsPause());
+             EXPECT_NE(game()->getChildByName("PauseLayer"), nullptr);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        shopCloses = tipCloses = 0;
+        engine::Director::getInstance()->replaceScene(GameScene::createScene());
+        harness.advance(2.5f);
+        c.arrange();
+        harness.advance(0.5f);
+        harness.log().clear();
+        engine::Scene* before = engine::Director::getInstance()->getRunningScene();
+        game()->delayKeyBackClicked();
+        harness.step();
+        EXPECT_EQ(harness.log().count("game key back"), 0u) << "acted before 0.1 s";
+        harness.advance(0.1f);
+        c.check(before);
+    }
+}
+
+TEST_F(GameScreenFlowTest, ShopWhilePausedLeavesThePausePanelInChargeAndRestartsNoCountdown) {
+    game()->showPauseLayer();
+    harness.advance(0.5f);
+    post("EventOpenedShop");
+    EXPECT_FALSE(game()->getGameStart());
+    post("EventClosedShop");
+    harness.step();
+    EXPECT_TRUE(game()->getIsPause());
+    EXPECT_TRUE(game()->getGameStart());
+    EXPECT_FALSE(countingDown());
+    EXPECT_EQ(game()->getSlideManager()->getCurrentPanel(), game()->getPausePanel());
+}
+
+TEST_F(GameScreenFlowTest, ShopDuringPlayStopsItAndItsCloseCountsDownAgain) {
+    Bubble* flying = fireStraightUp();
+    post("EventOpenedShop");
+    EXPECT_FALSE(game()->getGameStart());
+    EXPECT_EQ(host.count("removeADBanner"), 1u);
+    const Vec2 frozenAt = flying->getPosition();
+    harness.advance(1.0f);
+    EXPECT_EQ(flying->getPosition(), frozenAt);
+    post("EventClosedShop");
+    EXPECT_TRUE(countingDown());
+    harness.advance(2.2f);
+    EXPECT_TRUE(game()->getGameStart());
+}
+
+TEST_F(GameScreenFlowTest, AHouseAdThatClosesWhileTheShopIsOpenRestartsNoCountdown) {
+    game()->showOurFullAD(engine::Layer::create());
+    EXPECT_FALSE(game()->getGameStart());
+    post("EventOpenedShop");
+    game()->addChild(engine::Layer::create(), 50, "ShopLayer");
+    post("EventClosedShop"); // the shop's own close is ignored while the ad is up
+    EXPECT_FALSE(countingDown());
+    game()->removeChildByName("ourADLayer");
+    post("EventCloseOurAD");
+    harness.advance(0.2f);
+    EXPECT_FALSE(countingDown());
+    EXPECT_FALSE(game()->getGameStart());
+
+    // Without the shop, the closing ad hands over to a countdown.
+    game()->removeChildByName("ShopLayer");
+    game()->showOurFullAD(engine::Layer::create());
+    game()->removeChildByName("ourADLayer");
+    post("EventCloseOurAD");
+    harness.advance(0.2f);
+    EXPECT_TRUE(countingDown());
+}
+
+TEST_F(GameScreenFlowTest, ReplayWithElixierStartsANewRoundThatCostsOne) {
+    game()->showGameOver();
+    harness.advance(0.5f);
+    GameScene* over = game();
+    const int elixier = NotificationShop::getInstance()->getElixierNum();
+    tapItem(over->getReplayMenu(), 0);
+    harness.step();
+    harness.step();
+    EXPECT_NE(game(), over);
+    EXPECT_FALSE(game()->getGameOver());
+    EXPECT_EQ(NotificationShop::getInstance()->getElixierNum(), elixier - 1);
+    EXPECT_EQ(host.count("dispatchActionEvent"), 1u); // the replay click
+}
+
+TEST_F(GameScreenFlowTest, ReplayWithoutElixierStaysAndOpensTheEmptyTipsSeam) {
+    NotificationShop::getInstance()->setElixierNum(0);
+    game()->showGameOver();
+    harness.advance(0.5f);
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    tapItem(game()->getReplayMenu(), 0);
+    harness.step();
+    EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), scene);
+    EXPECT_TRUE(harness.log().contains("elixier-empty tip is not built yet"));
+}
+
+TEST_F(GameScreenFlowTest, TheOpenPanelsSoundButtonFollowsTheSwitches) {
+    game()->showPauseLayer();
+    engine::TextureCache* textures = engine::Director::getInstance()->getTextureCache();
+    auto shows = [&](const char* picture) {
+        auto* image = dynamic_cast<engine::Sprite*>(game()->getSoundItem()->getNormalImage());
+        return image != nullptr && image->getTexture() == textures->getTextureForKey(picture);
+    };
+    EXPECT_TRUE(shows("titleScreen/ton_button.png"));
+    MySoundManager::setIsMusicOn(false);
+    MySoundManager::setIsEffectOn(false);
+    post("EventUpdateSoundButton");
+    EXPECT_TRUE(shows("titleScreen/ton_disable_button.png"));
+    MySoundManager::setIsEffectOn(true);
+    post("EventUpdateSoundButton");
+    EXPECT_TRUE(shows("titleScreen/ton_button.png"));
+
+    game()->slideOutPauseLayer();
+    harness.advance(0.4f);
+    EXPECT_EQ(game()->getSoundItem(), nullptr);
+    post("EventUpdateSoundButton"); // no panel: nothing to update
+}
+
+TEST_F(GameScreenFlowTest, EntryShowsTheBannerAndPreloadsTheInterstitialFiveSecondsLater) {
+    host.clear();
+    engine::Director::getInstance()->replaceScene(GameScene::createScene());
+    harness.step();
+    harness.step();
+    EXPECT_EQ(host.count("showADBanner"), 1u);
+    harness.advance(4.8f);
+    EXPECT_EQ(host.count("preloadADFullScreen"), 0u);
+    harness.advance(0.3f);
+    EXPECT_EQ(host.count("preloadADFullScreen"), 1u);
+}
+
+TEST_F(GameScreenFlowTest, TheBackKeysReleasePausesATenthOfASecondLater) {
+    harness.keyDown(engine::KeyCode::KEY_BACK);
+    harness.advance(0.3f);
+    EXPECT_FALSE(game()->getIsPause()) << "acted on the press";
+    harness.keyUp(engine::KeyCode::KEY_BACK);
+    harness.step();
+    EXPECT_FALSE(game()->getIsPause());
+    harness.advance(0.1f);
+    EXPECT_TRUE(game()->getIsPause());
+}
