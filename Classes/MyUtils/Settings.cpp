@@ -1,5 +1,7 @@
 #include "MyUtils/Settings.h"
 
+#include <climits>
+
 #include "MyUtils/UserEncrytionUtil.h"
 #include "engine/app/UserDefault.h"
 
@@ -21,4 +23,9 @@ int Settings::getInteger(const char* key) {
 
 void Settings::setInteger(const char* key, int value) {
     UserEncrytionUtil::setIntegerForKey(engine::UserDefault::getInstance(), key, value, kCipherKey);
+}
+
+void Settings::incrementInteger(const char* key) {
+    const int count = getInteger(key);
+    setInteger(key, count < INT_MAX ? count + 1 : count);
 }

@@ -12,4 +12,6 @@ public:
     /// 0 when absent or not a number.
     static int getInteger(const char* key);
     static void setInteger(const char* key, int value);
+    /// Raises a stored count by one; a count at the largest int stays there.
+    static void incrementInteger(const char* key);
 };

@@ -11,6 +11,7 @@
 #include "field/FieldFixture.h"
 #include "platform/RecordingHost.h"
 #include "screens/ClosablePanel.h"
+#include "screens/OurADScene.h"
 
 using engine::Vec2;
 
@@ -127,7 +128,7 @@ TEST_F(GameScreenFlowTest, TheBackKeyClosesTheTopmostThingFirst) {
         {"house ad over the shop",
          [&] {
              addShop();
-             game()->showOurFullAD(engine::Layer::create());
+             game()->showOurFullAD();
          },
          [&](engine::Scene*) {
              EXPECT_EQ(game()->getChildByName("ourADLayer"), nullptr);
@@ -221,23 +222,21 @@ TEST_F(GameScreenFlowTest, ShopDuringPlayStopsItAndItsCloseCountsDownAgain) {
 }
 
 TEST_F(GameScreenFlowTest, AHouseAdThatClosesWhileTheShopIsOpenRestartsNoCountdown) {
-    game()->showOurFullAD(engine::Layer::create());
+    game()->showOurFullAD();
     EXPECT_FALSE(game()->getGameStart());
     post("EventOpenedShop");
     game()->addChild(engine::Layer::create(), 50, "ShopLayer");
     post("EventClosedShop"); // the shop's own close is ignored while the ad is up
     EXPECT_FALSE(countingDown());
-    game()->removeChildByName("ourADLayer");
-    post("EventCloseOurAD");
+    OurADScene::getInstance()->closeOurFullAD(); // "no"
     harness.advance(0.2f);
     EXPECT_FALSE(countingDown());
     EXPECT_FALSE(game()->getGameStart());
 
     // Without the shop, the closing ad hands over to a countdown.
     game()->removeChildByName("ShopLayer");
-    game()->showOurFullAD(engine::Layer::create());
-    game()->removeChildByName("ourADLayer");
-    post("EventCloseOurAD");
+    game()->showOurFullAD();
+    OurADScene::getInstance()->closeOurFullAD(); // "no"
     harness.advance(0.2f);
     EXPECT_TRUE(countingDown());
 }
