@@ -1,7 +1,7 @@
 #pragma once
 
-/// A panel that the back key closes as its own close button does (the shop, the
-/// elixier-empty tip).
+/// A panel that the back key closes as its own close button does: the shop, and the panels
+/// that close the same way.
 class ClosablePanel {
 public:
     virtual ~ClosablePanel() = default;

@@ -10,6 +10,7 @@
 #include "MyUtils/HorizontalScreenUtil.h"
 #include "MyUtils/LocalizedStrings.h"
 #include "MyUtils/MySoundManager.h"
+#include "MyUtils/ScreenInputListeners.h"
 #include "MyUtils/SlideInOutManager.h"
 #include "MyUtils/VisibleRect.h"
 #include "SceneManager.h"
@@ -40,6 +41,8 @@
 #include "screens/ResultPanel.h"
 #include "screens/ScoreDisplay.h"
 #include "screens/ScreenFlow.h"
+#include "screens/ShopLayer.h"
+#include "screens/SoundMenuPanel.h"
 #include "screens/TopPanelDisplay.h"
 
 using namespace engine;
@@ -57,7 +60,6 @@ constexpr int kCountDownZ = 20;
 constexpr int kControllerZ = 1000;
 const char* const kCountDownName = "coundDown";
 const char* const kPauseLayerName = "PauseLayer";
-const char* const kShopName = "ShopLayer";
 const char* const kElixierTipName = "ElixierTipLayer";
 const char* const kSoundPanelName = "SoundPanelLayer";
 const char* const kTimeBarPicture = "countDown/changtiao_red.png";
@@ -186,38 +188,8 @@ void GameScene::addController() {
 }
 
 void GameScene::addInputListeners() {
-    auto* keys = EventListenerKeyboard::create();
-    keys->onKeyPressed = [this](KeyCode key, Event*) {
-        if (_controller) {
-            _controller->addKeypadPressEvent(key);
-        }
-    };
-    keys->onKeyReleased = [this](KeyCode key, Event*) {
-        if (_controller) {
-            _controller->addKeypadReleaseEvent(key);
-        }
-        if (key == KeyCode::KEY_BACK) {
-            delayKeyBackClicked();
-        }
-    };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
-    if (_controller == nullptr) {
-        return;
-    }
-    auto* pads = EventListenerController::create();
-    pads->onKeyDown = [this](Controller* controller, int key, Event*) {
-        _controller->addControllerKeyPressEvent(controller, key);
-    };
-    pads->onKeyUp = [this](Controller* controller, int key, Event*) {
-        _controller->addControllerKeyReleaseEvent(controller, key);
-        if (key == Controller::BUTTON_B) {
-            delayKeyBackClicked();
-        }
-    };
-    pads->onAxisEvent = [this](Controller* controller, int axis, Event*) {
-        _controller->addControllerAxisEvent(controller, axis);
-    };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(pads, this);
+    // The hub is a child of this screen, so it outlives the listeners.
+    ScreenInputListeners::addTo(this, _controller, [this] { delayKeyBackClicked(); });
 }
 
 void GameScene::addBackground() {
@@ -372,9 +344,14 @@ void GameScene::share() {
     GoogleAnalyticsHelper::clickTwitterMenuEvent();
 }
 
-void GameScene::openSoundPanel(Node*) {
-    // The sound panel that opens at the button is not built yet.
-    log("game sound button : the sound panel is not built yet");
+void GameScene::openSoundPanel(Node* soundButton) {
+    Node* menu = soundButton->getParent();
+    const Vec2 at = convertToNodeSpace(menu->convertToWorldSpace(soundButton->getPosition()));
+    const float scale = soundButton->getScale() * menu->getScale() * menu->getParent()->getScale();
+    if (SoundMenuPanel* panel = SoundMenuPanel::create(at, scale, _controller, true)) {
+        addChild(panel, SoundMenuPanel::kZOrder, SoundMenuPanel::kName);
+    }
+    GoogleAnalyticsHelper::clickSoundEvent();
 }
 
 void GameScene::showLeaderboard() {
@@ -503,7 +480,7 @@ void GameScene::delayClosedOurFullAD() {
 void GameScene::removeOurFullAD(float) {
     log("Game Scene remove our full ad 111");
     _isShowingOurAD = false;
-    const bool shopOpen = getChildByName(kShopName) != nullptr;
+    const bool shopOpen = getChildByName(ShopLayer::kName) != nullptr;
     if (_gameOver || _isPause) {
         if (!shopOpen) {
             ADHelper::showAdBanner(setting(PackageSettings::kBannerUnitGameScreen).c_str());
@@ -530,13 +507,17 @@ void GameScene::keyBackClicked(float) {
     if (getChildByName(OurADScene::kName) != nullptr) {
         removeChildByName(OurADScene::kName);
         removeOurFullAD(0);
-    } else if (auto* shop = dynamic_cast<ClosablePanel*>(getChildByName(kShopName))) {
+    } else if (auto* shop = dynamic_cast<ClosablePanel*>(getChildByName(ShopLayer::kName))) {
         shop->closedBtnClicked();
         log("game key back 1");
     } else if (auto* tip = dynamic_cast<ClosablePanel*>(getChildByName(kElixierTipName))) {
         tip->closedBtnClicked();
         log("game key back 2");
-    } else if (getChildByName(kSoundPanelName) != nullptr) {
+    } else if (auto* sound = dynamic_cast<SoundMenuPanel*>(getChildByName(SoundMenuPanel::kName))) {
+        if (sound->getIsEnabledRemove()) {
+            log("game key back 5");
+            sound->closedPanel();
+        }
         log("game key back 6");
     } else if (_gameOver) {
         leaveToMainMenu();

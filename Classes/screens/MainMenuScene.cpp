@@ -7,6 +7,7 @@
 #include "MyUtils/HorizontalScreenUtil.h"
 #include "MyUtils/LocalizedStrings.h"
 #include "MyUtils/MySoundManager.h"
+#include "MyUtils/ScreenInputListeners.h"
 #include "MyUtils/Settings.h"
 #include "MyUtils/SlideInOutManager.h"
 #include "MyUtils/VisibleRect.h"
@@ -266,40 +267,8 @@ void MainMenuScene::addCreditsButton() {
 }
 
 void MainMenuScene::addInputListeners() {
-    auto* keys = EventListenerKeyboard::create();
-    keys->onKeyPressed = [this](KeyCode key, Event*) {
-        if (_controller) {
-            log("keypad press %d", static_cast<int>(key));
-            _controller->addKeypadPressEvent(key);
-        }
-    };
-    keys->onKeyReleased = [this](KeyCode key, Event*) {
-        if (_controller) {
-            log("keypad release %d", static_cast<int>(key));
-            _controller->addKeypadReleaseEvent(key);
-        }
-        if (key == KeyCode::KEY_BACK) {
-            delayKeyBackClicked();
-        }
-    };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
-    if (_controller == nullptr) {
-        return;
-    }
-    auto* pads = EventListenerController::create();
-    pads->onKeyDown = [this](Controller* controller, int key, Event*) {
-        _controller->addControllerKeyPressEvent(controller, key);
-    };
-    pads->onKeyUp = [this](Controller* controller, int key, Event*) {
-        _controller->addControllerKeyReleaseEvent(controller, key);
-        if (key == Controller::BUTTON_B) {
-            delayKeyBackClicked();
-        }
-    };
-    pads->onAxisEvent = [this](Controller* controller, int axis, Event*) {
-        _controller->addControllerAxisEvent(controller, axis);
-    };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(pads, this);
+    // The hub is a child of this screen, so it outlives the listeners.
+    ScreenInputListeners::addTo(this, _controller, [this] { delayKeyBackClicked(); });
 }
 
 void MainMenuScene::addEventListeners() {

@@ -4,6 +4,8 @@
 
 #include "GamePerferences.h"
 #include "MyUtils/Common.h"
+#include "MyUtils/FireTVController.h"
+#include "MyUtils/FireTVMenuController.h"
 #include "MyUtils/HorizontalScreenUtil.h"
 #include "MyUtils/LocalizedStrings.h"
 #include "MyUtils/MenuWithFixedTouch.h"
@@ -71,6 +73,9 @@ const Rect kElixierTabArea(25, -350, 500, 190);
 constexpr float kActiveHeader = 1.0f;
 constexpr float kInactiveHeader = 0.85f;
 constexpr float kPressedHeader = 0.7f;
+// The remote's centre key presses the headers less deep.
+constexpr float kPressedHeaderByKey = 0.8f;
+constexpr float kInactiveHeaderByKey = 0.9f;
 constexpr float kHeadingDepth = 520;
 constexpr float kOffersBelowHeading = 160;
 constexpr const char* kHeaderParts = "parts";
@@ -172,6 +177,12 @@ ShopLayer* ShopLayer::openOn(Node* screen, FireTVController* controller, bool ru
 }
 
 ShopLayer::~ShopLayer() {
+    if (_controller) {
+        _controller->removeFireTVControllerDelegate(this);
+        for (MenuWithFixedTouch* menu : {_offerMenu, _packMenu, _adMenu, _closeMenu}) {
+            _controller->getMenuController()->removeMenuItems(menu);
+        }
+    }
     if (_touchListener != nullptr) {
         Director::getInstance()->getEventDispatcher()->removeEventListener(_touchListener);
         _touchListener->release();
@@ -201,6 +212,7 @@ bool ShopLayer::initWithController(FireTVController* controller) {
     addCloseButton();
     listenToTouches();
     listenToEvents();
+    registerWithController();
     post("EventOpenedShop");
     return true;
 }
@@ -454,6 +466,40 @@ void ShopLayer::listenToEvents() {
     listenToCustomEvent(this, "EventUpdateRubineNumber", [this] { checkElixierEnable(); });
     listenToCustomEvent(this, "EventUpdateShopPrice", [this] { updatePrice(); });
     listenToCustomEvent(this, "EventBuyADSuccess", [this] { setBuyADBtnEnable(false); });
+}
+
+void ShopLayer::registerWithController() {
+    if (!_controller) {
+        return;
+    }
+    _controller->addFireTVControllerDelegate(this);
+    for (MenuWithFixedTouch* menu : {_offerMenu, _packMenu, _adMenu, _closeMenu}) {
+        _controller->getMenuController()->addMenuItems(menu);
+    }
+}
+
+Vec2 ShopLayer::cursorPoint() const {
+    return convertToNodeSpace(_controller->getMenuController()->getCursorWorldPosition());
+}
+
+void ShopLayer::executeKeyPadEvent(MyGameControllerKeyEvent event) {
+    if (!_controller) {
+        return;
+    }
+    if (event == GKEY_DPAD_CENTER_PRESS) {
+        pressHeaderUnder(cursorPoint(), kPressedHeaderByKey);
+    } else if (event == GKEY_DPAD_CENTER_RELEASE) {
+        showTabUnder(cursorPoint(), kActiveHeader, kInactiveHeaderByKey);
+    }
+}
+
+bool ShopLayer::checkIsCursorOnMenu() {
+    if (!_controller) {
+        return false;
+    }
+    const Vec2 point = cursorPoint();
+    return (_rubineRect.containsPoint(point) && !_rubineLayer->isVisible()) ||
+           (_elixierRect.containsPoint(point) && !_elixierLayer->isVisible());
 }
 
 void ShopLayer::setRubineLayerVisiable(bool show) {

@@ -4,8 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "MyUtils/FireTVControllerDelegate.h"
 #include "engine/base/Geometry.h"
+#include "engine/base/RefPtr.h"
 #include "engine/scene/Layer.h"
+#include "screens/ClosablePanel.h"
 #include "screens/NotificationShop.h"
 
 namespace engine {
@@ -26,8 +29,9 @@ class TopPanelDisplay;
 /// packs and the removal of advertisements through the store, at the store's prices; the
 /// elixier tab spends rubine on periods of unlimited play and on an elixier refill. Touches
 /// outside its menus go nowhere below it. Announces "EventOpenedShop" when built and
-/// "EventClosedShop" when closed. Main thread only.
-class ShopLayer : public engine::Layer {
+/// "EventClosedShop" when closed. On a TV the cursor moves over its menus and tab headers.
+/// Main thread only.
+class ShopLayer : public engine::Layer, public FireTVControllerDelegate, public ClosablePanel {
 public:
     enum Tag {
         kCloseTag = 1,
@@ -57,7 +61,7 @@ public:
     void setRubineLayerVisiable(bool show);
     void setElixierLayerVisiable(bool show);
     /// Announces "EventClosedShop" and leaves the screen.
-    void closedBtnClicked();
+    void closedBtnClicked() override;
     /// The store's price of `product` once every price is known, else the localised fallback.
     static std::string getPrice(const std::string& product);
     void updatePrice();
@@ -67,7 +71,11 @@ public:
     void menuCallback(engine::Ref* sender);
     /// Lays the shop out for a landscape screen.
     void resetHorizontalPosition();
-    int getDelegateTouchPriority() const { return kTouchPriority; }
+    int getDelegateTouchPriority() override { return kTouchPriority; }
+    /// The centre key presses and releases the hidden tab's header under the cursor.
+    void executeKeyPadEvent(MyGameControllerKeyEvent event) override;
+    /// True while the cursor is on the hidden tab's header.
+    bool checkIsCursorOnMenu() override;
 
     engine::Node* getRubineLayer() const { return _rubineLayer; }
     engine::Node* getElixierLayer() const { return _elixierLayer; }
@@ -108,7 +116,11 @@ private:
     void showTabUnder(engine::Vec2 point, float activeScale, float otherScale);
     void pressHeaderUnder(engine::Vec2 point, float pressedScale);
 
-    FireTVController* _controller = nullptr;
+    void registerWithController();
+    engine::Vec2 cursorPoint() const;
+
+    // Held, so that the shop can still leave the hub when the screen is torn down.
+    engine::RefPtr<FireTVController> _controller;
     engine::EventListenerTouchOneByOne* _touchListener = nullptr;
     engine::Node* _rubineLayer = nullptr;
     engine::Node* _elixierLayer = nullptr;

@@ -1,6 +1,8 @@
 #include "screens/TopPanelDisplay.h"
 
 #include "MyUtils/Common.h"
+#include "MyUtils/FireTVController.h"
+#include "MyUtils/FireTVMenuController.h"
 #include "MyUtils/HorizontalScreenUtil.h"
 #include "MyUtils/LocalizedStrings.h"
 #include "MyUtils/MySoundManager.h"
@@ -116,6 +118,9 @@ bool TopPanelDisplay::initWithShop(bool enableShop, FireTVController* controller
     resetRubineNumberLabel(0);
     resetElixierNumberLabel(0);
     updateTime(0);
+    if (_controller != nullptr) {
+        _controller->getMenuController()->addMenuItems(_menu);
+    }
     schedule([this](float dt) { updateTime(dt); }, kTimerInterval, "updateTime");
     return true;
 }

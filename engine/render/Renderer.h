@@ -18,6 +18,12 @@ struct RenderStats {
     unsigned quads = 0;
     /// Batches whose texture differs from the batch before (the first one counts).
     unsigned textureSwitches = 0;
+    /// Points covered by the frame's quads, each quad counted whole, and the visible points
+    /// of the frame: their ratio is the overdraw.
+    double coveredArea = 0;
+    double visibleArea = 0;
+
+    double overdraw() const { return visibleArea > 0 ? coveredArea / visibleArea : 0; }
 };
 
 /// How a batch's vertices join.

@@ -12,12 +12,14 @@
 #include "platform/RecordingHost.h"
 #include "screens/ClosablePanel.h"
 #include "screens/OurADScene.h"
+#include "screens/ShopLayer.h"
+#include "screens/SoundMenuPanel.h"
 
 using engine::Vec2;
 
 namespace {
 
-// A shop or an elixier-empty tip as the back key sees it: a named child it can close.
+// An elixier-empty tip as the back key sees it: a named child it can close.
 class PanelStandIn : public engine::Layer, public ClosablePanel {
 public:
     static PanelStandIn* create(int* closes) {
@@ -116,62 +118,78 @@ TEST_F(GameScreenFlowTest, PauseDoesNothingWhilePausedOrOver) {
 }
 
 TEST_F(GameScreenFlowTest, TheBackKeyClosesTheTopmostThingFirst) {
-    int shopCloses = 0;
     int tipCloses = 0;
-    auto addShop = [&] { game()->addChild(PanelStandIn::create(&shopCloses), 50, "ShopLayer"); };
+    auto openShop = [&] { ShopLayer::openOn(game(), nullptr, false); };
     auto addTip = [&] { game()->addChild(PanelStandIn::create(&tipCloses), 20, "ElixierTipLayer"); };
+    auto openSoundPanel = [&] {
+        game()->showGameOver();
+        harness.advance(0.5f);
+        game()->menuCallBack(game()->getSoundItem());
+    };
+    auto shopOpen = [&] { return game()->getChildByName("ShopLayer") != nullptr; };
     const struct {
         const char* what;
         std::function<void()> arrange;
+        float settle; // seconds between arranging and the key
         std::function<void(engine::Scene* before)> check;
     } cases[] = {
         {"house ad over the shop",
          [&] {
-             addShop();
+             openShop();
              game()->showOurFullAD();
          },
+         0.5f,
          [&](engine::Scene*) {
              EXPECT_EQ(game()->getChildByName("ourADLayer"), nullptr);
-             EXPECT_EQ(shopCloses, 0);
+             EXPECT_TRUE(shopOpen());
              EXPECT_TRUE(harness.log().contains("Game Scene remove our full ad 111"));
          }},
         {"shop over the tip",
          [&] {
              addTip();
-             addShop();
+             openShop();
          },
+         0.5f,
          [&](engine::Scene*) {
-             EXPECT_EQ(shopCloses, 1);
+             harness.advance(1.0f);
+             EXPECT_FALSE(shopOpen());
              EXPECT_EQ(tipCloses, 0);
              EXPECT_TRUE(harness.log().contains("game key back 1"));
          }},
-        {"tip", [&] { addTip(); },
+        {"tip", [&] { addTip(); }, 0.5f,
          [&](engine::Scene*) {
              EXPECT_EQ(tipCloses, 1);
              EXPECT_TRUE(harness.log().contains("game key back 2"));
          }},
-        {"sound panel at game over",
-         [&] {
-             game()->showGameOver();
-             game()->addChild(engine::Layer::create(), 11, "SoundPanelLayer");
-         },
+        {"sound panel still rising, at game over", openSoundPanel, 0.0f,
          [&](engine::Scene* before) {
              EXPECT_TRUE(harness.log().contains("game key back 6"));
+             EXPECT_FALSE(harness.log().contains("game key back 5"));
              EXPECT_FALSE(harness.log().contains("game key back 3"));
+             harness.advance(1.0f);
+             EXPECT_NE(game()->getChildByName("SoundPanelLayer"), nullptr);
              EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), before);
          }},
-        {"game over", [&] { game()->showGameOver(); },
+        {"sound panel up, at game over", openSoundPanel, 0.6f,
+         [&](engine::Scene* before) {
+             EXPECT_TRUE(harness.log().contains("game key back 5"));
+             EXPECT_TRUE(harness.log().contains("game key back 6"));
+             harness.advance(1.0f);
+             EXPECT_EQ(game()->getChildByName("SoundPanelLayer"), nullptr);
+             EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), before);
+         }},
+        {"game over", [&] { game()->showGameOver(); }, 0.5f,
          [&](engine::Scene* before) {
              EXPECT_TRUE(harness.log().contains("game key back 3"));
              EXPECT_NE(engine::Director::getInstance()->getRunningScene(), before);
          }},
-        {"paused", [&] { game()->showPauseLayer(); },
+        {"paused", [&] { game()->showPauseLayer(); }, 0.5f,
          [&](engine::Scene*) {
              EXPECT_TRUE(harness.log().contains("game key back 4"));
              harness.advance(0.4f);
              EXPECT_FALSE(game()->getIsPause());
          }},
-        {"playing", [] {},
+        {"playing", [] {}, 0.5f,
          [&](engine::Scene*) {
              EXPECT_TRUE(game()->getIsPause());
              EXPECT_NE(game()->getChildByName("PauseLayer"), nullptr);
@@ -179,11 +197,11 @@ TEST_F(GameScreenFlowTest, TheBackKeyClosesTheTopmostThingFirst) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        shopCloses = tipCloses = 0;
+        tipCloses = 0;
         engine::Director::getInstance()->replaceScene(GameScene::createScene());
         harness.advance(2.5f);
         c.arrange();
-        harness.advance(0.5f);
+        harness.advance(c.settle);
         harness.log().clear();
         engine::Scene* before = engine::Director::getInstance()->getRunningScene();
         game()->delayKeyBackClicked();
@@ -192,6 +210,20 @@ TEST_F(GameScreenFlowTest, TheBackKeyClosesTheTopmostThingFirst) {
         harness.advance(0.1f);
         c.check(before);
     }
+}
+
+TEST_F(GameScreenFlowTest, TheSoundButtonOpensTheSoundPanelAtIt) {
+    game()->showPauseLayer();
+    harness.advance(0.5f);
+    tapItem(game()->getPauseMenu(), 3);
+    auto* panel = dynamic_cast<SoundMenuPanel*>(game()->getChildByName("SoundPanelLayer"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->getLocalZOrder(), 11);
+    const Vec2 button = game()->getSoundItem()->convertToWorldSpaceAR(Vec2::ZERO);
+    const Vec2 icon = panel->getSoundIcon()->convertToWorldSpaceAR(Vec2::ZERO);
+    EXPECT_NEAR(icon.x, button.x, 1);
+    EXPECT_NEAR(icon.y, button.y, 1);
+    EXPECT_EQ(host.count("dispatchActionEvent"), 1u); // the sound click
 }
 
 TEST_F(GameScreenFlowTest, ShopWhilePausedLeavesThePausePanelInChargeAndRestartsNoCountdown) {

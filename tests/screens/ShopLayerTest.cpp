@@ -1,5 +1,7 @@
 #include <string>
 
+#include "MyUtils/FireTVController.h"
+#include "MyUtils/FireTVMenuController.h"
 #include "engine/events/EventListener.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/MenuItem.h"
@@ -251,4 +253,44 @@ TEST_F(ShopLayerTest, TouchesOutsideTheMenusAreSwallowedAndTheTabHeadersSwitchTa
     EXPECT_EQ(shopOnScreen(), nullptr);
     tapAt(Vec2(540, 60));
     EXPECT_EQ(touchesBelow, 1) << "the closed shop still takes touches";
+}
+
+TEST_F(ShopLayerTest, OnATvTheCursorPressesTheHiddenTabsHeaderWithTheCentreKey) {
+    auto* hub = FireTVController::create();
+    hub->setPosition(Vec2(540, 960));
+    screen->addChild(hub, 100);
+    harness.step(0);
+    ShopLayer* shop = ShopLayer::openOn(screen, hub, false);
+    harness.step(0);
+    EXPECT_EQ(hub->getCurrentFireTVControllerDelegate(), shop);
+    FireTVMenuController* cursor = hub->getMenuController();
+    const Vec2 rubineTab(shop->getRubineRect().getMidX(), shop->getRubineRect().getMidY());
+    cursor->setPosition(hub->convertToNodeSpace(rubineTab));
+    EXPECT_TRUE(shop->checkIsCursorOnMenu());
+
+    hub->addMyGameControllerKeyEvent(GKEY_DPAD_CENTER_PRESS);
+    harness.step(0);
+    EXPECT_FLOAT_EQ(shop->getRubineHeader()->getScale(), 0.8f);
+    hub->addMyGameControllerKeyEvent(GKEY_DPAD_CENTER_RELEASE);
+    harness.step(0);
+    EXPECT_TRUE(shop->getRubineLayer()->isVisible());
+    EXPECT_FLOAT_EQ(shop->getRubineHeader()->getScale(), 1.0f);
+    EXPECT_FLOAT_EQ(shop->getElixierHeader()->getScale(), 0.9f);
+    EXPECT_FALSE(shop->checkIsCursorOnMenu()) << "the shown tab is no target";
+
+    // The cursor's centre key presses the packs like a finger.
+    engine::MenuItem* pack = shop->getItem(ShopLayer::kFirstPackTag);
+    const engine::Rect box = pack->getWorldRect();
+    cursor->setPosition(hub->convertToNodeSpace(Vec2(box.getMidX(), box.getMidY())));
+    harness.step(0);
+    hub->addMyGameControllerKeyEvent(GKEY_DPAD_CENTER_PRESS);
+    harness.step(0);
+    hub->addMyGameControllerKeyEvent(GKEY_DPAD_CENTER_RELEASE);
+    harness.step(0);
+    harness.step(0);
+    EXPECT_EQ(host.count("purchase"), 1u);
+
+    shop->closedBtnClicked();
+    harness.step(0);
+    EXPECT_NE(hub->getCurrentFireTVControllerDelegate(), shop);
 }

@@ -36,6 +36,7 @@ public:
 
 private:
     BatchTracker _batches;
+    std::vector<Quad> _cutQuads;
     RenderStats _lastFrameStats;
     Size _framePixels;
     unsigned _framesDrawn = 0;
