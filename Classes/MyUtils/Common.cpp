@@ -86,7 +86,11 @@ std::string Common::getNumberSplitedString(int n, const char* separator) {
     if (separator == nullptr) {
         return digits;
     }
-    std::string grouped;
+    // The sign stands before the groups, not in the first one.
+    std::string grouped = n < 0 ? "-" : "";
+    if (n < 0) {
+        digits.erase(0, 1);
+    }
     for (std::size_t i = 0; i < digits.size(); ++i) {
         bool groupStarts = i > 0 && (digits.size() - i) % 3 == 0;
         if (groupStarts) {
@@ -156,13 +160,13 @@ std::tm Common::getNowTime() { return engine::Clock::localNow(); }
 
 std::int64_t Common::getNowTimeTotal() { return engine::Clock::nowEpochSeconds(); }
 
-void Common::saveElixierNowTime() {
+bool Common::saveElixierNowTime() {
     // Decimal text, as the stored files have always held; 64-bit so it does not wrap in 2038.
-    Settings::setString("ElixierTotalSeconds", std::to_string(getNowTimeTotal()));
-    Settings::setInteger("ElixierNumberUsed", 0);
+    return Settings::setString("ElixierTotalSeconds", std::to_string(getNowTimeTotal())) &&
+           Settings::setInteger("ElixierNumberUsed", 0);
 }
 
-void Common::saveFreeNowTime() { Settings::setString("FreeTotalSeconds", std::to_string(getNowTimeTotal())); }
+bool Common::saveFreeNowTime() { return Settings::setString("FreeTotalSeconds", std::to_string(getNowTimeTotal())); }
 
 void Common::saveGetElixierBySharedTwitterTime() {
     std::tm now = getNowTime();
@@ -211,6 +215,10 @@ void Common::preloadResourceAsyncShop() {
                   "shopScreen/blue_henggang.png", "shopScreen/shopscreen_emptybutton.png",
                   "shopScreen/shopscreen_emptybutton_pressed.png", "shopScreen/buy_empty.png",
                   "shopScreen/buy_empty_pressed.png", getBMFontPNGName("fonts/panel_pink.fnt")});
+}
+
+void Common::preloadResourceAsyncCountDown() {
+    preloadAsync({"countDown/countdown3.png", "countDown/countdown2.png", "countDown/countdown1.png"});
 }
 
 void Common::preloadAsync(std::initializer_list<std::string> pictures) {

@@ -20,7 +20,7 @@ public:
     static void setRandomSeed(std::uint64_t seed);
 
     /// The decimal form of `n`; with a separator, one before every group of three digits
-    /// counted from the right (1234567 with "," gives "1,234,567").
+    /// counted from the right (1234567 with "," gives "1,234,567", -123456 "-123,456").
     static std::string getNumberSplitedString(int n, const char* separator);
     /// The value of a text of digits 0-9 only; 0 for the empty text, any other character, or
     /// a value too large for 64 bits.
@@ -41,9 +41,10 @@ public:
     /// Seconds since the Unix epoch, 64-bit so that it survives 2038.
     static std::int64_t getNowTimeTotal();
     /// A refill period starts now: "ElixierTotalSeconds" = now, "ElixierNumberUsed" = 0.
-    static void saveElixierNowTime();
+    /// False when that could not be stored (as the two savers below).
+    static bool saveElixierNowTime();
     /// A free-play period starts now: "FreeTotalSeconds" = now.
-    static void saveFreeNowTime();
+    static bool saveFreeNowTime();
     /// Remembers now as the local time of the last elixier earned by sharing.
     static void saveGetElixierBySharedTwitterTime();
 
@@ -58,6 +59,9 @@ public:
     static void preloadResourceAsyncMain();
     /// Loads the shop's pictures and its font picture into the texture cache in the background.
     static void preloadResourceAsyncShop();
+    /// Loads the countdown's digits into the texture cache in the background, so that the
+    /// countdown of the next round, or after a pause, decodes nothing while it runs.
+    static void preloadResourceAsyncCountDown();
 
 private:
     static void preloadAsync(std::initializer_list<std::string> pictures);

@@ -33,6 +33,7 @@
 #include "platform/PackageSettings.h"
 #include "platform/TwitterHelper.h"
 #include "screens/ClosablePanel.h"
+#include "screens/ElixierEmptyTip.h"
 #include "screens/GameCommonLayer.h"
 #include "screens/NotificationShop.h"
 #include "screens/OurADScene.h"
@@ -57,6 +58,7 @@ constexpr int kTopPanelZ = 9;
 constexpr int kBottomMenuZ = 2;
 constexpr int kPanelZ = 11;
 constexpr int kCountDownZ = 20;
+constexpr int kElixierTipZ = 20;
 constexpr int kControllerZ = 1000;
 const char* const kCountDownName = "coundDown";
 const char* const kPauseLayerName = "PauseLayer";
@@ -330,8 +332,23 @@ void GameScene::replay() {
 }
 
 void GameScene::openElixierEmptyTip() {
-    // The elixier-empty tip, which offers a refill or a share, is not built yet.
-    log("game replay : no elixier left, the elixier-empty tip is not built yet");
+    if (getChildByName(kElixierTipName) != nullptr) {
+        return;
+    }
+    ElixierEmptyTip* tip = ElixierEmptyTip::create(_controller);
+    if (tip == nullptr) {
+        return;
+    }
+    addChild(tip, kElixierTipZ, kElixierTipName);
+    tip->setWhiteBGVisible(false);
+    Sprite* panel = tip->getSlidePanel();
+    if (Helper::getIsHorizontallyScreen()) {
+        panel->setScale(panel->getScale() * PanelLayout::fitScale(panel->getBoundingBox().size.height));
+    }
+    const float below = panel->getBoundingBox().size.height * (1 - panel->getAnchorPoint().y);
+    panel->setPosition(PanelLayout::waitingPosition(VisibleRect::bottom() - Vec2(0, below), tip));
+    _slideManager->slideIn(panel, PanelLayout::restPosition(tip));
+    tip->setSlideManager(_slideManager);
 }
 
 void GameScene::share() {
@@ -386,6 +403,7 @@ void GameScene::showPauseLayer() {
     }
     _isPause = true;
     removeChildByName(kCountDownName);
+    Common::preloadResourceAsyncCountDown(); // for the countdown after continue
     GoogleAnalyticsHelper::dispatchScreenEvent(GoogleAnalyticsHelper::kGamePauseScreen);
     freezeField(true);
     _bottomMenu->setEnabled(false);
@@ -626,6 +644,7 @@ void GameScene::showGameOver() {
     ++_gameOverTimes;
     _gameOver = true;
     _bottomMenu->setEnabled(false);
+    Common::preloadResourceAsyncCountDown(); // for the next round
     GoogleAnalyticsHelper::dispatchScreenEvent(GoogleAnalyticsHelper::kGameOverScreen);
     reportAverageBurst();
 

@@ -28,7 +28,7 @@
 #include "platform/PackageSettings.h"
 #include "platform/TwitterHelper.h"
 #include "screens/AboutPanel.h"
-#include "screens/ClosablePanel.h"
+#include "screens/ElixierEmptyTip.h"
 #include "screens/GameScene.h"
 #include "screens/IAPHelper.h"
 #include "screens/MenuBlockFit.h"
@@ -48,10 +48,10 @@ namespace {
 constexpr const char* kLogo = "titleScreen/bubble_zarvo_logo.png";
 constexpr const char* kStartPicture = "titleScreen/start_button.png";
 constexpr const char* kStartPressedPicture = "titleScreen/start_button_pressed.png";
-constexpr const char* kElixierTipName = "ElixierTipLayer";
 constexpr int kControllerZ = 100;
 constexpr int kTopPanelZ = 10;
 constexpr int kCreditsZ = 10;
+constexpr int kElixierTipZ = 10;
 constexpr float kRowButtonScale = 0.7f;
 constexpr float kLandscapeButtonFactor = 0.8f;
 constexpr float kBackKeyDelay = 0.1f;
@@ -333,7 +333,16 @@ void MainMenuScene::startGame() {
         Director::getInstance()->replaceScene(GameScene::createScene());
         return;
     }
-    log("start without elixier: the elixier-empty tip is not built yet");
+    if (getChildByName(ElixierEmptyTip::kName) != nullptr) {
+        return;
+    }
+    ElixierEmptyTip* tip = ElixierEmptyTip::create(_controller);
+    if (tip == nullptr) {
+        return;
+    }
+    addChild(tip, kElixierTipZ, ElixierEmptyTip::kName);
+    slideInPanel(tip, tip->getSlidePanel(), tip->getPanelPos());
+    tip->setSlideManager(_slideManager);
 }
 
 void MainMenuScene::openCredits() {
@@ -418,7 +427,7 @@ void MainMenuScene::keyBackClicked(float) {
         log("main key back 1");
         return;
     }
-    if (auto* tip = dynamic_cast<ClosablePanel*>(getChildByName(kElixierTipName))) {
+    if (auto* tip = dynamic_cast<ElixierEmptyTip*>(getChildByName(ElixierEmptyTip::kName))) {
         tip->closedBtnClicked();
         log("main key back 2");
         return;

@@ -3,6 +3,7 @@
 #include "GamePerferences.h"
 #include "MyUtils/HorizontalScreenUtil.h"
 #include "MyUtils/MySoundManager.h"
+#include "MyUtils/ScreenDimmer.h"
 #include "MyUtils/SpriteColorUtils.h"
 #include "MyUtils/VisibleRect.h"
 #include "engine/app/Director.h"
@@ -27,14 +28,7 @@ Vec2 inColumn(Vec2 point, Vec2 anchor, Node* space) {
 
 Layer* PanelLayout::createDimmedLayer() {
     Layer* layer = Layer::create();
-    Sprite* dim = Sprite::create("titleScreen/blackBG.png");
-    const Size picture = dim->getContentSize();
-    const Size visible = VisibleRect::getVisibleRect().size;
-    if (picture.width > 0 && picture.height > 0) {
-        dim->setScale(visible.width / picture.width, visible.height / picture.height);
-    }
-    dim->setPosition(VisibleRect::center());
-    layer->addChild(dim);
+    layer->addChild(ScreenDimmer::create());
     return layer;
 }
 

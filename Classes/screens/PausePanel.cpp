@@ -7,6 +7,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
 #include "platform/Helper.h"
+#include "screens/GameScene.h"
 #include "screens/PanelLayout.h"
 
 using namespace engine;
@@ -32,22 +33,24 @@ PausePanel PausePanel::build(Node* space, const MenuItem::Callback& onButton) {
 
 void PausePanel::addButtons(const MenuItem::Callback& onButton) {
     const Size size = panel->getContentSize();
-    continueMenu = Menu::create({PanelLayout::createButton(
-        "countDown/continue_button.png", "countDown/continue_button_pressed.png", kContinueTag, 1.2f, onButton)});
+    continueMenu = Menu::create(
+        {PanelLayout::createButton("countDown/continue_button.png", "countDown/continue_button_pressed.png",
+                                   GameScene::kContinueTag, 1.2f, onButton)});
     continueMenu->setPosition(size.width * 0.5f, 650);
     panel->addChild(continueMenu);
 
     Vector<MenuItem*> items;
-    items.pushBack(PanelLayout::createButton("countDown/home_button.png", "countDown/home_button_pressed.png", kHomeTag,
-                                             0.82f, onButton));
-    items.pushBack(PanelLayout::createButton("end/replay_button.png", "end/replay_button_pressed.png", kReplayTag,
-                                             0.68f, onButton));
+    items.pushBack(PanelLayout::createButton("countDown/home_button.png", "countDown/home_button_pressed.png",
+                                             GameScene::kHomeTag, 0.82f, onButton));
+    items.pushBack(PanelLayout::createButton("end/replay_button.png", "end/replay_button_pressed.png",
+                                             GameScene::kReplayTag, 0.68f, onButton));
     if (Helper::getEnableTwitter()) {
         items.pushBack(PanelLayout::createButton("titleScreen/twitter_button.png",
-                                                 "titleScreen/twitter_button_pressed.png", kShareTag, 0.82f, onButton));
+                                                 "titleScreen/twitter_button_pressed.png", GameScene::kShareTag, 0.82f,
+                                                 onButton));
     }
-    soundItem = PanelLayout::createButton(PanelLayout::soundPicture(), PanelLayout::soundPressedPicture(), kSoundTag,
-                                          0.82f, onButton);
+    soundItem = PanelLayout::createButton(PanelLayout::soundPicture(), PanelLayout::soundPressedPicture(),
+                                          GameScene::kSoundTag, 0.82f, onButton);
     items.pushBack(soundItem);
     pauseMenu = Menu::createWithArray(items);
     pauseMenu->alignItemsHorizontallyWithPadding(0);

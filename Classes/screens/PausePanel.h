@@ -13,13 +13,6 @@ class Sprite;
 /// adds and slides it.
 class PausePanel {
 public:
-    /// Button tags, as the game screen's handler knows them.
-    static constexpr int kSoundTag = 3;
-    static constexpr int kShareTag = 4;
-    static constexpr int kReplayTag = 5;
-    static constexpr int kHomeTag = 8;
-    static constexpr int kContinueTag = 11;
-
     /// A panel for `space` (the layer it is added to).
     static PausePanel build(engine::Node* space, const engine::MenuItem::Callback& onButton);
 

@@ -10,6 +10,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
 #include "platform/Helper.h"
+#include "screens/GameScene.h"
 #include "screens/PanelLayout.h"
 
 using namespace engine;
@@ -97,21 +98,23 @@ void ResultPanel::addNewHighScore(int score) {
 
 void ResultPanel::addButtons(const MenuItem::Callback& onButton) {
     const Size size = panel->getContentSize();
-    MenuItemSprite* replay = PanelLayout::createButtonWithDisabledLook(
-        "countDown/continue_button.png", "countDown/continue_button_pressed.png", kReplayTag, 1.1f, onButton);
+    MenuItemSprite* replay = PanelLayout::createButtonWithDisabledLook("countDown/continue_button.png",
+                                                                       "countDown/continue_button_pressed.png",
+                                                                       GameScene::kReplayTag, 1.1f, onButton);
     replayMenu = Menu::create({replay});
     replayMenu->setPosition(size.width * 0.5f, 620);
     panel->addChild(replayMenu, kMenuZ);
 
     Vector<MenuItem*> items;
     items.pushBack(PanelLayout::createButtonWithDisabledLook(
-        "countDown/home_button.png", "countDown/home_button_pressed.png", kHomeTag, 0.9f, onButton));
+        "countDown/home_button.png", "countDown/home_button_pressed.png", GameScene::kHomeTag, 0.9f, onButton));
     if (Helper::getEnableTwitter()) {
-        items.pushBack(PanelLayout::createButtonWithDisabledLook(
-            "titleScreen/twitter_button.png", "titleScreen/twitter_button_pressed.png", kShareTag, 0.9f, onButton));
+        items.pushBack(PanelLayout::createButtonWithDisabledLook("titleScreen/twitter_button.png",
+                                                                 "titleScreen/twitter_button_pressed.png",
+                                                                 GameScene::kShareTag, 0.9f, onButton));
     }
     soundItem = PanelLayout::createButtonWithDisabledLook(
-        PanelLayout::soundPicture(), PanelLayout::soundPressedPicture(), kSoundTag, 0.9f, onButton);
+        PanelLayout::soundPicture(), PanelLayout::soundPressedPicture(), GameScene::kSoundTag, 0.9f, onButton);
     items.pushBack(soundItem);
     gameOverMenu = Menu::createWithArray(items);
     gameOverMenu->alignItemsHorizontallyWithPadding(5);

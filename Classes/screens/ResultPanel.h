@@ -13,12 +13,6 @@ class Sprite;
 /// sound. Built at its waiting place below the screen; the caller adds and slides it.
 class ResultPanel {
 public:
-    /// Button tags, as the game screen's handler knows them.
-    static constexpr int kSoundTag = 3;
-    static constexpr int kShareTag = 4;
-    static constexpr int kReplayTag = 5;
-    static constexpr int kHomeTag = 8;
-
     /// A panel for `space` (the layer it is added to).
     static ResultPanel build(int score, int best, bool newHighScore, engine::Node* space,
                              const engine::MenuItem::Callback& onButton);

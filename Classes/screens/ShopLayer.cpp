@@ -9,6 +9,7 @@
 #include "MyUtils/HorizontalScreenUtil.h"
 #include "MyUtils/LocalizedStrings.h"
 #include "MyUtils/MenuWithFixedTouch.h"
+#include "MyUtils/ScreenDimmer.h"
 #include "MyUtils/Settings.h"
 #include "MyUtils/SpriteColorUtils.h"
 #include "MyUtils/VisibleRect.h"
@@ -24,6 +25,7 @@
 #include "screens/IAPHelper.h"
 #include "screens/NodeEvents.h"
 #include "screens/NotificationShop.h"
+#include "screens/PanelLabel.h"
 #include "screens/TopPanelDisplay.h"
 
 using namespace engine;
@@ -87,25 +89,6 @@ NotificationShop* wallet() { return NotificationShop::getInstance(); }
 
 void post(const char* event) { Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(event); }
 
-Label* addLabel(Node* parent, const char* font, const std::string& text, Vec2 at, float scale, float lineWidth = 0) {
-    Label* label =
-        Label::createWithBMFont(Common::getFontNameByLanguage(font), text, TextHAlignment::CENTER, lineWidth);
-    if (label != nullptr) {
-        label->setPosition(at);
-        label->setScale(scale);
-        parent->addChild(label);
-    }
-    return label;
-}
-
-// Shrinks `label` so that it is at most `width` wide on its parent.
-void shrinkToWidth(Label* label, float width) {
-    const float shown = label != nullptr ? Common::getLabelWidth(label) : 0;
-    if (shown > width) {
-        label->setScale(label->getScale() * width / shown);
-    }
-}
-
 Sprite* addPicture(Node* parent, const char* file, Vec2 at, float scale = 1) {
     Sprite* picture = Sprite::create(file);
     picture->setPosition(at);
@@ -137,12 +120,13 @@ constexpr PackFace kPressedPack{160, 0.9f, 0.9f, 0.83f, 0.8f};
 Label* decoratePack(Sprite* image, const PackFace& face, const std::string& amount, const char* picture,
                     const std::string& price) {
     const Size size = image->getContentSize();
-    Label* amountLabel = addLabel(image, kWhiteFont, amount, Vec2(face.amountX, size.height * 0.5f), face.amountScale);
+    Label* amountLabel =
+        PanelLabel::addTo(image, kWhiteFont, amount, Vec2(face.amountX, size.height * 0.5f), face.amountScale);
     if (amountLabel != nullptr && amountLabel->getContentSize().width * face.amountScale > 2 * face.amountX - 20) {
         // Longer texts ("Remove ads") start at the left edge instead of centring on it.
         amountLabel->setAnchorPoint(Vec2(0, 0.5f));
         amountLabel->setPositionX(face.amountX - 80);
-        shrinkToWidth(amountLabel, size.width * 0.3f);
+        PanelLabel::shrinkToWidth(amountLabel, size.width * 0.3f);
     }
     addPicture(image, picture,
                Vec2(size.width * 0.45f + (face.amountX - kNormalPack.amountX) * 0.5f, size.height * 0.5f + 15),
@@ -150,7 +134,8 @@ Label* decoratePack(Sprite* image, const PackFace& face, const std::string& amou
     if (price.empty()) {
         return nullptr;
     }
-    return addLabel(image, kPriceFont, price, Vec2(size.width * face.priceX, size.height * 0.5f), face.priceScale);
+    return PanelLabel::addTo(image, kPriceFont, price, Vec2(size.width * face.priceX, size.height * 0.5f),
+                             face.priceScale);
 }
 
 } // namespace
@@ -239,8 +224,8 @@ Node* ShopLayer::addTab(const char* name, const char* picture) {
 
 Node* ShopLayer::addHeading(Node* content, const char* key) {
     const float lineWidth = 1080 * 0.96f;
-    Node* heading = addLabel(content, kHeadingFont, LocalizedStrings::getStringByKey(key), Vec2(0, -kHeadingDepth),
-                             0.8f, lineWidth / 0.8f);
+    Node* heading = PanelLabel::addTo(content, kHeadingFont, LocalizedStrings::getStringByKey(key),
+                                      Vec2(0, -kHeadingDepth), 0.8f, lineWidth / 0.8f);
     return heading != nullptr ? heading : content;
 }
 
@@ -275,8 +260,8 @@ void ShopLayer::initRubine() {
     Sprite* divider = addPicture(content, "shopScreen/blue_henggang.png", Vec2(0, columnBottom - 60));
     // It keeps its own width on screen.
     divider->setScaleX(1 / contentScale());
-    addLabel(content, kWhiteFont, LocalizedStrings::getStringByKey("RubineShopString2"), divider->getPosition(), 0.9f,
-             1080 * 0.96f / 0.9f);
+    PanelLabel::addTo(content, kWhiteFont, LocalizedStrings::getStringByKey("RubineShopString2"),
+                      divider->getPosition(), 0.9f, 1080 * 0.96f / 0.9f);
 
     MenuItemSprite* removeAD = getRubineItem(LocalizedStrings::getStringByKey("NoADs"), "shopScreen/removeads.png",
                                              kRemoveADProduct, kRemoveADTag, true);
@@ -366,12 +351,14 @@ MenuItemSprite* ShopLayer::getElixierItem(const char* titleKey, const char* pric
     for (Sprite* image : images) {
         const bool pressed = image == images[1];
         const Size size = image->getContentSize();
-        Label* titleLabel = addLabel(image, kWhiteFont, title, Vec2(size.width * 0.5f, size.height * 0.875f), 1.0f);
-        shrinkToWidth(titleLabel, size.width * 0.85f);
+        Label* titleLabel =
+            PanelLabel::addTo(image, kWhiteFont, title, Vec2(size.width * 0.5f, size.height * 0.875f), 1.0f);
+        PanelLabel::shrinkToWidth(titleLabel, size.width * 0.85f);
         addPicture(image, costPicture, Vec2(size.width * 0.5f, size.height * 0.5f), pressed ? 0.95f : 1.0f);
         addPicture(image, pressed ? "shopScreen/buy_empty_rubin_pressed.png" : "shopScreen/buy_empty_rubin.png",
                    Vec2(size.width * 0.3f, size.height * 0.17f));
-        addLabel(image, kPriceFont, price, Vec2(size.width * 0.56f, size.height * 0.17f), pressed ? 0.95f : 1.0f);
+        PanelLabel::addTo(image, kPriceFont, price, Vec2(size.width * 0.56f, size.height * 0.17f),
+                          pressed ? 0.95f : 1.0f);
     }
     MenuItemSprite* item =
         MenuItemSprite::create(images[0], images[1], images[2], [this](Ref* sender) { menuCallback(sender); });
@@ -385,12 +372,13 @@ void ShopLayer::initBtnLabel() {
     _rubineHeader = addHeader(corner + kRubineHeaderAt);
     Node* rubine = _rubineHeader->getChildByName(kHeaderParts);
     addPicture(rubine, "shopScreen/rubin.png", Vec2(-175, 0), 0.72f);
-    shrinkToWidth(addLabel(rubine, kHeadingFont, LocalizedStrings::getStringByKey("Rubine"), Vec2(50, 0), 1), 320);
+    PanelLabel::shrinkToWidth(
+        PanelLabel::addTo(rubine, kHeadingFont, LocalizedStrings::getStringByKey("Rubine"), Vec2(50, 0), 1), 320);
 
     _elixierHeader = addHeader(corner + kElixierHeaderAt);
     Node* elixier = _elixierHeader->getChildByName(kHeaderParts);
     addPicture(elixier, "shopScreen/5.png", Vec2(-155, 0), 1.8f);
-    addLabel(elixier, kHeadingFont, LocalizedStrings::getStringByKey("Elixier"), Vec2(50, 0), 1);
+    PanelLabel::addTo(elixier, kHeadingFont, LocalizedStrings::getStringByKey("Elixier"), Vec2(50, 0), 1);
     setElixierLayerVisiable(true);
 }
 
@@ -657,13 +645,6 @@ void ShopLayer::addDarkSides() {
         return;
     }
     // The game beside the column stays visible, dimmed, behind the modal shop.
-    Sprite* dark = Sprite::create("titleScreen/blackBG.png");
-    const Size size = dark->getContentSize();
-    const Rect visible = VisibleRect::getVisibleRect();
-    dark->setPosition(VisibleRect::center());
-    if (size.width > 0 && size.height > 0) {
-        dark->setScale(visible.size.width / size.width, visible.size.height / size.height);
-    }
-    dark->setOpacity(160);
+    ScreenDimmer* dark = ScreenDimmer::create();
     addChild(dark, -1, kDarkSides);
 }

@@ -14,6 +14,7 @@
 #include "platform/Helper.h"
 #include "screens/NodeEvents.h"
 #include "screens/NotificationShop.h"
+#include "screens/PanelLabel.h"
 #include "screens/ShopLayer.h"
 
 using namespace engine;
@@ -56,13 +57,7 @@ void addPicture(Sprite* image, const char* file, Vec2 at, float scale) {
 }
 
 Label* addLabel(Sprite* image, const std::string& text, Vec2 at, float scale) {
-    Label* label = Label::createWithBMFont(Common::getFontNameByLanguage(kFont), text);
-    if (label != nullptr) {
-        label->setPosition(at);
-        label->setScale(scale);
-        image->addChild(label);
-    }
-    return label;
+    return PanelLabel::addTo(image, kFont, text, at, scale);
 }
 
 void setText(const TopPanelDisplay::Labels& labels, const std::string& text) {

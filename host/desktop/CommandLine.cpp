@@ -80,6 +80,11 @@ const std::map<std::string, ValueSetter>& optionsWithValue() {
              o.screenshot = v;
              return !v.empty();
          }},
+        {"--frame-log",
+         [](const std::string& v, Options& o) {
+             o.frameLog = v;
+             return !v.empty();
+         }},
     };
     return table;
 }
@@ -146,6 +151,7 @@ std::string usageText(const std::string& program) {
            "  --frames N           stop after N frames\n"
            "  --screenshot FILE    with --headless: save the last frame as a PNG picture\n"
            "  --stats              print draw calls, quads and texture memory once a second\n"
+           "  --frame-log FILE     write each frame's work time and scene to FILE\n"
            "  --demo               show the engine's demo scene\n"
            "  --store ANSWER       the sandbox store's answer to purchases: ok (default), fail, cancel\n"
            "  --help, --version\n";

@@ -23,6 +23,7 @@ struct Options {
     int frames = 0;                    ///< --frames N: stop after N frames (0: run until closed)
     std::string screenshot;            ///< --screenshot FILE: save the last frame as PNG
     bool stats = false;                ///< --stats: print the renderer's counts per second
+    std::string frameLog;              ///< --frame-log FILE: each frame's work time, one a line
     bool demo = false;                 ///< --demo: the engine's demo scene instead of the game
     /// --store ok|fail|cancel: how the sandbox store answers purchases
     DesktopHost::StoreAnswer storeAnswer = DesktopHost::StoreAnswer::Buy;

@@ -19,6 +19,7 @@
 #include "host/desktop/CommandLine.h"
 #include "host/desktop/DemoApplication.h"
 #include "host/desktop/DesktopHost.h"
+#include "host/desktop/FrameTimeLog.h"
 #include "platform/Helper.h"
 #include "screens/AppDelegate.h"
 
@@ -74,8 +75,11 @@ int runHeadless(engine::Application& app, const desktop::Options& options) {
         return 1;
     }
     const int frames = options.frames > 0 ? options.frames : 60;
+    desktop::FrameTimeLog frameLog(options.frameLog);
     for (int i = 1; i <= frames && !director->hasEnded(); ++i) {
+        frameLog.frameStarts();
         app.frame(static_cast<float>(director->getAnimationInterval()));
+        frameLog.frameEnded(director->getRunningScene());
         if (options.stats && i % 60 == 0) {
             printStats(*renderer, 60, director->getAnimationInterval());
         }
@@ -107,12 +111,15 @@ int runWindowed(engine::Application& app, const desktop::Options& options, deskt
         return 1;
     }
     double sinceStats = 0;
+    desktop::FrameTimeLog frameLog(options.frameLog);
     double slowest = 0;
     int framesSinceStats = 0;
     for (int frame = 1; !view->windowShouldClose() && !director->hasEnded(); ++frame) {
+        frameLog.frameStarts();
         view->pollEvents();
         host.deliverDueReminders();
         app.frame(static_cast<float>(view->getLastFrameSeconds()));
+        frameLog.frameEnded(director->getRunningScene());
         view->swapBuffers();
         sinceStats += view->getLastFrameSeconds();
         slowest = std::max(slowest, view->getLastFrameSeconds());

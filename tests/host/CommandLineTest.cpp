@@ -5,9 +5,10 @@
 using desktop::parseCommandLine;
 
 TEST(CommandLineTest, ReadsEveryOption) {
-    auto result = parseCommandLine({"--lang", "pt_BR", "--tv", "--window", "1280x720", "--data-dir", "/tmp/d", "--seed",
-                                    "42", "--headless", "--frames", "120", "--screenshot", "out.png", "--stats",
-                                    "--fullscreen", "--store", "cancel"});
+    auto result =
+        parseCommandLine({"--lang",  "pt_BR",        "--tv",       "--window", "1280x720",    "--data-dir",   "/tmp/d",
+                          "--seed",  "42",           "--headless", "--frames", "120",         "--screenshot", "out.png",
+                          "--stats", "--fullscreen", "--store",    "cancel",   "--frame-log", "frames.txt"});
     ASSERT_EQ(result.error, "");
     const auto& o = result.options;
     EXPECT_EQ(o.language, "pt_BR");
@@ -21,6 +22,7 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_EQ(o.storeAnswer, desktop::DesktopHost::StoreAnswer::Cancel);
     EXPECT_EQ(parseCommandLine({"--store", "fail"}).options.storeAnswer, desktop::DesktopHost::StoreAnswer::Fail);
     EXPECT_EQ(parseCommandLine({}).options.storeAnswer, desktop::DesktopHost::StoreAnswer::Buy);
+    EXPECT_EQ(o.frameLog, "frames.txt");
 }
 
 TEST(CommandLineTest, RefusesWhatItCannotRead) {

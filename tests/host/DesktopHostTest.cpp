@@ -10,6 +10,7 @@
 #include "engine/app/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/testing/Harness.h"
+#include "engine/testing/TmpfsMount.h"
 #include "host/desktop/DesktopHost.h"
 #include "host/desktop/SandboxStore.h"
 #include "screens/IAPHelper.h"
@@ -223,6 +224,34 @@ TEST_F(DesktopHostTest, TheLocalLeaderboardKeepsScoresAcrossRuns) {
     EXPECT_EQ(host.getLeaderboardScore("'; DROP TABLE scores; --"), -1);
     host.showLeaderboard("board");
     EXPECT_TRUE(harness.log().contains("5000000000, 42, 10"));
+}
+
+TEST_F(DesktopHostTest, ADamagedLeaderboardIsKeptAsideAndAFreshOneStarts) {
+    const fs::path board = writable() / "leaderboard.sqlite";
+    const std::string damaged = "SQLite format 3 but no more of it";
+    std::ofstream(board, std::ios::binary) << damaged;
+    {
+        DesktopHost host({});
+        EXPECT_EQ(harness.log().count("kept it as '" + board.string() + ".corrupt-1'"), 1u);
+        EXPECT_EQ(host.getLeaderboardScore("board"), -1);
+        host.submitScore("board", 300);
+    }
+    std::ifstream aside(board.string() + ".corrupt-1", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), damaged);
+    EXPECT_EQ(DesktopHost({}).getLeaderboardScore("board"), 300);
+}
+
+TEST_F(DesktopHostTest, AReadOnlyDataFolderStillReadsTheScores) {
+    TmpfsMount disk(writable() / "disk", 1 << 20);
+    ASSERT_TRUE(disk.mounted()) << disk.error();
+    engine::FileUtils::getInstance()->setWritablePath(disk.path().string());
+    DesktopHost({}).submitScore("board", 1234);
+    ASSERT_TRUE(disk.makeReadOnly()) << disk.error();
+    DesktopHost host({});
+    EXPECT_EQ(host.getLeaderboardScore("board"), 1234);
+    host.submitScore("board", 5000); // not kept, and said so
+    EXPECT_TRUE(harness.log().contains("leaderboard: keeping a score failed"));
+    EXPECT_EQ(host.getLeaderboardScore("board"), 1234);
 }
 
 TEST_F(DesktopHostTest, AnalyticsAreJsonLinesUnlessTheUserOptedOut) {

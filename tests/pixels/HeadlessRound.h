@@ -6,7 +6,6 @@
 
 #include "engine/backends/sdl/OffscreenBackend.h"
 #include "engine/render/Image.h"
-#include "engine/testing/DriverModules.h"
 #include "field/FieldFixture.h"
 
 // The pictures the rounds leave behind, for a person to look at.
@@ -20,7 +19,6 @@ protected:
     void SetUp() override {
         _backend = engine::OffscreenBackend::create(1080, 1920);
         ASSERT_NE(_backend, nullptr) << "no offscreen GL context";
-        engine::testing::keepGraphicsDriverLoaded();
         harness.useRenderer(&_backend->getRenderer());
         FieldFixture::SetUp();
     }

@@ -6,10 +6,13 @@
 #include "engine/app/Director.h"
 #include "engine/backends/sdl/OffscreenBackend.h"
 #include "engine/render/Image.h"
+#include "engine/scene/Menu.h"
 #include "engine/scene/MenuItem.h"
+#include "engine/scene/Sprite.h"
 #include "engine/testing/DriverModules.h"
 #include "engine/testing/Harness.h"
 #include "platform/Helper.h"
+#include "screens/ElixierEmptyTip.h"
 #include "screens/GameScene.h"
 #include "screens/NotificationShop.h"
 #include "screens/ShopLayer.h"
@@ -118,6 +121,28 @@ TEST_P(WalletPanelsPixelTest, TheShopsTwoTabsCoverTheGameScreen) {
             box.origin + Vec2(box.size.width * field.fraction.x, box.size.height * field.fraction.y));
         EXPECT_GT(brightness(*field.image, inside), 3 * 200) << "tag " << field.tag;
     }
+}
+
+TEST_P(WalletPanelsPixelTest, TheEmptyTipRisesOverTheResult) {
+    ASSERT_NE(gameScreenWithPanel(), nullptr);
+    NotificationShop::getInstance()->setElixierNum(0);
+    Helper::getEnableTwitter(); // worked out from the host, which has no sharing here
+    Helper::setEnableTwitter(true);
+    GameScene* game = GameScene::sharedGameScene();
+    game->showGameOver();
+    harness->advance(1.0f);
+    game->menuCallBack(game->getReplayMenu()->getChildren().at(0));
+    harness->advance(1.0f);
+    auto* tip = dynamic_cast<ElixierEmptyTip*>(game->getChildByName("ElixierTipLayer"));
+    ASSERT_NE(tip, nullptr);
+    harness->step();
+    ASSERT_TRUE(_backend->saveScreenshot(shot("elixier-tip")));
+    engine::Image image = frame();
+    // The panel's white face stands under the title, inside the screen.
+    const engine::Rect panel = tip->getSlidePanel()->getBoundingBox();
+    const Vec2 face = harness->screenPointOf(
+        tip->convertToWorldSpace(Vec2(panel.getMidX(), panel.getMinY() + panel.size.height * 0.6f)));
+    EXPECT_GT(brightness(image, face), 3 * 200);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, WalletPanelsPixelTest, ::testing::Values(false, true),

@@ -11,7 +11,9 @@
 #include "field/FieldFixture.h"
 #include "platform/RecordingHost.h"
 #include "screens/ClosablePanel.h"
+#include "screens/ElixierEmptyTip.h"
 #include "screens/OurADScene.h"
+#include "screens/PanelLayout.h"
 #include "screens/ShopLayer.h"
 #include "screens/SoundMenuPanel.h"
 
@@ -287,7 +289,7 @@ TEST_F(GameScreenFlowTest, ReplayWithElixierStartsANewRoundThatCostsOne) {
     EXPECT_EQ(host.count("dispatchActionEvent"), 1u); // the replay click
 }
 
-TEST_F(GameScreenFlowTest, ReplayWithoutElixierStaysAndOpensTheEmptyTipsSeam) {
+TEST_F(GameScreenFlowTest, ReplayWithoutElixierStaysAndOpensTheEmptyTip) {
     NotificationShop::getInstance()->setElixierNum(0);
     game()->showGameOver();
     harness.advance(0.5f);
@@ -295,7 +297,12 @@ TEST_F(GameScreenFlowTest, ReplayWithoutElixierStaysAndOpensTheEmptyTipsSeam) {
     tapItem(game()->getReplayMenu(), 0);
     harness.step();
     EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), scene);
-    EXPECT_TRUE(harness.log().contains("elixier-empty tip is not built yet"));
+    auto* tip = dynamic_cast<ElixierEmptyTip*>(game()->getChildByName("ElixierTipLayer"));
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->getLocalZOrder(), 20);
+    EXPECT_FALSE(tip->getChildByName("whiteBG")->isVisible());
+    harness.advance(1.0f); // the result panel slid out, the tip's in
+    EXPECT_EQ(tip->getSlidePanel()->getPosition(), PanelLayout::restPosition(tip));
 }
 
 TEST_F(GameScreenFlowTest, TheOpenPanelsSoundButtonFollowsTheSwitches) {
@@ -341,4 +348,19 @@ TEST_F(GameScreenFlowTest, TheBackKeysReleasePausesATenthOfASecondLater) {
     EXPECT_FALSE(game()->getIsPause());
     harness.advance(0.1f);
     EXPECT_TRUE(game()->getIsPause());
+}
+
+TEST_F(GameScreenFlowTest, ContinueAndTheBackKeyTogetherStartOneCountdown) {
+    game()->showPauseLayer();
+    harness.advance(0.5f);
+    tapItem(game()->getContinueMenu(), 0);
+    game()->delayKeyBackClicked();
+    harness.advance(0.5f);
+    int digits = 0;
+    for (engine::Node* child : game()->getChildren()) {
+        digits += child->getName() == "coundDown";
+    }
+    EXPECT_EQ(digits, 1);
+    EXPECT_FALSE(game()->getIsPause());
+    EXPECT_EQ(game()->getChildByName("PauseLayer"), nullptr);
 }

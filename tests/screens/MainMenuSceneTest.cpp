@@ -19,6 +19,7 @@
 #include "platform/PackageSettings.h"
 #include "platform/RecordingHost.h"
 #include "screens/AboutPanel.h"
+#include "screens/ElixierEmptyTip.h"
 #include "screens/GameScene.h"
 #include "screens/MainMenuScene.h"
 #include "screens/MenuBlockFit.h"
@@ -98,11 +99,45 @@ TEST_F(MainMenuTest, StartBeginsARoundOnlyWhenTheWalletAllowsOne) {
             NotificationShop::getInstance()->addFreeTime(NoElixierType::OneHour);
         }
         tap(startButton(menu));
+        auto* tip = dynamic_cast<ElixierEmptyTip*>(menu->getChildByName("ElixierTipLayer"));
+        const float tipTop = tip ? worldRect(tip->getSlidePanel()).getMaxY() : -1;
         harness.step();
         EXPECT_EQ(isGameOnShow(), c.starts);
         EXPECT_EQ(runningMainMenu() == menu, !c.starts);
         Settings::setInteger("FreeTime", 0);
+        if (c.starts) {
+            continue;
+        }
+        ASSERT_NE(tip, nullptr) << "the tip instead";
+        EXPECT_EQ(tip->getLocalZOrder(), 10);
+        EXPECT_NEAR(tipTop, 0, 0.5f) << "it rises from just below the screen";
+        harness.advance(0.5f);
+        EXPECT_EQ(tip->getSlidePanel()->getPosition(), tip->getPanelPos());
+        SCOPED_TRACE("the back key closes it");
+        pressBack();
+        harness.advance(0.5f);
+        EXPECT_EQ(menu->getChildByName("ElixierTipLayer"), nullptr);
+        EXPECT_TRUE(harness.log().contains("main key back 2"));
+        EXPECT_FALSE(director()->hasEnded());
     }
+}
+
+TEST_F(MainMenuTest, TheTipsRefillLetsTheNextStartBeginARound) {
+    MainMenuScene* menu = openMenu();
+    NotificationShop::getInstance()->setElixierNum(0);
+    NotificationShop::getInstance()->setRubineNum(100);
+    tap(startButton(menu));
+    harness.advance(0.5f);
+    auto* tip = dynamic_cast<ElixierEmptyTip*>(menu->getChildByName("ElixierTipLayer"));
+    ASSERT_NE(tip, nullptr);
+    tap(tip->getRefillItem());
+    harness.advance(0.5f);
+    EXPECT_EQ(NotificationShop::getInstance()->getElixierNum(), 5);
+    EXPECT_EQ(NotificationShop::getInstance()->getRubineNum(), 0);
+    EXPECT_EQ(menu->getChildByName("ElixierTipLayer"), nullptr);
+    tap(startButton(menu));
+    harness.step();
+    EXPECT_TRUE(isGameOnShow());
 }
 
 TEST_F(MainMenuTest, TheRowHoldsLeaderboardShareAndSoundAndStaysCentredWithoutSharing) {

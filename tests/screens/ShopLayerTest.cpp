@@ -13,30 +13,20 @@
 #include "screens/TopPanelDisplay.h"
 #include "tests/platform/RecordingHost.h"
 #include "tests/support/EventCounter.h"
-#include "tests/support/GameTest.h"
+#include "tests/support/PanelScreenTest.h"
 
 using engine::MenuItem;
 using engine::Vec2;
 
-// A screen with a wallet panel, as the game screen and the main menu have, and a listener
-// under everything that notes every touch reaching the screen.
-class ShopLayerTest : public GameTest {
+// A screen with a wallet panel, as the game screen and the main menu have.
+class ShopLayerTest : public PanelScreenTest {
 protected:
     void SetUp() override {
-        GameTest::SetUp();
+        PanelScreenTest::SetUp();
         ASSERT_TRUE(Helper::getEnableAD()); // a new player sees advertisements
-        engine::Scene* scene = engine::Scene::create();
-        screen = engine::Layer::create();
-        scene->addChild(screen);
         panel = TopPanelDisplay::create(true, nullptr);
         screen->addChild(panel, 9);
-        auto* below = engine::EventListenerTouchOneByOne::create();
-        below->onTouchBegan = [this](engine::Touch*, engine::Event*) {
-            ++touchesBelow;
-            return true;
-        };
-        screen->getEventDispatcher()->addEventListenerWithSceneGraphPriority(below, screen);
-        harness.runScene(scene);
+        harness.step(0);
     }
 
     static NotificationShop* wallet() { return NotificationShop::getInstance(); }
@@ -45,15 +35,6 @@ protected:
         ShopLayer* shop = ShopLayer::openOn(screen, nullptr, rubinePage);
         harness.step(0);
         return shop;
-    }
-    void tapCentreOf(const engine::Node* node) {
-        const engine::Rect box = node->getNodeToWorldTransform().apply(
-            engine::Rect(0, 0, node->getContentSize().width, node->getContentSize().height));
-        tapAt(Vec2(box.getMidX(), box.getMidY()));
-    }
-    void tapAt(Vec2 designPoint) {
-        harness.tap(harness.screenPointOf(designPoint));
-        harness.step(0);
     }
     static void setWallet(int rubine, int elixier) {
         wallet()->setElixierNum(elixier);
@@ -68,11 +49,7 @@ protected:
         return labels.empty() ? "" : labels.front()->getString();
     }
 
-    RecordingHost host;
-    engine::testing::Harness harness;
-    engine::Layer* screen = nullptr;
     TopPanelDisplay* panel = nullptr;
-    int touchesBelow = 0;
 };
 
 TEST_F(ShopLayerTest, ThePanelsButtonsOpenTheShopOnTheirTabAndANewShopShowsTheElixierTab) {
