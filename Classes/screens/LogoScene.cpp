@@ -9,18 +9,13 @@
 #include "platform/NotificationHelper.h"
 #include "screens/MainMenuScene.h"
 #include "screens/OurADScene.h"
+#include "screens/ScreenScene.h"
 
 using namespace engine;
 
 bool LogoScene::_logoShowed = false;
 
-Scene* LogoScene::createScene() {
-    Scene* scene = Scene::create();
-    if (LogoScene* layer = LogoScene::create()) {
-        scene->addChild(layer, 0, 0);
-    }
-    return scene;
-}
+Scene* LogoScene::createScene() { return createScreenScene(LogoScene::create()); }
 
 LogoScene* LogoScene::create() {
     return createAutoreleased(new LogoScene, [](LogoScene* layer) { return layer->init(); });

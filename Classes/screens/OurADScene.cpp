@@ -14,6 +14,7 @@
 #include "platform/PackageSettings.h"
 #include "screens/LogoScene.h"
 #include "screens/MainMenuScene.h"
+#include "screens/ScreenScene.h"
 
 using namespace engine;
 
@@ -57,13 +58,7 @@ OurADScene* OurADScene::create() {
     return createAutoreleased(new OurADScene, [](OurADScene* layer) { return layer->init(); });
 }
 
-Scene* OurADScene::sceneCreate() {
-    Scene* scene = Scene::create();
-    if (OurADScene* layer = OurADScene::create()) {
-        scene->addChild(layer, 0, 0);
-    }
-    return scene;
-}
+Scene* OurADScene::sceneCreate() { return createScreenScene(OurADScene::create()); }
 
 bool OurADScene::canShowOurAD() {
     return LogoScene::getIsLogoShowed() && Helper::getEnableAD() && !Helper::getIgnoreShowOurAD() &&
