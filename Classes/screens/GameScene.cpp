@@ -42,6 +42,7 @@
 #include "screens/ResultPanel.h"
 #include "screens/ScoreDisplay.h"
 #include "screens/ScreenFlow.h"
+#include "screens/ScreenScene.h"
 #include "screens/ShopLayer.h"
 #include "screens/SoundMenuPanel.h"
 #include "screens/TopPanelDisplay.h"
@@ -95,13 +96,7 @@ struct GameScene::CountDownStep {
     void (GameScene::*next)();
 };
 
-Scene* GameScene::createScene() {
-    Scene* scene = Scene::create();
-    if (GameScene* layer = GameScene::create()) {
-        scene->addChild(layer, 0, 0);
-    }
-    return scene;
-}
+Scene* GameScene::createScene() { return ScreenScene::create(GameScene::create()); }
 
 GameScene* GameScene::create() {
     return createAutoreleased(new GameScene, [](GameScene* layer) { return layer->init(); });

@@ -15,7 +15,7 @@ using namespace engine;
 
 bool LogoScene::_logoShowed = false;
 
-Scene* LogoScene::createScene() { return createScreenScene(LogoScene::create()); }
+Scene* LogoScene::createScene() { return ScreenScene::create(LogoScene::create()); }
 
 LogoScene* LogoScene::create() {
     return createAutoreleased(new LogoScene, [](LogoScene* layer) { return layer->init(); });

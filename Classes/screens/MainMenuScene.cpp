@@ -37,6 +37,7 @@
 #include "screens/OurADScene.h"
 #include "screens/PanelLayout.h"
 #include "screens/PolicyPanel.h"
+#include "screens/ScreenScene.h"
 #include "screens/ShopLayer.h"
 #include "screens/SoundMenuPanel.h"
 #include "screens/TopPanelDisplay.h"
@@ -76,13 +77,7 @@ void scaleRowButtons(Menu* row, float factor) {
 
 } // namespace
 
-Scene* MainMenuScene::createScene() {
-    Scene* scene = Scene::create();
-    if (MainMenuScene* layer = MainMenuScene::create()) {
-        scene->addChild(layer, 0, 0);
-    }
-    return scene;
-}
+Scene* MainMenuScene::createScene() { return ScreenScene::create(MainMenuScene::create()); }
 
 MainMenuScene* MainMenuScene::create() {
     return createAutoreleased(new MainMenuScene, [](MainMenuScene* layer) { return layer->init(); });

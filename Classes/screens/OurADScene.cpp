@@ -58,7 +58,7 @@ OurADScene* OurADScene::create() {
     return createAutoreleased(new OurADScene, [](OurADScene* layer) { return layer->init(); });
 }
 
-Scene* OurADScene::sceneCreate() { return createScreenScene(OurADScene::create()); }
+Scene* OurADScene::sceneCreate() { return ScreenScene::create(OurADScene::create()); }
 
 bool OurADScene::canShowOurAD() {
     return LogoScene::getIsLogoShowed() && Helper::getEnableAD() && !Helper::getIgnoreShowOurAD() &&

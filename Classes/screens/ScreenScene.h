@@ -1,13 +1,16 @@
 #pragma once
 
-#include "engine/scene/Scene.h"
+namespace engine {
+class Node;
+class Scene;
+} // namespace engine
 
-/// An empty scene holding `layer` at z-order 0 and tag 0, where code that needs the current
-/// screen looks for it; a failed layer (null) leaves the scene empty.
-inline engine::Scene* createScreenScene(engine::Node* layer) {
-    engine::Scene* scene = engine::Scene::create();
-    if (layer != nullptr) {
-        scene->addChild(layer, 0, 0);
-    }
-    return scene;
-}
+/// Every scene is an empty scene holding one screen layer at z-order 0 and tag 0, by which
+/// code finds the screen on show.
+class ScreenScene {
+public:
+    static constexpr int kScreenTag = 0;
+
+    /// A new scene holding `screen`; an empty one when `screen` is null (it failed to build).
+    static engine::Scene* create(engine::Node* screen);
+};

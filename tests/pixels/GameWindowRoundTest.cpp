@@ -1,5 +1,6 @@
 #include <SDL.h>
 
+#include "MyUtils/Settings.h"
 #include "engine/scene/Menu.h"
 #include "screens/GameScene.h"
 #include "screens/NotificationShop.h"
@@ -16,8 +17,12 @@ class GameWindowRoundTest : public DesktopWindowTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
+        Settings::setInteger("AgreePolicy", 1);
         openWindowAndLaunch(engine::Size(540, 960));
-        startRoundFromMainMenu([this] { frames(1); });
+        passLogoToMainMenu([this] { frames(1); });
+        MainMenuScene* menu = runningMainMenu();
+        ASSERT_NE(menu, nullptr) << "the launch leads to the main menu";
+        click(menu->getStartMenu());
         frames(150); // the countdown
     }
     void pushMouse(Uint32 type, Vec2 window) {
@@ -46,7 +51,7 @@ protected:
 
 } // namespace
 
-TEST_F(GameWindowRoundTest, PauseContinueLoseAndReplayWithTheMouse) {
+TEST_F(GameWindowRoundTest, StartPauseContinueLoseReplayAndHomeWithTheMouse) {
     ASSERT_TRUE(game()->getGameStart());
     click(game()->getBottomMenu());
     ASSERT_TRUE(game()->getIsPause());
@@ -67,4 +72,11 @@ TEST_F(GameWindowRoundTest, PauseContinueLoseAndReplayWithTheMouse) {
     EXPECT_FALSE(game()->getGameOver());
     EXPECT_EQ(NotificationShop::getInstance()->getElixierNum(), elixier - 1);
     EXPECT_TRUE(countingDown());
+
+    frames(150);
+    game()->showGameOver();
+    frames(30);
+    click(game()->getGameOverMenu()); // home
+    frames(1);
+    EXPECT_NE(runningMainMenu(), nullptr) << "home leads to the main menu";
 }
