@@ -1,12 +1,18 @@
 #include "screens/AppDelegate.h"
 
+#include "MyUtils/Common.h"
+#include "MyUtils/Settings.h"
 #include "engine/app/Director.h"
 #include "engine/app/GLView.h"
 #include "engine/base/Log.h"
 #include "engine/render/TextureCache.h"
 #include "platform/Helper.h"
+#include "platform/NotificationHelper.h"
+#include "screens/GameScene.h"
+#include "screens/LogoScene.h"
 #include "screens/MainMenuScene.h"
 #include "screens/NotificationShop.h"
+#include "screens/OurADScene.h"
 
 using namespace engine;
 
@@ -52,21 +58,61 @@ bool AppDelegate::applicationDidFinishLaunching() {
     }
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0 / 60);
-    director->runWithScene(createFirstScene());
+    director->runWithScene(LogoScene::createScene());
     return true;
 }
 
-// The logo scene, which leads to the main menu, is not built yet: the launch goes straight
-// to the menu.
-Scene* AppDelegate::createFirstScene() { return MainMenuScene::createScene(); }
-
-void AppDelegate::applicationDidEnterBackground() { Director::getInstance()->stopAnimation(); }
+void AppDelegate::applicationDidEnterBackground() {
+    Director* director = Director::getInstance();
+    director->stopAnimation();
+    log("application Did Enter Background");
+    TextureCache* textures = director->getTextureCache();
+    textures->removeUnusedTextures();
+    textures->unbindAllImageAsync();
+    NotificationHelper::notification();
+    // Before the logo has ended there is no stay to measure a house ad against.
+    if (LogoScene::getIsLogoShowed()) {
+        Helper::setEnterBackgroundTime(Common::getNowTimeTotal());
+    }
+    // Leaving through the house ad is no new visit.
+    if (!OurADScene::isShowing()) {
+        Settings::incrementInteger("gameStartTimes");
+    }
+}
 
 void AppDelegate::applicationWillEnterForeground() {
     Director* director = Director::getInstance();
     director->startAnimation();
-    // Refills that fell due while the game was away are credited now.
-    if (director->getNotificationNode()) {
+    log("application Will Enter Foreground 111");
+    // The wallet runs only once the main menu has installed it.
+    if (director->getNotificationNode() != nullptr) {
         NotificationShop::getInstance()->applicationWillEnterForeground();
+    }
+    Common::preloadResourceAsyncShop();
+    NotificationHelper::cancelNotification();
+    if (OurADScene::isShowing()) {
+        // Back from the store page the ad sent the player to: that ad has done its work.
+        OurADScene* houseAd = OurADScene::getInstance();
+        if (houseAd != nullptr && houseAd->getEnterBackgroundByOurAD()) {
+            houseAd->closeOurFullAD();
+        }
+    } else if (OurADScene::canShowOurAD()) {
+        showOurFullADOverScreen();
+    }
+    Helper::setIgnoreShowOurAD(false);
+    log("application Will Enter Foreground 444");
+}
+
+void AppDelegate::showOurFullADOverScreen() {
+    Scene* scene = Director::getInstance()->getRunningScene();
+    Node* screen = scene != nullptr ? scene->getChildByTag(0) : nullptr;
+    if (auto* game = dynamic_cast<GameScene*>(screen)) {
+        if (game->enableShowFullAD()) {
+            game->showOurFullAD();
+        }
+    } else if (auto* menu = dynamic_cast<MainMenuScene*>(screen)) {
+        if (MainMenuScene::enableShowFullAD()) {
+            menu->showOurFullAD();
+        }
     }
 }

@@ -3,7 +3,6 @@
 #include <functional>
 
 #include "BubbleManager.h"
-#include "GamePerferences.h"
 #include "MyUtils/BestScore.h"
 #include "MyUtils/Common.h"
 #include "MyUtils/FireTVController.h"
@@ -37,6 +36,7 @@
 #include "screens/ElixierEmptyTip.h"
 #include "screens/GameCommonLayer.h"
 #include "screens/NotificationShop.h"
+#include "screens/OurADScene.h"
 #include "screens/PanelLayout.h"
 #include "screens/PausePanel.h"
 #include "screens/ResultPanel.h"
@@ -60,12 +60,11 @@ constexpr int kBottomMenuZ = 2;
 constexpr int kPanelZ = 11;
 constexpr int kCountDownZ = 20;
 constexpr int kElixierTipZ = 20;
-constexpr int kHouseAdZ = 100;
 constexpr int kControllerZ = 1000;
 const char* const kCountDownName = "coundDown";
 const char* const kPauseLayerName = "PauseLayer";
 const char* const kElixierTipName = "ElixierTipLayer";
-const char* const kHouseAdName = "ourADLayer";
+const char* const kSoundPanelName = "SoundPanelLayer";
 const char* const kTimeBarPicture = "countDown/changtiao_red.png";
 const Color3B kTimeBarOrange(255, 150, 30);
 const Color3B kTimeBarRed(236, 40, 56);
@@ -125,9 +124,6 @@ bool GameScene::init() {
     }
     if (Helper::getIsHorizontallyScreen()) {
         setScale(Helper::getHorizontallyScale());
-        // The menu worked the landscape geometry out already; a round begun without it (as in
-        // tests) needs it too, and the same layer scale gives the same values.
-        GamePerferences::resetPreferencesToHorizontalScreen(this);
     }
     GoogleAnalyticsHelper::dispatchScreenEvent(GoogleAnalyticsHelper::kGameScreen);
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile("bubbles/balls.plist");
@@ -477,13 +473,14 @@ void GameScene::resumeGame() {
     ADHelper::showAdBanner(setting(PackageSettings::kBannerUnitGameScreen).c_str());
 }
 
-void GameScene::showOurFullAD(Node* houseAd) {
+void GameScene::showOurFullAD() {
     log("Game Scene show our full ad 111");
     removeChildByName(kCountDownName);
+    OurADScene* houseAd = OurADScene::create();
     if (houseAd == nullptr) {
         return;
     }
-    addChild(houseAd, kHouseAdZ, kHouseAdName);
+    addChild(houseAd, OurADScene::kZOrder, OurADScene::kName);
     pauseGame();
     _isShowingOurAD = true;
     log("Game Scene show our full ad 222");
@@ -520,8 +517,8 @@ void GameScene::delayKeyBackClicked() {
 }
 
 void GameScene::keyBackClicked(float) {
-    if (getChildByName(kHouseAdName) != nullptr) {
-        removeChildByName(kHouseAdName);
+    if (getChildByName(OurADScene::kName) != nullptr) {
+        removeChildByName(OurADScene::kName);
         removeOurFullAD(0);
     } else if (auto* shop = dynamic_cast<ClosablePanel*>(getChildByName(ShopLayer::kName))) {
         shop->closedBtnClicked();

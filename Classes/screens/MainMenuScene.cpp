@@ -34,6 +34,7 @@
 #include "screens/MenuBlockFit.h"
 #include "screens/NodeEvents.h"
 #include "screens/NotificationShop.h"
+#include "screens/OurADScene.h"
 #include "screens/PanelLayout.h"
 #include "screens/PolicyPanel.h"
 #include "screens/ScreenScene.h"
@@ -48,8 +49,6 @@ namespace {
 constexpr const char* kLogo = "titleScreen/bubble_zarvo_logo.png";
 constexpr const char* kStartPicture = "titleScreen/start_button.png";
 constexpr const char* kStartPressedPicture = "titleScreen/start_button_pressed.png";
-constexpr const char* kHouseAdName = "ourADLayer";
-constexpr int kHouseAdZ = 100;
 constexpr int kControllerZ = 100;
 constexpr int kTopPanelZ = 10;
 constexpr int kCreditsZ = 10;
@@ -413,8 +412,8 @@ void MainMenuScene::delayKeyBackClicked() {
 }
 
 void MainMenuScene::keyBackClicked(float) {
-    if (getChildByName(kHouseAdName) != nullptr) {
-        removeChildByName(kHouseAdName);
+    if (getChildByName(OurADScene::kName) != nullptr) {
+        removeChildByName(OurADScene::kName);
         removeOurFullAD(0);
         return;
     }
@@ -447,8 +446,10 @@ void MainMenuScene::shopOpened() { ADHelper::removeAdBanner(); }
 
 void MainMenuScene::shopClosed() { ADHelper::showAdBanner(bannerUnit().c_str()); }
 
-void MainMenuScene::showOurFullAD(Node* houseAd) {
-    addChild(houseAd, kHouseAdZ, kHouseAdName);
+void MainMenuScene::showOurFullAD() {
+    if (OurADScene* houseAd = OurADScene::create()) {
+        addChild(houseAd, OurADScene::kZOrder, OurADScene::kName);
+    }
     ADHelper::removeAdBanner();
 }
 

@@ -57,8 +57,8 @@ public:
 
     void shopOpened();
     void shopClosed();
-    /// Puts `houseAd` over the menu as "ourADLayer"; the banner goes while it is up.
-    void showOurFullAD(engine::Node* houseAd);
+    /// Puts a house ad over the menu as "ourADLayer"; the banner goes while it is up.
+    void showOurFullAD();
     /// The menu always lets a house ad cover it.
     static bool enableShowFullAD() { return true; }
     /// The house ad announced its end; the banner comes back a moment later.

@@ -26,7 +26,7 @@ protected:
         Common::setRandomSeed(7);
         Helper::setIsFireTV(true);
         ASSERT_TRUE(app.launch());
-        startRoundFromMainMenu([this] { harness.step(0); });
+        startRoundFromMainMenu([this] { harness.step(); });
         harness.advance(2.5f);
         ASSERT_TRUE(game()->getGameStart());
         ASSERT_NE(game()->getController(), nullptr);

@@ -11,7 +11,6 @@
 #include "engine/app/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/render/TextureCache.h"
-#include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
 #include "engine/testing/Harness.h"
@@ -238,11 +237,10 @@ TEST(MainMenuShortScreenTest, OnAFourByThreeScreenTheButtonsStackUnderASmallerLo
 }
 
 TEST_F(MainMenuTest, TheBackKeyClosesTheTopmostPanelItKnowsOrEndsTheGame) {
-    auto houseAd = [] { return engine::Layer::create(); };
     {
         SCOPED_TRACE("house ad: removed, the banner back");
         MainMenuScene* menu = openMenu();
-        menu->showOurFullAD(houseAd());
+        menu->showOurFullAD();
         EXPECT_EQ(host.count("removeADBanner"), 1u);
         host.clear();
         pressBack();
@@ -254,7 +252,7 @@ TEST_F(MainMenuTest, TheBackKeyClosesTheTopmostPanelItKnowsOrEndsTheGame) {
         SCOPED_TRACE("house ad over the shop: removed, the banner stays away");
         MainMenuScene* menu = openMenu();
         ShopLayer::openOn(menu, nullptr, true);
-        menu->showOurFullAD(houseAd());
+        menu->showOurFullAD();
         host.clear();
         pressBack();
         EXPECT_EQ(menu->getChildByName("ourADLayer"), nullptr);

@@ -23,7 +23,7 @@ protected:
     void SetUp() override {
         Helper::setIsFireTV(true);
         ASSERT_TRUE(app.launch());
-        harness.step(0);
+        passLogoToMainMenu([this] { harness.step(); });
         menu = runningMainMenu();
         ASSERT_NE(menu, nullptr);
         ASSERT_NE(menu->getController(), nullptr);

@@ -13,6 +13,7 @@
 #include "platform/Helper.h"
 #include "screens/AppDelegate.h"
 #include "screens/GameScene.h"
+#include "tests/support/MenuStart.h"
 
 using engine::Rect;
 using engine::Size;
@@ -45,6 +46,8 @@ protected:
         Helper::setIsFireTV(GetParam().tv);
         ASSERT_TRUE(_app.launch());
         _harness.step(0);
+        startRoundFromMainMenu([this] { _harness.step(); });
+        ASSERT_NE(game(), nullptr);
         _harness.advance(2.5f); // the countdown
         ASSERT_TRUE(game()->getGameStart());
     }

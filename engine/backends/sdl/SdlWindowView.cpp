@@ -7,6 +7,7 @@
 #include "engine/app/Application.h"
 #include "engine/app/Director.h"
 #include "engine/backends/sdl/SdlInputMap.h"
+#include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 
 namespace engine {
@@ -64,10 +65,29 @@ void SdlWindowView::swapBuffers() {
 }
 
 void SdlWindowView::pollEvents() {
+    noticeSystemSleep();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         handleEvent(event);
     }
+}
+
+void SdlWindowView::noticeSystemSleep() {
+    const std::int64_t now = Clock::nowEpochSeconds();
+    const std::int64_t lastPoll = _lastPollWallSeconds;
+    _lastPollWallSeconds = now;
+    Application* application = Application::getInstance();
+    // Asleep while minimised is still away: the restore brings the game back.
+    if (lastPoll == 0 || now - lastPoll <= kSleepGapSeconds || _minimized || application == nullptr) {
+        return;
+    }
+    logMessage(LogLevel::Info, LogCategory::Engine, "the system slept: the game was away");
+    {
+        // It left when the last frame was shown.
+        Clock::Pin asleep(lastPoll);
+        application->enterBackground();
+    }
+    application->enterForeground();
 }
 
 void SdlWindowView::handleEvent(const SDL_Event& event) {

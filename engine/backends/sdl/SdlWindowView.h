@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -16,8 +17,8 @@ namespace engine {
 
 /// The desktop window: an SDL window with its OpenGL ES 2 context and renderer, input turned
 /// into the engine's (mouse as touch 0, keys as the platform's key codes, game controllers as
-/// Controller codes), minimise and restore as background and foreground of the application.
-/// Main thread only.
+/// Controller codes), minimise and restore as background and foreground of the application,
+/// and so is a system sleep. Losing the focus is neither. Main thread only.
 class SdlWindowView : public GLView {
 public:
     /// Opens a window of `windowSize` (SDL window units; fullscreen on the desktop's size when
@@ -32,8 +33,12 @@ public:
 
     /// Shows the frame, then holds the loop to the director's frame interval.
     void swapBuffers() override;
-    /// Handles every pending SDL event.
+    /// Handles every pending SDL event, after a system sleep since the last call has been
+    /// reported as a background and a return.
     void pollEvents() override;
+    /// A gap of more wall-clock seconds than this between two polls is a sleep: the frames and
+    /// the monotonic clock that paces them stand still while the machine sleeps.
+    static constexpr std::int64_t kSleepGapSeconds = 5;
     /// True once the user asked to close the window.
     bool windowShouldClose() const override { return _closeRequested; }
     /// Seconds between the last two shown frames.
@@ -55,6 +60,7 @@ private:
     /// True when `key` is one of the window's own keys (full screen) and was acted on.
     bool handleWindowKey(const SDL_KeyboardEvent& key);
     void handleWindow(const SDL_WindowEvent& window);
+    void noticeSystemSleep();
     /// A mouse position (window units, y down) in frame pixels (y down).
     Vec2 toFramePixels(int x, int y) const;
 
@@ -67,6 +73,7 @@ private:
     bool _keyboardAsRemote = false;
     bool _mouseDown = false;
     bool _minimized = false;
+    std::int64_t _lastPollWallSeconds = 0;
     bool _closeRequested = false;
 };
 

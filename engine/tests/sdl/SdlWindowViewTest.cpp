@@ -8,6 +8,7 @@
 #include "engine/backends/sdl/SdlInputMap.h"
 #include "engine/backends/sdl/SdlWindowView.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/Clock.h"
 #include "engine/events/Controller.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
@@ -25,10 +26,18 @@ namespace {
 class LifecycleApplication : public Application {
 public:
     bool applicationDidFinishLaunching() override { return true; }
-    void applicationDidEnterBackground() override { ++backgrounds; }
-    void applicationWillEnterForeground() override { ++foregrounds; }
+    void applicationDidEnterBackground() override {
+        ++backgrounds;
+        leftAt = Clock::nowEpochSeconds();
+    }
+    void applicationWillEnterForeground() override {
+        ++foregrounds;
+        backAt = Clock::nowEpochSeconds();
+    }
     int backgrounds = 0;
     int foregrounds = 0;
+    std::int64_t leftAt = 0;
+    std::int64_t backAt = 0;
 };
 
 struct TouchRecord {
@@ -208,6 +217,40 @@ TEST_F(SdlWindowViewTest, MinimiseSendsTheGameToTheBackgroundAndRestoreBringsItB
     _view->pollEvents();
     EXPECT_EQ(application.backgrounds, 1);
     EXPECT_EQ(application.foregrounds, 1);
+}
+
+TEST_F(SdlWindowViewTest, ASleepBetweenTwoPollsIsABackgroundAndAReturnWhileLosingTheFocusIsNeither) {
+    std::int64_t wall = 2'000'000'000;
+    Clock::setSource([&wall] { return wall; });
+    _view->pollEvents(); // the last frame on the system clock, before the application starts
+    LifecycleApplication application;
+    _view->pollEvents();
+    wall += SdlWindowView::kSleepGapSeconds; // a slow frame, no sleep
+    pushWindow(SDL_WINDOWEVENT_FOCUS_LOST);
+    pushWindow(SDL_WINDOWEVENT_FOCUS_GAINED);
+    _view->pollEvents();
+    EXPECT_EQ(application.backgrounds, 0);
+
+    const std::int64_t lastFrame = wall;
+    wall += 45 * 60; // the lid was shut; the monotonic clock stood still
+    _view->pollEvents();
+    _view->pollEvents();
+    EXPECT_EQ(application.backgrounds, 1);
+    EXPECT_EQ(application.foregrounds, 1);
+    EXPECT_EQ(application.leftAt, lastFrame) << "it left with the last frame";
+    EXPECT_EQ(application.backAt, wall);
+
+    // Asleep while minimised: only the restore brings it back.
+    pushWindow(SDL_WINDOWEVENT_MINIMIZED);
+    _view->pollEvents();
+    wall += 3600;
+    _view->pollEvents();
+    EXPECT_EQ(application.backgrounds, 2);
+    EXPECT_EQ(application.foregrounds, 1);
+    pushWindow(SDL_WINDOWEVENT_RESTORED);
+    _view->pollEvents();
+    EXPECT_EQ(application.foregrounds, 2);
+    Clock::setSource({});
 }
 
 TEST_F(SdlWindowViewTest, GameControllerInputArrivesAsControllerCodes) {
