@@ -271,12 +271,14 @@ void DesktopHost::deliverDueReminders() {
 
 void DesktopHost::sharedTwitter(const std::string& text, const std::string& picturePath, const std::string& link) {
     if (!picturePath.empty()) {
-        saveImageToSDCard(picturePath);
+        keepInPicturesFolder(picturePath);
     }
     openUrl(std::string(kShareAddress) + "?text=" + percentEncoded(text) + "&url=" + percentEncoded(link));
 }
 
-void DesktopHost::saveImageToSDCard(const std::string& path) {
+void DesktopHost::saveImageToSDCard(const std::string&) {}
+
+void DesktopHost::keepInPicturesFolder(const std::string& path) {
     namespace fs = std::filesystem;
     std::error_code error;
     const fs::path folder = picturesFolder();

@@ -90,6 +90,8 @@ public:
     void setNotifyTime(std::int64_t first, std::int64_t second, std::int64_t third, std::int64_t fourth) override;
 
     void sharedTwitter(const std::string& text, const std::string& picturePath, const std::string& link) override;
+    /// The share picture stays in the data folder, where the game wrote it: only sharing
+    /// keeps a copy among the user's pictures, not every fresh rendering of it.
     void saveImageToSDCard(const std::string& path) override;
 
 private:
@@ -101,6 +103,7 @@ private:
     void appendAnalytics(const std::string& fields);
     void answerLater(const std::string& key, std::function<void()> answer);
     std::string picturesFolder() const;
+    void keepInPicturesFolder(const std::string& path);
     /// Reports the purchase to the game later, then marks it handed over.
     void handOverLater(std::int64_t purchase, const std::string& product);
 

@@ -316,6 +316,9 @@ TEST_F(DesktopHostTest, SharingOpensTheWebSharePageAndKeepsThePicture) {
     DesktopHost& host = recordingHost(settings);
     std::ofstream(writable() / "gameResult.png") << "picture bytes";
 
+    host.saveImageToSDCard((writable() / "gameResult.png").string()); // a fresh rendering: nothing kept yet
+    EXPECT_FALSE(fs::exists(pictures));
+
     host.sharedTwitter("I scored 10 & more!", (writable() / "gameResult.png").string(), "https://tuvikbubble.example/");
     EXPECT_EQ(started, (std::vector<std::vector<std::string>>{
                            {"xdg-open", "https://twitter.com/intent/tweet?text=I%20scored%2010%20%26%20more%21&url="
