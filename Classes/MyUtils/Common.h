@@ -48,13 +48,25 @@ public:
     /// Remembers now as the local time of the last elixier earned by sharing.
     static void saveGetElixierBySharedTwitterTime();
 
+    /// Renders the share picture of `score` (-1: the best score) into the writable folder's
+    /// "gameResult.png" and hands it to the host; does nothing when the file shows that score
+    /// already, or (with one log line) when the renderer draws no pixels.
+    static void saveBestScoreImage(int score);
+    /// Where the share picture is kept.
+    static std::string getShareImagePath();
+
     /// Loads the title screen's big pictures into the texture cache in the background.
     static void preloadResourceAsyncMain();
     /// Loads the shop's pictures and its font picture into the texture cache in the background.
     static void preloadResourceAsyncShop();
+    /// Loads the countdown's digits into the texture cache in the background, so that the
+    /// countdown of the next round, or after a pause, decodes nothing while it runs.
+    static void preloadResourceAsyncCountDown();
 
 private:
     static void preloadAsync(std::initializer_list<std::string> pictures);
 
     static bool isSetRandSeed;
+    /// The score the share picture on disk shows; -1 while there is none.
+    static int _savedShareScore;
 };

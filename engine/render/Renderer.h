@@ -79,6 +79,9 @@ public:
     virtual Image readRenderTarget(Texture2D* target) = 0;
     /// The pixels of the frame as drawn so far, rows from the top, premultiplied.
     virtual Image readFrame() = 0;
+    /// False for a renderer whose read-backs hold no drawing, so that nobody saves them as
+    /// pictures.
+    virtual bool drawsPixels() const { return true; }
 };
 
 } // namespace engine

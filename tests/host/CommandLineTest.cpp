@@ -6,8 +6,9 @@ using desktop::parseCommandLine;
 
 TEST(CommandLineTest, ReadsEveryOption) {
     auto result =
-        parseCommandLine({"--lang", "pt_BR", "--tv", "--window", "1280x720", "--data-dir", "/tmp/d", "--seed", "42",
-                          "--headless", "--frames", "120", "--screenshot", "out.png", "--stats", "--fullscreen"});
+        parseCommandLine({"--lang",  "pt_BR",        "--tv",       "--window", "1280x720",    "--data-dir",   "/tmp/d",
+                          "--seed",  "42",           "--headless", "--frames", "120",         "--screenshot", "out.png",
+                          "--stats", "--fullscreen", "--store",    "cancel",   "--frame-log", "frames.txt"});
     ASSERT_EQ(result.error, "");
     const auto& o = result.options;
     EXPECT_EQ(o.language, "pt_BR");
@@ -18,6 +19,22 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_EQ(o.seed, 42u);
     EXPECT_EQ(o.frames, 120);
     EXPECT_EQ(o.screenshot, "out.png");
+    EXPECT_EQ(o.storeAnswer, desktop::DesktopHost::StoreAnswer::Cancel);
+    EXPECT_EQ(parseCommandLine({"--store", "fail"}).options.storeAnswer, desktop::DesktopHost::StoreAnswer::Fail);
+    EXPECT_EQ(parseCommandLine({}).options.storeAnswer, desktop::DesktopHost::StoreAnswer::Buy);
+    EXPECT_EQ(o.frameLog, "frames.txt");
+}
+
+TEST(CommandLineTest, AReplayRunsHeadlessAndAWindowShowsItsLastFrameWhenItsLengthIsKnown) {
+    auto replay = parseCommandLine({"--replay", "bug.session", "--screenshot", "end.png"});
+    ASSERT_EQ(replay.error, "");
+    EXPECT_TRUE(replay.options.headless);
+    EXPECT_EQ(replay.options.replay, "bug.session");
+
+    auto window = parseCommandLine({"--record", "s.session", "--frames", "600", "--screenshot", "end.png"});
+    ASSERT_EQ(window.error, "");
+    EXPECT_FALSE(window.options.headless);
+    EXPECT_EQ(window.options.record, "s.session");
 }
 
 TEST(CommandLineTest, RefusesWhatItCannotRead) {
@@ -25,11 +42,15 @@ TEST(CommandLineTest, RefusesWhatItCannotRead) {
         {{"--bogus"}, "unknown option '--bogus'"},
         {{"--frames"}, "option --frames needs a value"},
         {{"--frames", "ten"}, "bad value 'ten' for --frames"},
-        {{"--frames", "0"}, "bad value '0' for --frames"},
+        {{"--frames", "-1"}, "bad value '-1' for --frames"},
         {{"--window", "800"}, "bad value '800' for --window"},
         {{"--window", "10x10"}, "bad value '10x10' for --window"},
         {{"--seed", "-3"}, "bad value '-3' for --seed"},
-        {{"--screenshot", "a.png"}, "--screenshot needs --headless"},
+        {{"--store", "maybe"}, "bad value 'maybe' for --store"},
+        {{"--screenshot", "a.png"}, "--screenshot needs --headless, --replay or --frames"},
+        {{"--record", "a.txt", "--replay", "b.txt"}, "--record and --replay do not go together"},
+        {{"--replay"}, "option --replay needs a value"},
+        {{"--record", "a.txt", "--headless"}, "--record needs a window"},
     };
     for (const auto& [arguments, error] : cases) {
         EXPECT_EQ(parseCommandLine(arguments).error, error);
@@ -53,4 +74,11 @@ TEST(CommandLineTest, ATvWindowIsLandscapeUnlessASizeIsGiven) {
         EXPECT_EQ(options.windowWidth, c.width) << c.arguments.size();
         EXPECT_EQ(options.windowHeight, c.height) << c.arguments.size();
     }
+}
+
+TEST(CommandLineTest, FramesZeroMeansUntilClosedAndNoneGivenIsLeftToTheRun) {
+    auto zero = parseCommandLine({"--frames", "0"});
+    ASSERT_EQ(zero.error, "");
+    EXPECT_EQ(zero.options.frames, 0);
+    EXPECT_FALSE(parseCommandLine({}).options.frames.has_value());
 }

@@ -12,6 +12,7 @@
 #include "engine/testing/Harness.h"
 #include "engine/testing/TmpfsMount.h"
 #include "host/desktop/DesktopHost.h"
+#include "host/desktop/SandboxStore.h"
 #include "screens/IAPHelper.h"
 #include "screens/NotificationShop.h"
 #include "tests/support/GameTest.h"
@@ -136,6 +137,63 @@ TEST_F(DesktopHostTest, ASandboxPurchaseIsCreditedLater) {
     EXPECT_EQ(NotificationShop::getInstance()->getRubineNum(), 0);
     harness.advance(1.0f);
     EXPECT_EQ(NotificationShop::getInstance()->getRubineNum(), 450);
+}
+
+TEST_F(DesktopHostTest, AdRemovalStaysBoughtAfterARestartAndIsNotSoldAgain) {
+    recordingHost().purchase("7");
+    harness.advance(1.0f);
+    EXPECT_EQ(Settings::getInteger("NoADByStore"), 1);
+
+    // The next run of the program: the store answers from its book, without a new sale.
+    DesktopHost& restarted = recordingHost();
+    EXPECT_TRUE(desktop::SandboxStore(writable() / "store.sqlite").owns("7"));
+    restarted.purchase("7");
+    harness.advance(1.0f);
+    EXPECT_TRUE(harness.log().contains("product 7 is already owned"));
+    EXPECT_EQ(harness.log().count("buying product 7"), 1u);
+    EXPECT_EQ(harness.log().count("debug 7 success"), 2u);
+}
+
+TEST_F(DesktopHostTest, APackIsHandedOverOnceEvenWhenTheGameStoppedBeforeItArrived) {
+    auto* wallet = NotificationShop::getInstance();
+    recordingHost().purchase("3");
+    recordingHost(); // the program ends before the store's answer came
+    harness.advance(1.0f);
+    EXPECT_EQ(wallet->getRubineNum(), 0);
+
+    // At the next start the store hands the purchase over, once, however often prices are asked.
+    DesktopHost& restarted = recordingHost();
+    restarted.queryPrice();
+    restarted.queryPrice();
+    harness.advance(1.0f);
+    EXPECT_EQ(wallet->getRubineNum(), 400);
+    recordingHost().queryPrice();
+    harness.advance(1.0f);
+    EXPECT_EQ(wallet->getRubineNum(), 400);
+    EXPECT_TRUE(desktop::SandboxStore(writable() / "store.sqlite").pending().empty());
+}
+
+TEST_F(DesktopHostTest, TheStoreCanFailOrBeCancelledAndSellsNothingUnknown) {
+    const struct {
+        DesktopHost::StoreAnswer answer;
+        const char* product;
+        const char* logged;
+    } cases[] = {
+        {DesktopHost::StoreAnswer::Fail, "2", "purchase of product 2 failed, as --store fail asks"},
+        {DesktopHost::StoreAnswer::Cancel, "7", "purchase of product 7 was cancelled, as --store cancel asks"},
+        {DesktopHost::StoreAnswer::Buy, "8", "there is no product 8"},
+    };
+    for (const auto& c : cases) {
+        DesktopHost::Settings settings;
+        settings.storeAnswer = c.answer;
+        recordingHost(settings).purchase(c.product);
+        harness.advance(1.0f);
+        EXPECT_TRUE(harness.log().contains(c.logged)) << c.logged;
+        EXPECT_FALSE(desktop::SandboxStore(writable() / "store.sqlite").owns(c.product)) << c.product;
+    }
+    EXPECT_EQ(NotificationShop::getInstance()->getRubineNum(), 0);
+    EXPECT_EQ(Settings::getInteger("NoADByStore"), 0);
+    EXPECT_FALSE(harness.log().contains("success"));
 }
 
 TEST_F(DesktopHostTest, SigningInIsAnsweredOnTheMainThread) {
