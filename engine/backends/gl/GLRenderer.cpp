@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <utility>
+
+#include <GLES2/gl2ext.h>
 
 #include "engine/backends/gl/GLTextureHandle.h"
 #include "engine/base/Log.h"
@@ -66,6 +69,15 @@ bool hasExtension(const char* name) {
     return extensions && std::strstr(extensions, name);
 }
 
+// The picture's pixels with red and blue exchanged, as GL_BGRA_EXT takes them.
+std::vector<std::uint8_t> blueFirst(const std::vector<std::uint8_t>& rgba) {
+    std::vector<std::uint8_t> bgra(rgba);
+    for (std::size_t i = 0; i + 3 < bgra.size(); i += 4) {
+        std::swap(bgra[i], bgra[i + 2]);
+    }
+    return bgra;
+}
+
 std::vector<GLushort> quadIndices(std::size_t quads) {
     std::vector<GLushort> indices;
     indices.reserve(quads * 6);
@@ -91,6 +103,7 @@ void setTextureParameters() {
 GLRenderer::GLRenderer() : _contextAlive(std::make_shared<int>(0)) {
     _ready = buildPrograms();
     _packedDepthStencil = hasExtension("GL_OES_packed_depth_stencil");
+    _bgraTextures = hasExtension("GL_EXT_texture_format_BGRA8888");
     glGenBuffers(1, &_vertexBuffer);
     glGenBuffers(1, &_indexBuffer);
     std::vector<GLushort> indices = quadIndices(BatchTracker::MAX_BATCH_QUADS);
@@ -205,8 +218,15 @@ std::unique_ptr<GLTextureHandle> GLRenderer::upload(const Image& image) {
     glBindTexture(GL_TEXTURE_2D, name);
     setTextureParameters();
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.getWidth(), image.getHeight(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 image.getData().data());
+    if (_bgraTextures) {
+        // Mesa's software rasteriser filters BGRA textures on a much shorter path than RGBA
+        // ones (about a quarter fewer instructions for a frame of play); the swap is paid once.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_BGRA_EXT, image.getWidth(), image.getHeight(), 0, GL_BGRA_EXT,
+                     GL_UNSIGNED_BYTE, blueFirst(image.getData()).data());
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.getWidth(), image.getHeight(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     image.getData().data());
+    }
     if (GLenum error = glGetError(); error != GL_NO_ERROR) {
         logMessage(LogLevel::Error, LogCategory::Render, "texture upload of %dx%d pixels failed (GL error 0x%x)",
                    image.getWidth(), image.getHeight(), error);

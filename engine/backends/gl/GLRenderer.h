@@ -76,6 +76,7 @@ private:
     GLuint _indexBuffer = 0;
     GLuint _whiteTexture = 0;
     bool _packedDepthStencil = false;
+    bool _bgraTextures = false; // pictures uploaded blue first (GL_EXT_texture_format_BGRA8888)
     std::set<GLenum> _reportedGLErrors;
 
     std::vector<QuadVertex> _vertices;

@@ -84,6 +84,25 @@ TEST_F(GLRendererTest, CountsBatchesExactlyAsTheNullRendererDoes) {
     EXPECT_EQ(counted.textureSwitches, gl.textureSwitches);
 }
 
+TEST_F(GLRendererTest, EveryChannelOfAPictureKeepsItsPlaceOnTheWayToTheScreen) {
+    // Channels all different, opaque and half covered, so an exchange of any two shows.
+    struct Case {
+        Color4B picture;
+        Color4B overBlack;
+    };
+    const Case cases[] = {
+        {Color4B(200, 120, 40, 255), Color4B(200, 120, 40, 255)},
+        {Color4B(60, 180, 220, 128), Color4B(30, 90, 110, 255)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picture.a);
+        beginFrame(Color4F::BLACK);
+        fill(Rect(8, 8, 16, 16), Color4B::WHITE, Texture2D::createWithImage(Image(8, 8, c.picture)));
+        Image frame = endFrame();
+        EXPECT_TRUE(regionIs(frame, Rect(8, 8, 16, 16), c.overBlack));
+    }
+}
+
 TEST_F(GLRendererTest, VisibleRectangleOfTheDesignFillsTheFrame) {
     // Half the design area shown on the whole frame: its right half lands on the left half.
     renderer().setClearColor(Color4F::BLACK);
