@@ -45,7 +45,9 @@ bool ScoreDisplay::initWithPoints(int points, bool rubine) {
     if (!Node::init()) {
         return false;
     }
-    if (Label* text = Label::createWithBMFont("fonts/button_white.fnt", "+" + std::to_string(points))) {
+    // Appended: "+" + std::to_string(...) makes GCC 12 warn falsely (-Wrestrict) in Release.
+    if (Label* text =
+            Label::createWithBMFont("fonts/button_white.fnt", std::string("+").append(std::to_string(points)))) {
         text->setScale(0.1f);
         addChild(text);
         text->runAction(springAndRise(kTextDelay, 1.0f));
