@@ -45,7 +45,7 @@ bool ScoreDisplay::initWithPoints(int points, bool rubine) {
     if (!Node::init()) {
         return false;
     }
-    // Appended rather than "+" + number: GCC 12 warns falsely (-Wrestrict) about the latter.
+    // Appended: "+" + std::to_string(...) makes GCC 12 warn falsely (-Wrestrict) in Release.
     if (Label* text =
             Label::createWithBMFont("fonts/button_white.fnt", std::string("+").append(std::to_string(points)))) {
         text->setScale(0.1f);

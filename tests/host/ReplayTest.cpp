@@ -44,18 +44,27 @@ std::string readFile(const std::filesystem::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// A round of taps across the screen, one every 15 frames once the countdown is over, each
-// held for four frames: shots into the field, and whatever a menu or panel there may be.
+void tap(std::string& text, int frame, engine::Vec2 at) {
+    text += SessionScript::inputLine(frame, {ViewInput::Kind::TouchBegin, 0, at, engine::KeyCode::KEY_NONE});
+    text += SessionScript::inputLine(frame + 3, {ViewInput::Kind::TouchEnd, 0, at, engine::KeyCode::KEY_NONE});
+}
+
+// A round as a first start on a 540 x 960 window plays it: the house ad closed, the privacy
+// consent given, Play pressed, then shots fanned across the field. Without inputs the house
+// ad stays up.
 std::string aRound(bool withInputs) {
     SessionScript script;
     script.seed = 7;
     script.clockStart = 1766570000;
-    script.frames = 480;
+    script.frames = 960;
     std::string text = script.headerText();
-    for (int frame = 180, i = 0; withInputs && frame + 4 < script.frames; frame += 15, ++i) {
-        const engine::Vec2 at(40.0f + static_cast<float>(i * 97 % 460), 150.0f + static_cast<float>(i * 131 % 700));
-        text += SessionScript::inputLine(frame, {ViewInput::Kind::TouchBegin, 0, at, engine::KeyCode::KEY_NONE});
-        text += SessionScript::inputLine(frame + 4, {ViewInput::Kind::TouchEnd, 0, at, engine::KeyCode::KEY_NONE});
+    if (withInputs) {
+        tap(text, 200, {43, 875});  // the house ad's close button
+        tap(text, 300, {270, 547}); // OK on the privacy consent
+        tap(text, 400, {270, 537}); // Play
+        for (int frame = 620, i = 0; frame < 900; frame += 30, ++i) {
+            tap(text, frame, {60.0f + static_cast<float>(i * 47), 200.0f + static_cast<float>(i % 3 * 90)});
+        }
     }
     return text + SessionScript::endLine(script.frames);
 }
@@ -81,7 +90,7 @@ TEST(ReplayTest, ARecordedRoundReplayedTwiceGivesTheSamePictureByteForByte) {
     const std::string untouched = replay(idle, "untouched.png");
     ASSERT_FALSE(first.empty());
     EXPECT_TRUE(first == second) << "two replays of one session drew different last frames";
-    // The taps were played: without them the round ends elsewhere.
+    // The taps were played: without them the game never leaves the house ad.
     EXPECT_FALSE(first == untouched);
 }
 
