@@ -6,6 +6,7 @@
 #include "MyUtils/VisibleRect.h"
 #include "engine/app/Director.h"
 #include "engine/app/GLView.h"
+#include "engine/base/Log.h"
 #include "platform/Helper.h"
 
 using namespace engine;
@@ -42,6 +43,11 @@ constexpr float kRowPitchRatio = 0.85f;
 // Rows left empty above the launcher at the start, and the fewest rows a game starts with.
 constexpr int kEmptyRowsAtStart = 9;
 constexpr int kFewestStartRows = 5;
+// A round needs its starting rows and room for six more, as the shortest screen the layout
+// supports (3:4) holds; a shorter field gets smaller bubbles instead of fewer rows.
+constexpr int kFewestTotalLines = kFewestStartRows + 6;
+// Even a field with no room at all keeps bubbles that can be drawn and hit.
+constexpr float kSmallestRowPitch = 8;
 
 float showAllScaleFor(float designHeight) {
     GLView* view = Director::getInstance()->getOpenGLView();
@@ -95,12 +101,30 @@ void GamePerferences::resetPreferencesToHorizontalScreen(Node* layer) {
 void GamePerferences::computeFromArea() {
     _bubblePosWidth = (_gameAreaRight - _gameAreaLeft) / kSlotsPerRow;
     _bubblePosHeight = _bubblePosWidth * kRowPitchRatio;
+    const float rowRoom = _gameAreaTop - _gameAreaDown - kRowRoomReserve;
+    _bubbleTotalLines = _bubblePosHeight > 0 ? static_cast<int>(rowRoom / _bubblePosHeight) : 0;
+    // On a landscape device the portrait pass only precedes the column's own.
+    const bool provisional = Helper::getIsHorizontallyScreen() && !_isResetToHorizontalScreen;
+    if (_bubbleTotalLines < kFewestTotalLines && !provisional) {
+        shrinkToFit(rowRoom);
+    }
     _bubbleShowRadius = _bubblePosWidth / 2;
     _bubbleCollideRadius = _bubblePosWidth / 2 - 2;
     _shakeDistance = _bubbleShowRadius;
     _shakeCollideRadius = _bubbleShowRadius * 0.9f + 2;
-    _bubbleTotalLines = static_cast<int>((_gameAreaTop - _gameAreaDown - kRowRoomReserve) / _bubblePosHeight);
     _bubbleInitLines = std::max(_bubbleTotalLines - kEmptyRowsAtStart, kFewestStartRows);
+}
+
+void GamePerferences::shrinkToFit(float rowRoom) {
+    log("error : field of %.0f points holds %d rows, fewer than the %d a round needs: bubbles shrunk to fit", rowRoom,
+        std::max(_bubbleTotalLines, 0), kFewestTotalLines);
+    _bubbleTotalLines = kFewestTotalLines;
+    _bubblePosHeight = std::max(rowRoom / kFewestTotalLines, kSmallestRowPitch);
+    _bubblePosWidth = _bubblePosHeight / kRowPitchRatio;
+    // The narrower honeycomb hangs in the middle of the area it was given.
+    const float middle = (_gameAreaLeft + _gameAreaRight) / 2;
+    _gameAreaLeft = middle - _bubblePosWidth * kSlotsPerRow / 2;
+    _gameAreaRight = middle + _bubblePosWidth * kSlotsPerRow / 2;
 }
 
 Vec2 GamePerferences::getPanelFinalPosition() {

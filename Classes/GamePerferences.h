@@ -37,6 +37,8 @@ public:
 private:
     /// The pitch, radii and row counts that follow from the area's edges.
     static void computeFromArea();
+    /// Makes the fewest rows a round needs fit into `rowRoom` points, with smaller bubbles.
+    static void shrinkToFit(float rowRoom);
 
     static bool _isInit;
     static bool _isResetToHorizontalScreen;

@@ -1,6 +1,7 @@
 #include "MyUtils/Settings.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "MyUtils/SaveFailureNotice.h"
 #include "MyUtils/UserEncrytionUtil.h"
@@ -33,4 +34,9 @@ bool Settings::kept(bool stored) {
         SaveFailureNotice::report();
     }
     return stored;
+}
+
+void Settings::incrementInteger(const char* key) {
+    const int count = getInteger(key);
+    setInteger(key, count < INT_MAX ? count + 1 : count);
 }

@@ -16,6 +16,8 @@ public:
     /// The stored integer kept to [low, high], for values whose range the game relies on.
     static int getInteger(const char* key, int low, int high);
     static bool setInteger(const char* key, int value);
+    /// Raises a stored count by one; a count at the largest int stays there.
+    static void incrementInteger(const char* key);
 
 private:
     static bool kept(bool stored);

@@ -2,11 +2,13 @@
 
 #include "platform/Helper.h"
 #include "platform/Host.h"
+#include "screens/OurADScene.h"
 
 bool ADHelper::isEnableAD() { return Helper::getEnableAD(); }
 
 void ADHelper::showAdBanner(const char* unit) {
-    if (isEnableAD()) {
+    // The house ad covers the whole screen; a banner would sit on top of it.
+    if (isEnableAD() && !OurADScene::isShowing()) {
         Host::current()->showADBanner(unit);
     }
 }

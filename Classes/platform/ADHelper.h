@@ -5,6 +5,7 @@
 class ADHelper {
 public:
     static bool isEnableAD();
+    /// Not while a house ad is showing.
     static void showAdBanner(const char* unit);
     /// Always reaches the host, so a banner goes away even after advertisements were turned off.
     static void removeAdBanner();

@@ -13,6 +13,9 @@ public:
     static constexpr const char* kLeaderboardId = "LeaderboardId";
     static constexpr const char* kShareLink = "ShareLink";
     static constexpr const char* kPrivacyPolicyUrl = "PrivacyPolicyUrl";
+    /// Store pages of the games the house ad shows.
+    static constexpr const char* kHouseAdStoreLinkDorvik = "HouseAdStoreLinkDorvik";
+    static constexpr const char* kHouseAdStoreLinkQMV = "HouseAdStoreLinkQMV";
 
     /// The value of `key`; "" (with one log line) when the package lacks it.
     static std::string get(const char* key);

@@ -1,17 +1,43 @@
 #include "screens/AppDelegate.h"
 
+#include "MyUtils/Common.h"
+#include "MyUtils/Settings.h"
 #include "engine/app/Director.h"
 #include "engine/app/GLView.h"
 #include "engine/base/Log.h"
+#include "engine/render/TextureCache.h"
 #include "platform/Helper.h"
+#include "platform/NotificationHelper.h"
 #include "screens/GameScene.h"
+#include "screens/LogoScene.h"
+#include "screens/MainMenuScene.h"
 #include "screens/NotificationShop.h"
+#include "screens/OurADScene.h"
 
 using namespace engine;
 
 namespace {
 constexpr float kLandscapeScale = 0.7f;
+
+// Screen shapes (width / height) the layouts are made for; a window of another shape shows
+// the nearest of them centred.
+constexpr float kNarrowestPortrait = 9.0f / 21;
+constexpr float kWidestPortrait = 3.0f / 4;
+// Beyond 16:9 the no-border fit would crop the landscape column's height, and with it rows.
+constexpr float kNarrowestLandscape = 4.0f / 3;
+constexpr float kWidestLandscape = 16.0f / 9;
+
+void fitToTheWindowShape(GLView* view) {
+    if (Helper::getIsHorizontallyScreen()) {
+        // The landscape column stands on black, and so do the margins.
+        view->setSupportedAspectRatios(kNarrowestLandscape, kWidestLandscape);
+        return;
+    }
+    view->setSupportedAspectRatios(kNarrowestPortrait, kWidestPortrait);
+    Director* director = Director::getInstance();
+    director->getWindowBackdrop().setPicture(director->getTextureCache()->addImage("titleScreen/background.png"));
 }
+} // namespace
 
 void AppDelegate::initGLContextAttrs() { GLView::setGLContextAttrs(GLContextAttrs{8, 8, 8, 8, 24, 8}); }
 
@@ -22,6 +48,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
         view = GLView::create("My Game");
         director->setOpenGLView(view);
     }
+    fitToTheWindowShape(view);
     if (Helper::getIsHorizontallyScreen()) {
         view->setDesignResolutionSize(1920, 1080, ResolutionPolicy::NO_BORDER);
         Helper::setHorizontallyScale(kLandscapeScale);
@@ -31,22 +58,61 @@ bool AppDelegate::applicationDidFinishLaunching() {
     }
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0 / 60);
-    // Until the logo and the main menu exist, a game starts at once, and the wallet's refill
-    // timer runs above it from here.
-    if (director->getNotificationNode() == nullptr) {
-        director->setNotificationNode(NotificationShop::getInstance());
-    }
-    director->runWithScene(GameScene::createScene());
+    director->runWithScene(LogoScene::createScene());
     return true;
 }
 
-void AppDelegate::applicationDidEnterBackground() { Director::getInstance()->stopAnimation(); }
+void AppDelegate::applicationDidEnterBackground() {
+    Director* director = Director::getInstance();
+    director->stopAnimation();
+    log("application Did Enter Background");
+    TextureCache* textures = director->getTextureCache();
+    textures->removeUnusedTextures();
+    textures->unbindAllImageAsync();
+    NotificationHelper::notification();
+    // Before the logo has ended there is no stay to measure a house ad against.
+    if (LogoScene::getIsLogoShowed()) {
+        Helper::setEnterBackgroundTime(Common::getNowTimeTotal());
+    }
+    // Leaving through the house ad is no new visit.
+    if (!OurADScene::isShowing()) {
+        Settings::incrementInteger("gameStartTimes");
+    }
+}
 
 void AppDelegate::applicationWillEnterForeground() {
     Director* director = Director::getInstance();
     director->startAnimation();
-    // Refills that fell due while the game was away are credited now.
-    if (director->getNotificationNode()) {
+    log("application Will Enter Foreground 111");
+    // The wallet runs only once the main menu has installed it.
+    if (director->getNotificationNode() != nullptr) {
         NotificationShop::getInstance()->applicationWillEnterForeground();
+    }
+    Common::preloadResourceAsyncShop();
+    NotificationHelper::cancelNotification();
+    if (OurADScene::isShowing()) {
+        // Back from the store page the ad sent the player to: that ad has done its work.
+        OurADScene* houseAd = OurADScene::getInstance();
+        if (houseAd != nullptr && houseAd->getEnterBackgroundByOurAD()) {
+            houseAd->closeOurFullAD();
+        }
+    } else if (OurADScene::canShowOurAD()) {
+        showOurFullADOverScreen();
+    }
+    Helper::setIgnoreShowOurAD(false);
+    log("application Will Enter Foreground 444");
+}
+
+void AppDelegate::showOurFullADOverScreen() {
+    Scene* scene = Director::getInstance()->getRunningScene();
+    Node* screen = scene != nullptr ? scene->getChildByTag(0) : nullptr;
+    if (auto* game = dynamic_cast<GameScene*>(screen)) {
+        if (game->enableShowFullAD()) {
+            game->showOurFullAD();
+        }
+    } else if (auto* menu = dynamic_cast<MainMenuScene*>(screen)) {
+        if (MainMenuScene::enableShowFullAD()) {
+            menu->showOurFullAD();
+        }
     }
 }

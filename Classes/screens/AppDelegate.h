@@ -3,11 +3,17 @@
 #include "engine/app/Application.h"
 
 /// The application delegate: sets up the view and the design resolution for the device's
-/// orientation, the frame rate, and runs the first scene.
+/// orientation, the frame rate, and runs the logo scene. Going to the background it stops the
+/// frames and schedules the reminders; coming back it restarts them, lets the wallet credit
+/// what fell due and may put a house ad over the screen. It keeps no state of its own.
 class AppDelegate : public engine::Application {
 public:
     void initGLContextAttrs() override;
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+
+private:
+    /// Puts a house ad over the game screen or the main menu; other screens get none.
+    static void showOurFullADOverScreen();
 };

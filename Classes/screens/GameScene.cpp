@@ -3,7 +3,6 @@
 #include <functional>
 
 #include "BubbleManager.h"
-#include "GamePerferences.h"
 #include "MyUtils/BestScore.h"
 #include "MyUtils/Common.h"
 #include "MyUtils/FireTVController.h"
@@ -11,6 +10,7 @@
 #include "MyUtils/HorizontalScreenUtil.h"
 #include "MyUtils/LocalizedStrings.h"
 #include "MyUtils/MySoundManager.h"
+#include "MyUtils/ScreenInputListeners.h"
 #include "MyUtils/SlideInOutManager.h"
 #include "MyUtils/VisibleRect.h"
 #include "SceneManager.h"
@@ -36,11 +36,13 @@
 #include "screens/ElixierEmptyTip.h"
 #include "screens/GameCommonLayer.h"
 #include "screens/NotificationShop.h"
+#include "screens/OurADScene.h"
 #include "screens/PanelLayout.h"
 #include "screens/PausePanel.h"
 #include "screens/ResultPanel.h"
 #include "screens/ScoreDisplay.h"
 #include "screens/ScreenFlow.h"
+#include "screens/ScreenScene.h"
 #include "screens/ShopLayer.h"
 #include "screens/SoundMenuPanel.h"
 #include "screens/TopPanelDisplay.h"
@@ -58,12 +60,11 @@ constexpr int kBottomMenuZ = 2;
 constexpr int kPanelZ = 11;
 constexpr int kCountDownZ = 20;
 constexpr int kElixierTipZ = 20;
-constexpr int kHouseAdZ = 100;
 constexpr int kControllerZ = 1000;
 const char* const kCountDownName = "coundDown";
 const char* const kPauseLayerName = "PauseLayer";
 const char* const kElixierTipName = "ElixierTipLayer";
-const char* const kHouseAdName = "ourADLayer";
+const char* const kSoundPanelName = "SoundPanelLayer";
 const char* const kTimeBarPicture = "countDown/changtiao_red.png";
 const Color3B kTimeBarOrange(255, 150, 30);
 const Color3B kTimeBarRed(236, 40, 56);
@@ -95,13 +96,7 @@ struct GameScene::CountDownStep {
     void (GameScene::*next)();
 };
 
-Scene* GameScene::createScene() {
-    Scene* scene = Scene::create();
-    if (GameScene* layer = GameScene::create()) {
-        scene->addChild(layer, 0, 0);
-    }
-    return scene;
-}
+Scene* GameScene::createScene() { return ScreenScene::create(GameScene::create()); }
 
 GameScene* GameScene::create() {
     return createAutoreleased(new GameScene, [](GameScene* layer) { return layer->init(); });
@@ -129,8 +124,6 @@ bool GameScene::init() {
     }
     if (Helper::getIsHorizontallyScreen()) {
         setScale(Helper::getHorizontallyScale());
-        // The main menu works the landscape geometry out; until it exists, the game does.
-        GamePerferences::resetPreferencesToHorizontalScreen(this);
     }
     GoogleAnalyticsHelper::dispatchScreenEvent(GoogleAnalyticsHelper::kGameScreen);
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile("bubbles/balls.plist");
@@ -192,38 +185,8 @@ void GameScene::addController() {
 }
 
 void GameScene::addInputListeners() {
-    auto* keys = EventListenerKeyboard::create();
-    keys->onKeyPressed = [this](KeyCode key, Event*) {
-        if (_controller) {
-            _controller->addKeypadPressEvent(key);
-        }
-    };
-    keys->onKeyReleased = [this](KeyCode key, Event*) {
-        if (_controller) {
-            _controller->addKeypadReleaseEvent(key);
-        }
-        if (key == KeyCode::KEY_BACK) {
-            delayKeyBackClicked();
-        }
-    };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
-    if (_controller == nullptr) {
-        return;
-    }
-    auto* pads = EventListenerController::create();
-    pads->onKeyDown = [this](Controller* controller, int key, Event*) {
-        _controller->addControllerKeyPressEvent(controller, key);
-    };
-    pads->onKeyUp = [this](Controller* controller, int key, Event*) {
-        _controller->addControllerKeyReleaseEvent(controller, key);
-        if (key == Controller::BUTTON_B) {
-            delayKeyBackClicked();
-        }
-    };
-    pads->onAxisEvent = [this](Controller* controller, int axis, Event*) {
-        _controller->addControllerAxisEvent(controller, axis);
-    };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(pads, this);
+    // The hub is a child of this screen, so it outlives the listeners.
+    ScreenInputListeners::addTo(this, _controller, [this] { delayKeyBackClicked(); });
 }
 
 void GameScene::addBackground() {
@@ -525,13 +488,14 @@ void GameScene::resumeGame() {
     ADHelper::showAdBanner(setting(PackageSettings::kBannerUnitGameScreen).c_str());
 }
 
-void GameScene::showOurFullAD(Node* houseAd) {
+void GameScene::showOurFullAD() {
     log("Game Scene show our full ad 111");
     removeChildByName(kCountDownName);
+    OurADScene* houseAd = OurADScene::create();
     if (houseAd == nullptr) {
         return;
     }
-    addChild(houseAd, kHouseAdZ, kHouseAdName);
+    addChild(houseAd, OurADScene::kZOrder, OurADScene::kName);
     pauseGame();
     _isShowingOurAD = true;
     log("Game Scene show our full ad 222");
@@ -568,8 +532,8 @@ void GameScene::delayKeyBackClicked() {
 }
 
 void GameScene::keyBackClicked(float) {
-    if (getChildByName(kHouseAdName) != nullptr) {
-        removeChildByName(kHouseAdName);
+    if (getChildByName(OurADScene::kName) != nullptr) {
+        removeChildByName(OurADScene::kName);
         removeOurFullAD(0);
     } else if (auto* shop = dynamic_cast<ClosablePanel*>(getChildByName(ShopLayer::kName))) {
         shop->closedBtnClicked();

@@ -76,8 +76,8 @@ public:
 
     /// Always true: the game screen lets a house ad cover it.
     bool enableShowFullAD() const { return true; }
-    /// Puts `houseAd` over the game as "ourADLayer"; play stops until it closes.
-    void showOurFullAD(engine::Node* houseAd);
+    /// Puts a house ad over the game as "ourADLayer"; play stops until it closes.
+    void showOurFullAD();
     void removeOurFullAD(float dt);
     /// The house ad announced its end; it is taken down a moment later.
     void delayClosedOurFullAD();

@@ -1,5 +1,5 @@
 #include "screens/ScreenFlow.h"
 
-#include "screens/GameScene.h"
+#include "screens/MainMenuScene.h"
 
-engine::Scene* ScreenFlow::createMainMenuScene() { return GameScene::createScene(); }
+engine::Scene* ScreenFlow::createMainMenuScene() { return MainMenuScene::createScene(); }

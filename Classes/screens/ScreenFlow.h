@@ -8,6 +8,6 @@ class Scene;
 /// key at game over go to.
 class ScreenFlow {
 public:
-    /// The main menu's scene; until the main menu exists, a new game.
+    /// A new main menu scene.
     static engine::Scene* createMainMenuScene();
 };

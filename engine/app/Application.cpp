@@ -1,5 +1,6 @@
 #include "engine/app/Application.h"
 
+#include "engine/app/AudioEngine.h"
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
 #include "engine/scheduler/Scheduler.h"
@@ -31,7 +32,15 @@ bool Application::launch() {
 }
 
 void Application::frame(float dt) { Director::getInstance()->mainLoop(dt); }
-void Application::enterBackground() { applicationDidEnterBackground(); }
-void Application::enterForeground() { applicationWillEnterForeground(); }
+// Nothing plays while the application is away (minimised, behind another app).
+void Application::enterBackground() {
+    AudioEngine::getInstance()->pauseAll();
+    applicationDidEnterBackground();
+}
+
+void Application::enterForeground() {
+    AudioEngine::getInstance()->resumeAll();
+    applicationWillEnterForeground();
+}
 
 } // namespace engine

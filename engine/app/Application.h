@@ -19,7 +19,8 @@ public:
     virtual void applicationDidEnterBackground() {}
     virtual void applicationWillEnterForeground() {}
 
-    /// Host entry points. launch() first runs the tasks hosts queued for the main thread.
+    /// Host entry points. launch() first runs the tasks hosts queued for the main thread;
+    /// music and effects hold while the application is in the background.
     bool launch();
     void frame(float dt);
     void enterBackground();

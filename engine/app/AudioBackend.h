@@ -34,6 +34,9 @@ public:
     virtual int playEffect(const std::string& path, const EffectSettings& settings, std::string& why) = 0;
     /// Stops every effect that plays.
     virtual void stopAllEffects() = 0;
+    /// Holds the background track and every effect where they are, until resumeAll.
+    virtual void pauseAll() = 0;
+    virtual void resumeAll() = 0;
 };
 
 } // namespace engine

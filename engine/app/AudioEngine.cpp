@@ -77,6 +77,18 @@ void AudioEngine::stopAllEffects() {
     }
 }
 
+void AudioEngine::pauseAll() {
+    if (_backend) {
+        _backend->pauseAll();
+    }
+}
+
+void AudioEngine::resumeAll() {
+    if (_backend) {
+        _backend->resumeAll();
+    }
+}
+
 // The absolute path of `path` when it may be played, else empty. Checked before the backend
 // sees it, so that a missing file is reported the same way with every backend, and with none.
 std::string AudioEngine::fullPathOfPlayable(const std::string& path) {

@@ -39,6 +39,10 @@ public:
     int playEffect(const std::string& path, bool loop = false, float pitch = 1.0f, float pan = 0.0f, float gain = 1.0f);
     /// Stops every effect that plays.
     void stopAllEffects();
+    /// Holds the background track and every effect where they are (the application is away),
+    /// and lets them go on.
+    void pauseAll();
+    void resumeAll();
 
 private:
     AudioEngine() = default;

@@ -105,15 +105,38 @@ void Director::drawScene() {
     if (!_renderer || !_view) {
         return;
     }
-    // The visible part of the design area fills the frame (offset under the no-border policy).
-    _renderer->beginFrame(_view->getVisibleRect(), _view->getFrameSize());
+    if (_view->hasMargins()) {
+        drawWithMargins();
+    } else {
+        // The visible part of the design area fills the frame (offset under the no-border policy).
+        _renderer->beginFrame(_view->getVisibleRect(), _view->getFrameSize());
+        drawNodes();
+    }
+    _renderer->endFrame();
+}
+
+void Director::drawNodes() {
     if (_runningScene) {
         _runningScene->visit(*_renderer, AffineTransform::IDENTITY);
     }
     if (_notificationNode) {
         _notificationNode->visit(*_renderer, AffineTransform::IDENTITY);
     }
-    _renderer->endFrame();
+}
+
+void Director::drawWithMargins() {
+    const Rect frame = _view->getFrameRectInPoints();
+    const Rect visible = _view->getVisibleRect();
+    _renderer->beginFrame(frame, _view->getFrameSize());
+    _backdrop.draw(*_renderer, frame, visible);
+    // What lies beyond the visible rectangle (panels waiting to slide in, splashes flying
+    // off) stays hidden, as it is on a screen of a supported shape.
+    Quad mask = Quad::make(visible, AffineTransform::IDENTITY, Rect(0, 0, 1, 1), Color4B::WHITE);
+    _renderer->beginClipMask(1.0f, false);
+    _renderer->drawQuads(nullptr, &mask, 1);
+    _renderer->beginClippedContent();
+    drawNodes();
+    _renderer->endClip();
 }
 
 void Director::purge() {
@@ -126,6 +149,7 @@ void Director::purge() {
         _runningScene.reset();
     }
     setNotificationNode(nullptr);
+    _backdrop.setPicture(nullptr);
     _actionManager->removeAllActions();
     _eventDispatcher->removeAllEventListeners();
     AutoreleasePool::getInstance().clear();

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/app/WindowBackdrop.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Scene.h"
@@ -42,6 +43,10 @@ public:
     Size getVisibleSize() const;
     Vec2 getVisibleOrigin() const;
 
+    /// What fills the margins of a window whose shape the view does not support (see
+    /// WindowBackdrop); the scene itself is cut at the visible rectangle there.
+    WindowBackdrop& getWindowBackdrop() { return _backdrop; }
+
     /// Shows `scene` from the start of the next frame.
     void runWithScene(Scene* scene);
     /// Replaces the running scene at the start of the next frame, at once, without transition.
@@ -81,6 +86,9 @@ private:
     Director();
     void swapToNextScene();
     void drawScene();
+    void drawNodes();
+    /// Draws the backdrop in the margins and the nodes inside the visible rectangle.
+    void drawWithMargins();
     void purge();
 
     std::unique_ptr<Scheduler> _scheduler;
@@ -92,6 +100,7 @@ private:
     RefPtr<Scene> _runningScene;
     RefPtr<Scene> _nextScene;
     RefPtr<Node> _notificationNode;
+    WindowBackdrop _backdrop;
 
     double _animationInterval = 1.0 / 60;
     bool _animating = true;

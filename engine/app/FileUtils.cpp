@@ -22,12 +22,6 @@ namespace {
 
 constexpr const char* kDataFolderName = "tuvik-bubble";
 
-fs::path executableDirectory() {
-    std::error_code error;
-    fs::path executable = fs::read_symlink("/proc/self/exe", error);
-    return error ? fs::current_path(error) : executable.parent_path();
-}
-
 std::string withTrailingSlash(const fs::path& directory) {
     std::string text = directory.string();
     if (text.empty() || text.back() != '/') {
@@ -157,7 +151,13 @@ std::string defaultWritablePath() {
 
 } // namespace
 
-FileUtils::FileUtils() : _resourceRoot((executableDirectory() / "Resources").string()) {}
+FileUtils::FileUtils() : _resourceRoot((fs::path(getProgramDirectory()) / "Resources").string()) {}
+
+std::string FileUtils::getProgramDirectory() {
+    std::error_code error;
+    fs::path executable = fs::read_symlink("/proc/self/exe", error);
+    return (error ? fs::current_path(error) : executable.parent_path()).string();
+}
 
 std::unique_ptr<FileUtils>& FileUtils::instanceSlot() {
     static std::unique_ptr<FileUtils> instance;

@@ -21,6 +21,9 @@ public:
     /// Destroys the instance so that the next getInstance() starts from the defaults (tests).
     static void destroyInstance();
 
+    /// The folder of the running program.
+    static std::string getProgramDirectory();
+
     /// Sets the folder that resource names are resolved against (default: "Resources" next to
     /// the executable). A relative folder is taken relative to the working directory.
     void setResourceRoot(const std::string& directory);

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/app/Application.h"
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
+#include "engine/events/Event.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/Touch.h"
 
@@ -52,6 +54,17 @@ void GLView::setFrameSize(const Size& framePixels) {
     updateDesignResolution();
 }
 
+void GLView::setSupportedAspectRatios(float narrowest, float widest) {
+    ENGINE_ASSERT(narrowest > 0 && widest >= narrowest, "aspect ratios must be positive and ordered");
+    if (narrowest <= 0 || widest < narrowest) {
+        return;
+    }
+    _narrowestAspect = narrowest;
+    _widestAspect = widest;
+    _contentAspect = 0;
+    updateDesignResolution();
+}
+
 void GLView::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
     ENGINE_ASSERT(width > 0 && height > 0, "design resolution must be positive");
     if (width <= 0 || height <= 0) {
@@ -59,31 +72,65 @@ void GLView::setDesignResolutionSize(float width, float height, ResolutionPolicy
     }
     _requestedDesignSize = Size(width, height);
     _policy = policy;
+    _contentAspect = 0;
     updateDesignResolution();
+    if (_content.size.height > 0) {
+        _contentAspect = _content.size.width / _content.size.height;
+    }
+}
+
+void GLView::updateContentRect() {
+    float aspect = _frameSize.width / _frameSize.height;
+    if (_contentAspect > 0) {
+        aspect = _contentAspect;
+    } else if (_widestAspect > 0) {
+        aspect = std::clamp(aspect, _narrowestAspect, _widestAspect);
+    }
+    Size size = _frameSize;
+    if (aspect < _frameSize.width / _frameSize.height) {
+        size.width = _frameSize.height * aspect;
+    } else {
+        size.height = _frameSize.width / aspect;
+    }
+    _content =
+        Rect((_frameSize.width - size.width) / 2, (_frameSize.height - size.height) / 2, size.width, size.height);
 }
 
 void GLView::updateDesignResolution() {
     if (_requestedDesignSize.width <= 0 || _frameSize.width <= 0 || _frameSize.height <= 0) {
         return;
     }
-    float sx = _frameSize.width / _requestedDesignSize.width;
-    float sy = _frameSize.height / _requestedDesignSize.height;
+    updateContentRect();
+    const Size& content = _content.size;
+    float sx = content.width / _requestedDesignSize.width;
+    float sy = content.height / _requestedDesignSize.height;
     _designSize = _requestedDesignSize;
     if (_policy == ResolutionPolicy::FIXED_WIDTH) {
         _scaleX = _scaleY = sx;
-        _designSize.height = _frameSize.height / sx;
+        _designSize.height = content.height / sx;
     } else {
         _scaleX = _scaleY = std::max(sx, sy);
     }
     float viewportWidth = _designSize.width * _scaleX;
     float viewportHeight = _designSize.height * _scaleY;
-    _viewport = Rect((_frameSize.width - viewportWidth) / 2, (_frameSize.height - viewportHeight) / 2, viewportWidth,
+    _viewport = Rect(_content.getMidX() - viewportWidth / 2, _content.getMidY() - viewportHeight / 2, viewportWidth,
                      viewportHeight);
+}
+
+bool GLView::hasMargins() const {
+    // Less than a pixel of margin is rounding, not a shape the layout refused.
+    return _frameSize.width - _content.size.width >= 1 || _frameSize.height - _content.size.height >= 1;
+}
+
+Rect GLView::getFrameRectInPoints() const {
+    Vec2 origin = getVisibleOrigin();
+    return {origin.x - _content.origin.x / _scaleX, origin.y - _content.origin.y / _scaleY, _frameSize.width / _scaleX,
+            _frameSize.height / _scaleY};
 }
 
 Size GLView::getVisibleSize() const {
     if (_policy == ResolutionPolicy::NO_BORDER) {
-        return {_frameSize.width / _scaleX, _frameSize.height / _scaleY};
+        return {_content.size.width / _scaleX, _content.size.height / _scaleY};
     }
     return _designSize;
 }
@@ -107,6 +154,10 @@ void GLView::handleTouchEnd(int id, float x, float y) { handleTouch(Phase::ENDED
 void GLView::handleTouchCancel(int id, float x, float y) { handleTouch(Phase::CANCELLED, id, x, y); }
 
 void GLView::handleTouch(Phase phase, int id, float x, float y) {
+    // The phases run in the order of the touch kinds.
+    const auto kind =
+        static_cast<ViewInput::Kind>(static_cast<int>(ViewInput::Kind::TouchBegin) + static_cast<int>(phase));
+    observe({kind, id, Vec2(x, y), KeyCode::KEY_NONE});
     Vec2 location = convertToDesign(Vec2(x, y));
     auto found = _touches.find(id);
     if (phase == Phase::BEGAN) {
@@ -127,6 +178,52 @@ void GLView::handleTouch(Phase phase, int id, float x, float y) {
                                                        EventTouch::EventCode::ENDED, EventTouch::EventCode::CANCELLED};
     EventTouch event(kCodes[static_cast<int>(phase)], touch.get());
     Director::getInstance()->getEventDispatcher()->dispatchEvent(event);
+}
+
+void GLView::handleKey(KeyCode key, bool pressed) {
+    observe({pressed ? ViewInput::Kind::KeyDown : ViewInput::Kind::KeyUp, 0, {}, key});
+    EventKeyboard event(key, pressed);
+    Director::getInstance()->getEventDispatcher()->dispatchEvent(event);
+}
+
+void GLView::handleBackground() {
+    observe({ViewInput::Kind::Background, 0, {}, KeyCode::KEY_NONE});
+    if (Application* application = Application::getInstance()) {
+        application->enterBackground();
+    }
+}
+
+void GLView::handleForeground() {
+    observe({ViewInput::Kind::Foreground, 0, {}, KeyCode::KEY_NONE});
+    if (Application* application = Application::getInstance()) {
+        application->enterForeground();
+    }
+}
+
+void GLView::deliver(const ViewInput& input) {
+    switch (input.kind) {
+    case ViewInput::Kind::TouchBegin:
+        return handleTouchBegin(input.touchId, input.at.x, input.at.y);
+    case ViewInput::Kind::TouchMove:
+        return handleTouchMove(input.touchId, input.at.x, input.at.y);
+    case ViewInput::Kind::TouchEnd:
+        return handleTouchEnd(input.touchId, input.at.x, input.at.y);
+    case ViewInput::Kind::TouchCancel:
+        return handleTouchCancel(input.touchId, input.at.x, input.at.y);
+    case ViewInput::Kind::KeyDown:
+    case ViewInput::Kind::KeyUp:
+        return handleKey(input.key, input.kind == ViewInput::Kind::KeyDown);
+    case ViewInput::Kind::Background:
+        return handleBackground();
+    case ViewInput::Kind::Foreground:
+        return handleForeground();
+    }
+}
+
+void GLView::observe(const ViewInput& input) const {
+    if (_inputObserver) {
+        _inputObserver(input);
+    }
 }
 
 } // namespace engine

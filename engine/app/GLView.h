@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "engine/app/ViewInput.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
@@ -48,6 +49,12 @@ public:
     virtual void setFrameSize(const Size& framePixels);
     const Size& getFrameSize() const { return _frameSize; }
 
+    /// The frame shapes (width / height) the layout is made for. The fit policy applies inside
+    /// the largest centred part of the frame whose shape lies between `narrowest` and
+    /// `widest` (the content); the rest of the frame is margin. Unbounded until set.
+    void setSupportedAspectRatios(float narrowest, float widest);
+    /// Set once: a game lays out once, so a later frame size keeps the content's shape the
+    /// design resolution was fitted to and only scales it (margins take up the difference).
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
     /// The design size after the policy: fixed width stretches the height to the screen.
     const Size& getDesignResolutionSize() const { return _designSize; }
@@ -61,6 +68,12 @@ public:
     float getScaleY() const { return _scaleY; }
     /// Where the design area lies on the screen, in pixels from the bottom left.
     Rect getViewportRect() const { return _viewport; }
+    /// The part of the frame the design is fitted into, in pixels from the bottom left.
+    Rect getContentRect() const { return _content; }
+    /// True when the frame's shape is outside the supported ones, so margins surround the content.
+    bool hasMargins() const;
+    /// The whole frame in design points: the visible rectangle and the margins around it.
+    Rect getFrameRectInPoints() const;
     /// A screen point (pixels, y down) in design points (y up).
     Vec2 convertToDesign(const Vec2& screenPixels) const;
 
@@ -68,6 +81,16 @@ public:
     void handleTouchMove(int id, float x, float y);
     void handleTouchEnd(int id, float x, float y);
     void handleTouchCancel(int id, float x, float y);
+    /// A key to the event dispatcher.
+    void handleKey(KeyCode key, bool pressed);
+    /// The window was minimised or restored: the application leaves or returns.
+    void handleBackground();
+    void handleForeground();
+    /// Hands in `input` through the door of its kind, as the backend would have.
+    void deliver(const ViewInput& input);
+    /// Hears every input handed in through the doors above, before the game does (a session
+    /// recording); an empty function stops listening.
+    void setInputObserver(std::function<void(const ViewInput&)> observer) { _inputObserver = std::move(observer); }
 
     /// Backends: show the drawn frame, read input. A plain view does nothing.
     virtual void swapBuffers() {}
@@ -77,20 +100,27 @@ public:
 protected:
     GLView(std::string name, const Size& framePixels) : _name(std::move(name)), _frameSize(framePixels) {}
     void updateDesignResolution();
+    void updateContentRect();
 
 private:
     enum class Phase { BEGAN, MOVED, ENDED, CANCELLED };
     void handleTouch(Phase phase, int id, float x, float y);
+    void observe(const ViewInput& input) const;
 
     std::string _name;
     Size _frameSize;
     Size _requestedDesignSize;
     Size _designSize;
     ResolutionPolicy _policy = ResolutionPolicy::FIXED_WIDTH;
+    float _narrowestAspect = 0;
+    float _widestAspect = 0;  // 0: no bound
+    float _contentAspect = 0; // fixed with the design resolution; 0: follows the range
+    Rect _content;
     float _scaleX = 1;
     float _scaleY = 1;
     Rect _viewport;
     std::map<int, RefPtr<Touch>> _touches;
+    std::function<void(const ViewInput&)> _inputObserver;
 };
 
 } // namespace engine

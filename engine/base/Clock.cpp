@@ -30,4 +30,10 @@ std::tm Clock::localTime(std::int64_t epochSeconds) {
 
 void Clock::setSource(Source newSource) { source() = std::move(newSource); }
 
+Clock::Pin::Pin(std::int64_t epochSeconds) : _replaced(std::move(source())) {
+    source() = [epochSeconds] { return epochSeconds; };
+}
+
+Clock::Pin::~Pin() { source() = std::move(_replaced); }
+
 } // namespace engine

@@ -21,6 +21,20 @@ public:
     /// Replaces the source of now; an empty function restores the system clock. Main thread,
     /// before anything reads the clock concurrently.
     static void setSource(Source source);
+
+    /// Holds now at `epochSeconds` while it lives, then gives the clock back the source it
+    /// replaced: for a host that learns of a stay away only afterwards and reports the leaving
+    /// at the time it happened. Main thread, as setSource.
+    class Pin {
+    public:
+        explicit Pin(std::int64_t epochSeconds);
+        ~Pin();
+        Pin(const Pin&) = delete;
+        Pin& operator=(const Pin&) = delete;
+
+    private:
+        Source _replaced;
+    };
 };
 
 } // namespace engine

@@ -30,19 +30,19 @@ bool parseWindowSize(const std::string& text, Options& options) {
 
 using ValueSetter = std::function<bool(const std::string&, Options&)>;
 
+// An option whose value is any text but the empty one, kept in `field`.
+ValueSetter textInto(std::string Options::*field) {
+    return [field](const std::string& v, Options& o) {
+        o.*field = v;
+        return !v.empty();
+    };
+}
+
 const std::map<std::string, ValueSetter>& optionsWithValue() {
     static const std::map<std::string, ValueSetter> table = {
-        {"--lang",
-         [](const std::string& v, Options& o) {
-             o.language = v;
-             return !v.empty();
-         }},
+        {"--lang", textInto(&Options::language)},
         {"--window", parseWindowSize},
-        {"--data-dir",
-         [](const std::string& v, Options& o) {
-             o.dataDir = v;
-             return !v.empty();
-         }},
+        {"--data-dir", textInto(&Options::dataDir)},
         {"--seed",
          [](const std::string& v, Options& o) {
              long long seed = 0;
@@ -55,7 +55,7 @@ const std::map<std::string, ValueSetter>& optionsWithValue() {
         {"--frames",
          [](const std::string& v, Options& o) {
              long long frames = 0;
-             if (!parseNumber(v, 1, 100000000, frames)) {
+             if (!parseNumber(v, 0, 100000000, frames)) {
                  return false;
              }
              o.frames = static_cast<int>(frames);
@@ -75,16 +75,10 @@ const std::map<std::string, ValueSetter>& optionsWithValue() {
              o.storeAnswer = answer->second;
              return true;
          }},
-        {"--screenshot",
-         [](const std::string& v, Options& o) {
-             o.screenshot = v;
-             return !v.empty();
-         }},
-        {"--frame-log",
-         [](const std::string& v, Options& o) {
-             o.frameLog = v;
-             return !v.empty();
-         }},
+        {"--screenshot", textInto(&Options::screenshot)},
+        {"--frame-log", textInto(&Options::frameLog)},
+        {"--record", textInto(&Options::record)},
+        {"--replay", textInto(&Options::replay)},
     };
     return table;
 }
@@ -128,12 +122,19 @@ ParseResult parseCommandLine(const std::vector<std::string>& arguments) {
             return result;
         }
     }
+    Options& options = result.options;
     // A TV is landscape: without a size of its own, the window turns the portrait one round.
-    if (result.options.tv && !result.options.windowSizeGiven) {
-        std::swap(result.options.windowWidth, result.options.windowHeight);
+    if (options.tv && !options.windowSizeGiven) {
+        std::swap(options.windowWidth, options.windowHeight);
     }
-    if (!result.options.screenshot.empty() && !result.options.headless) {
-        result.error = "--screenshot needs --headless";
+    options.headless = options.headless || !options.replay.empty(); // a replay needs no window
+    if (!options.screenshot.empty() && !options.headless && options.frames.value_or(0) == 0) {
+        // A window's last frame is known only when the number of frames is.
+        result.error = "--screenshot needs --headless, --replay or --frames";
+    } else if (!options.record.empty() && !options.replay.empty()) {
+        result.error = "--record and --replay do not go together";
+    } else if (!options.record.empty() && options.headless) {
+        result.error = "--record needs a window";
     }
     return result;
 }
@@ -144,12 +145,16 @@ std::string usageText(const std::string& program) {
            "  --lang CODE          play in this language (en, de, fr, it, pl, es, tr, ...)\n"
            "  --tv                 behave as a TV box: landscape, arrow keys and Enter as the remote\n"
            "  --window WxH         window size in pixels (default 540x960, 960x540 with --tv)\n"
-           "  --fullscreen         fill the screen\n"
+           "  --fullscreen         fill the screen (F11 or Alt+Enter toggles it while playing)\n"
            "  --data-dir DIR       keep settings and scores in DIR\n"
            "  --seed N             fix the random bubbles so that a round can be replayed\n"
            "  --headless           run without a window\n"
-           "  --frames N           stop after N frames\n"
-           "  --screenshot FILE    with --headless: save the last frame as a PNG picture\n"
+           "  --frames N           stop after N frames (0: until closed or interrupted; headless\n"
+           "                       runs 60 unless told)\n"
+           "  --screenshot FILE    save the last frame as a PNG picture (with --headless, --replay\n"
+           "                       or --frames)\n"
+           "  --record FILE        write this session's inputs to FILE, for --replay\n"
+           "  --replay FILE        play a recorded session again, without a window\n"
            "  --stats              print draw calls, quads and texture memory once a second\n"
            "  --frame-log FILE     write each frame's work time and scene to FILE\n"
            "  --demo               show the engine's demo scene\n"

@@ -20,11 +20,15 @@ struct Options {
     std::string dataDir;               ///< --data-dir DIR: where settings and saves live
     std::optional<std::uint64_t> seed; ///< --seed N: replayable randomness
     bool headless = false;             ///< --headless: no window
-    int frames = 0;                    ///< --frames N: stop after N frames (0: run until closed)
-    std::string screenshot;            ///< --screenshot FILE: save the last frame as PNG
-    bool stats = false;                ///< --stats: print the renderer's counts per second
-    std::string frameLog;              ///< --frame-log FILE: each frame's work time, one a line
-    bool demo = false;                 ///< --demo: the engine's demo scene instead of the game
+    /// --frames N: stop after N frames; 0 runs until closed (headless: until interrupted).
+    /// Not given: until closed, and 60 frames headless.
+    std::optional<int> frames;
+    std::string screenshot; ///< --screenshot FILE: save the last frame as PNG
+    std::string record;     ///< --record FILE: write the session's inputs there
+    std::string replay;     ///< --replay FILE: play a recorded session headless
+    bool stats = false;     ///< --stats: print the renderer's counts per second
+    std::string frameLog;   ///< --frame-log FILE: each frame's work time, one a line
+    bool demo = false;      ///< --demo: the engine's demo scene instead of the game
     /// --store ok|fail|cancel: how the sandbox store answers purchases
     DesktopHost::StoreAnswer storeAnswer = DesktopHost::StoreAnswer::Buy;
     bool help = false;

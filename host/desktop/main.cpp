@@ -1,8 +1,15 @@
 // The desktop program: reads the command line, opens the window (or runs headless) and
 // drives the application delegate frame by frame.
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <memory>
+#include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -11,21 +18,39 @@
 #include "engine/app/Director.h"
 #include "engine/app/FileUtils.h"
 #include "engine/app/GLView.h"
+#include "engine/app/UserDefault.h"
 #include "engine/backends/null/NullRenderer.h"
 #include "engine/backends/sdl/OffscreenBackend.h"
 #include "engine/backends/sdl/SdlMixerAudioBackend.h"
 #include "engine/backends/sdl/SdlWindowView.h"
+#include "engine/base/Clock.h"
+#include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
 #include "host/desktop/CommandLine.h"
 #include "host/desktop/DemoApplication.h"
+#include "host/desktop/DesktopData.h"
 #include "host/desktop/DesktopHost.h"
 #include "host/desktop/FrameTimeLog.h"
+#include "host/desktop/SessionRecorder.h"
+#include "host/desktop/SessionScript.h"
 #include "platform/Helper.h"
 #include "screens/AppDelegate.h"
 
 namespace {
 
 constexpr const char* kVersion = "0.1.0";
+// The window's title; the view is created and named here, before the launch.
+constexpr const char* kTitle = "Tuvik Bubble";
+
+// Frames played so far. A recorded or replayed session's clock runs on them, not on the wall,
+// so that the game sees the same times when the session is played again.
+int framesPlayed = 0;
+
+// A recording or a replay: the session's script, and the recorder when one is written.
+struct Session {
+    desktop::SessionScript script;
+    std::unique_ptr<desktop::SessionRecorder> recorder;
+};
 
 // Prints what the last second cost: frames and the slowest of them, the renderer's counts of
 // the last frame (overdraw is the quads' area over the window's) and the textures held.
@@ -37,6 +62,17 @@ void printStats(const engine::Renderer& renderer, int frames, double slowestSeco
                 frames, slowestSeconds * 1000, stats.drawCalls, stats.quads, stats.textureSwitches, stats.overdraw(),
                 textureBytes / 1024);
     std::fflush(stdout);
+}
+
+// Set by Ctrl+C or a polite kill: a headless run then stops as after its last frame (and
+// still saves its screenshot). A window hears of these through SDL as a close request.
+volatile std::sig_atomic_t interrupted = 0;
+
+void noteInterruption(int) { interrupted = 1; }
+
+void watchForInterruption() {
+    std::signal(SIGINT, noteInterruption);
+    std::signal(SIGTERM, noteInterruption);
 }
 
 // Ends the game and lets go of the view and renderer before they are destroyed.
@@ -51,7 +87,7 @@ void shutDown() {
 
 // Runs without a window: fixed 60 fps steps, as many frames as asked for. Frames are drawn
 // into the offscreen context when a screenshot is wanted, else nowhere.
-int runHeadless(engine::Application& app, const desktop::Options& options) {
+int runHeadless(engine::Application& app, const desktop::Options& options, const Session* replay) {
     using namespace engine;
     Director* director = Director::getInstance();
     NullRenderer nullRenderer;
@@ -67,18 +103,26 @@ int runHeadless(engine::Application& app, const desktop::Options& options) {
         renderer = &offscreen->getRenderer();
     }
     director->setOpenGLView(GLView::createWithFrameSize(
-        "My Game", Size(static_cast<float>(options.windowWidth), static_cast<float>(options.windowHeight))));
+        kTitle, Size(static_cast<float>(options.windowWidth), static_cast<float>(options.windowHeight))));
     director->setRenderer(renderer);
     if (!app.launch()) {
         std::fprintf(stderr, "tuvik-bubble: the game did not start\n");
         shutDown();
         return 1;
     }
-    const int frames = options.frames > 0 ? options.frames : 60;
+    const int frames = options.frames ? *options.frames : replay ? replay->script.framesToPlay() : 60;
+    const float step = replay ? replay->script.frameStep : static_cast<float>(director->getAnimationInterval());
+    std::size_t nextInput = 0;
     desktop::FrameTimeLog frameLog(options.frameLog);
-    for (int i = 1; i <= frames && !director->hasEnded(); ++i) {
+    watchForInterruption();
+    for (int i = 1; (frames == 0 || i <= frames) && !director->hasEnded() && !interrupted; ++i) {
+        for (; replay && nextInput < replay->script.inputs.size() && replay->script.inputs[nextInput].frame == i;
+             ++nextInput) {
+            director->getOpenGLView()->deliver(replay->script.inputs[nextInput].input);
+        }
+        framesPlayed = i;
         frameLog.frameStarts();
-        app.frame(static_cast<float>(director->getAnimationInterval()));
+        app.frame(step);
         frameLog.frameEnded(director->getRunningScene());
         if (options.stats && i % 60 == 0) {
             printStats(*renderer, 60, director->getAnimationInterval());
@@ -90,19 +134,26 @@ int runHeadless(engine::Application& app, const desktop::Options& options) {
 }
 
 // Runs in a window until it is closed, the game ends or the frames asked for are shown.
-int runWindowed(engine::Application& app, const desktop::Options& options, desktop::DesktopHost& host) {
+int runWindowed(engine::Application& app, const desktop::Options& options, desktop::DesktopHost& host,
+                Session* recording) {
     using namespace engine;
     Director* director = Director::getInstance();
     Size windowSize(static_cast<float>(options.windowWidth), static_cast<float>(options.windowHeight));
     app.initGLContextAttrs(); // the window's context is made before the launch
-    SdlWindowView* view = SdlWindowView::create("My Game", windowSize, options.fullscreen);
+    SdlWindowView* view = SdlWindowView::create(kTitle, windowSize, options.fullscreen);
     if (!view) {
-        std::fprintf(stderr, "tuvik-bubble: cannot open a window (try --headless)\n");
+        std::fprintf(stderr, "tuvik-bubble: no window can be opened here; --headless runs without one\n");
         return 1;
     }
+    view->setIcon(desktop::windowIcon());
     view->setKeyboardAsRemote(options.tv);
     director->setOpenGLView(view);
     director->setRenderer(&view->getRenderer());
+    if (recording) {
+        view->setInputObserver([recording](const ViewInput& input) {
+            recording->recorder->record(framesPlayed + 1, input); // it comes before the next frame
+        });
+    }
     // Music and effects play in a window; a run without a window stays silent.
     AudioEngine::getInstance()->setBackend(std::make_unique<SdlMixerAudioBackend>());
     if (!app.launch()) {
@@ -112,14 +163,20 @@ int runWindowed(engine::Application& app, const desktop::Options& options, deskt
     }
     double sinceStats = 0;
     desktop::FrameTimeLog frameLog(options.frameLog);
+    bool saved = true;
     double slowest = 0;
     int framesSinceStats = 0;
     for (int frame = 1; !view->windowShouldClose() && !director->hasEnded(); ++frame) {
         frameLog.frameStarts();
         view->pollEvents();
         host.deliverDueReminders();
-        app.frame(static_cast<float>(view->getLastFrameSeconds()));
+        // A recorded session steps as its replay will, whatever the wall clock did.
+        app.frame(recording ? recording->script.frameStep : static_cast<float>(view->getLastFrameSeconds()));
         frameLog.frameEnded(director->getRunningScene());
+        framesPlayed = frame;
+        if (frame == options.frames && !options.screenshot.empty()) {
+            saved = view->getRenderer().readFrame().saveToFile(options.screenshot, false); // before the swap clears it
+        }
         view->swapBuffers();
         sinceStats += view->getLastFrameSeconds();
         slowest = std::max(slowest, view->getLastFrameSeconds());
@@ -133,12 +190,70 @@ int runWindowed(engine::Application& app, const desktop::Options& options, deskt
             slowest = 0;
             framesSinceStats = 0;
         }
-        if (options.frames > 0 && frame >= options.frames) {
+        if (options.frames.value_or(0) > 0 && frame >= *options.frames) {
             break;
         }
     }
+    view->setInputObserver(nullptr);
     shutDown();
-    return 0;
+    if (recording && !recording->recorder->finish(framesPlayed)) {
+        std::fprintf(stderr, "tuvik-bubble: the session recording is incomplete\n");
+        return 1;
+    }
+    return saved ? 0 : 1;
+}
+
+// Reads the session to replay and starts the game as it started: same seed, mode, language
+// and window size. Null, with the reason printed, when the file cannot be used.
+std::unique_ptr<Session> openReplay(desktop::Options& options) {
+    std::string error;
+    std::optional<desktop::SessionScript> script = desktop::SessionScript::load(options.replay, error);
+    if (!script) {
+        std::fprintf(stderr, "tuvik-bubble: %s\n", error.c_str());
+        return nullptr;
+    }
+    options.seed = script->seed;
+    options.tv = script->tv;
+    options.language = script->language;
+    options.windowWidth = script->windowWidth;
+    options.windowHeight = script->windowHeight;
+    auto session = std::make_unique<Session>();
+    session->script = std::move(*script);
+    return session;
+}
+
+// Starts writing the session: a seed is chosen when none was given, so that the replay
+// draws the same bubbles. Null, with the reason printed, when the file cannot be written.
+std::unique_ptr<Session> openRecording(desktop::Options& options) {
+    if (!options.seed) {
+        options.seed = std::random_device()() % 1000000;
+    }
+    auto session = std::make_unique<Session>();
+    desktop::SessionScript& script = session->script;
+    script.seed = *options.seed;
+    script.clockStart = engine::Clock::nowEpochSeconds();
+    script.windowWidth = options.windowWidth;
+    script.windowHeight = options.windowHeight;
+    script.tv = options.tv;
+    script.language = options.language;
+    std::string error;
+    session->recorder = desktop::SessionRecorder::open(options.record, script, error);
+    if (!session->recorder) {
+        std::fprintf(stderr, "tuvik-bubble: %s\n", error.c_str());
+        return nullptr;
+    }
+    return session;
+}
+
+// A session starts from an empty data folder of its own, so that its replay starts from the
+// same wallet and settings. Empty, with the reason printed, when none can be made.
+std::string freshDataFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tuvik-bubble-session-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        std::fprintf(stderr, "tuvik-bubble: cannot make a data folder for the session: %s\n", std::strerror(errno));
+        return {};
+    }
+    return pattern;
 }
 
 } // namespace
@@ -150,7 +265,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tuvik-bubble: %s\n%s", parsed.error.c_str(), desktop::usageText(argv[0]).c_str());
         return 2;
     }
-    const desktop::Options& options = parsed.options;
+    desktop::Options& options = parsed.options;
     if (options.help) {
         std::printf("%s", desktop::usageText(argv[0]).c_str());
         return 0;
@@ -159,8 +274,26 @@ int main(int argc, char** argv) {
         std::printf("Tuvik Bubble %s\n", kVersion);
         return 0;
     }
+    std::unique_ptr<Session> session;
+    if (!options.replay.empty() || !options.record.empty()) {
+        session = options.replay.empty() ? openRecording(options) : openReplay(options);
+        if (!session) {
+            return 1;
+        }
+        engine::Clock::setSource([script = &session->script] { return script->clockAt(framesPlayed); });
+    }
     if (options.seed) {
         Common::setRandomSeed(*options.seed);
+    }
+    engine::FileUtils::getInstance()->setResourceRoot(
+        desktop::findResourceFolder(engine::FileUtils::getProgramDirectory()).string());
+    std::string sessionData;
+    if (session && options.dataDir.empty()) {
+        sessionData = freshDataFolder();
+        if (sessionData.empty()) {
+            return 1;
+        }
+        options.dataDir = sessionData;
     }
     if (!options.dataDir.empty()) {
         engine::FileUtils::getInstance()->setWritablePath(options.dataDir);
@@ -180,5 +313,12 @@ int main(int argc, char** argv) {
     } else {
         app = std::make_unique<AppDelegate>();
     }
-    return options.headless ? runHeadless(*app, options) : runWindowed(*app, options, host);
+    const int status =
+        options.headless ? runHeadless(*app, options, session.get()) : runWindowed(*app, options, host, session.get());
+    if (!sessionData.empty()) {
+        engine::UserDefault::destroyInstance(); // the store lives in the folder that goes
+        std::error_code ignored;
+        std::filesystem::remove_all(sessionData, ignored);
+    }
+    return status;
 }

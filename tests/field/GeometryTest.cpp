@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ostream>
+
 #include "GamePerferences.h"
 #include "MyUtils/HorizontalScreenUtil.h"
 #include "engine/scene/Layer.h"
@@ -72,3 +75,41 @@ TEST(GeometryTest, LandscapeColumnInALayerScaledAboutTheCentre) {
     EXPECT_NEAR(area.size.width, 980, 0.01);
     EXPECT_NEAR(area.size.height, 1202.43 - 78.57 - 49, 0.02);
 }
+
+// A screen too short for a round, given without the window's shape limits: the geometry
+// alone must still keep a round playable.
+struct ShortScreen {
+    const char* name;
+    Size frame;
+    float rowRoom; // top − down − 110, in points
+};
+
+void PrintTo(const ShortScreen& screen, std::ostream* out) { *out << screen.name; }
+
+class ShortFieldTest : public testing::TestWithParam<ShortScreen> {};
+
+TEST_P(ShortFieldTest, GetsSmallerBubblesNotFewerRows) {
+    const ShortScreen& screen = GetParam();
+    Harness harness(screen.frame, Size(1080, 1920), ResolutionPolicy::FIXED_WIDTH);
+    EXPECT_EQ(GamePerferences::getBubbleTotalLines(), 11);
+    EXPECT_EQ(GamePerferences::getBubbleInitLines(), 5);
+    const float rowPitch = GamePerferences::getBubblePosHeight();
+    EXPECT_GT(rowPitch, 0);
+    // Eleven rows fill the room there is, down to bubbles that can still be hit.
+    EXPECT_NEAR(rowPitch, std::max(screen.rowRoom / 11, 8.0f), 0.001);
+    EXPECT_NEAR(GamePerferences::getBubblePosWidth() * 0.85f, rowPitch, 0.001);
+    EXPECT_GT(GamePerferences::getBubbleCollideRadius(), 0);
+    // The narrower honeycomb hangs in the middle.
+    EXPECT_NEAR(GamePerferences::getGameAreaLeft() + GamePerferences::getGameAreaRight(), 1080, 0.01);
+    EXPECT_NEAR(GamePerferences::getGameAreaRight() - GamePerferences::getGameAreaLeft(),
+                GamePerferences::getBubblePosWidth() * 10.5f, 0.01);
+    GamePerferences::lazyInit(); // computed once, so reported once
+    EXPECT_EQ(harness.log().count("fewer than the 11 a round needs"), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ShortFieldTest,
+                         testing::Values(ShortScreen{"FourByThreeLying", Size(1920, 1440), 810 - 529},
+                                         ShortScreen{"SixteenByNine", Size(1920, 1080), 607.5f - 529},
+                                         ShortScreen{"ThreeByOne", Size(1920, 640), 360 - 529},
+                                         ShortScreen{"NoRoomAtAll", Size(1080, 100), 100 - 529}),
+                         [](const testing::TestParamInfo<ShortScreen>& info) { return std::string(info.param.name); });

@@ -3,13 +3,11 @@
 #include "BubbleManager.h"
 #include "GamePerferences.h"
 #include "SceneManager.h"
-#include "engine/app/Director.h"
-#include "engine/base/Clock.h"
 #include "engine/testing/Harness.h"
 #include "platform/Helper.h"
 #include "screens/AppDelegate.h"
 #include "screens/GameScene.h"
-#include "screens/NotificationShop.h"
+#include "support/MenuStart.h"
 
 using engine::Size;
 
@@ -18,7 +16,7 @@ TEST(LandscapeFieldTest, ATvRoundStartsWithTheColumnsGeometryAndIsNotOverAtOnce)
     Helper::setIsFireTV(true);
     AppDelegate app;
     ASSERT_TRUE(app.launch());
-    harness.step(0);
+    startRoundFromMainMenu([&] { harness.step(); });
     harness.advance(2.5f);
     EXPECT_FLOAT_EQ(GameScene::sharedGameScene()->getScale(), 0.7f);
     EXPECT_EQ(GamePerferences::getBubbleTotalLines(), 12);
@@ -27,23 +25,4 @@ TEST(LandscapeFieldTest, ATvRoundStartsWithTheColumnsGeometryAndIsNotOverAtOnce)
     EXPECT_EQ(field->getVisiableLines(), 5);
     EXPECT_TRUE(GameScene::sharedGameScene()->getGameStart());
     EXPECT_FALSE(GameScene::sharedGameScene()->getGameOver());
-}
-
-TEST(AppDelegateTest, TheWalletRunsAboveTheGameAndCreditsWhatFellDueWhileAway) {
-    engine::testing::Harness harness;
-    AppDelegate app;
-    ASSERT_TRUE(app.launch());
-    harness.step(0);
-    EXPECT_EQ(engine::Director::getInstance()->getNotificationNode(), NotificationShop::getInstance());
-    harness.advance(2.5f); // the countdown; the game took one elixier
-    ASSERT_EQ(NotificationShop::getInstance()->getElixierNum(), 4);
-
-    // Away for two refill periods: coming back credits them.
-    const std::int64_t away = engine::Clock::nowEpochSeconds() + 2 * 1200 + 5;
-    app.enterBackground();
-    engine::Clock::setSource([away] { return away; });
-    app.enterForeground();
-    harness.step();
-    EXPECT_EQ(NotificationShop::getInstance()->getElixierNum(), 5);
-    engine::Clock::setSource(nullptr);
 }

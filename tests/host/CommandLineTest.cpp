@@ -5,9 +5,10 @@
 using desktop::parseCommandLine;
 
 TEST(CommandLineTest, ReadsEveryOption) {
-    auto result = parseCommandLine({"--lang", "pt_BR", "--tv", "--window", "1280x720", "--data-dir", "/tmp/d", "--seed",
-                                    "42", "--headless", "--frames", "120", "--screenshot", "out.png", "--stats",
-                                    "--fullscreen", "--store", "cancel", "--frame-log", "frames.txt"});
+    auto result =
+        parseCommandLine({"--lang",  "pt_BR",        "--tv",       "--window", "1280x720",    "--data-dir",   "/tmp/d",
+                          "--seed",  "42",           "--headless", "--frames", "120",         "--screenshot", "out.png",
+                          "--stats", "--fullscreen", "--store",    "cancel",   "--frame-log", "frames.txt"});
     ASSERT_EQ(result.error, "");
     const auto& o = result.options;
     EXPECT_EQ(o.language, "pt_BR");
@@ -24,17 +25,32 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_EQ(o.frameLog, "frames.txt");
 }
 
+TEST(CommandLineTest, AReplayRunsHeadlessAndAWindowShowsItsLastFrameWhenItsLengthIsKnown) {
+    auto replay = parseCommandLine({"--replay", "bug.session", "--screenshot", "end.png"});
+    ASSERT_EQ(replay.error, "");
+    EXPECT_TRUE(replay.options.headless);
+    EXPECT_EQ(replay.options.replay, "bug.session");
+
+    auto window = parseCommandLine({"--record", "s.session", "--frames", "600", "--screenshot", "end.png"});
+    ASSERT_EQ(window.error, "");
+    EXPECT_FALSE(window.options.headless);
+    EXPECT_EQ(window.options.record, "s.session");
+}
+
 TEST(CommandLineTest, RefusesWhatItCannotRead) {
     const std::pair<std::vector<std::string>, std::string> cases[] = {
         {{"--bogus"}, "unknown option '--bogus'"},
         {{"--frames"}, "option --frames needs a value"},
         {{"--frames", "ten"}, "bad value 'ten' for --frames"},
-        {{"--frames", "0"}, "bad value '0' for --frames"},
+        {{"--frames", "-1"}, "bad value '-1' for --frames"},
         {{"--window", "800"}, "bad value '800' for --window"},
         {{"--window", "10x10"}, "bad value '10x10' for --window"},
         {{"--seed", "-3"}, "bad value '-3' for --seed"},
         {{"--store", "maybe"}, "bad value 'maybe' for --store"},
-        {{"--screenshot", "a.png"}, "--screenshot needs --headless"},
+        {{"--screenshot", "a.png"}, "--screenshot needs --headless, --replay or --frames"},
+        {{"--record", "a.txt", "--replay", "b.txt"}, "--record and --replay do not go together"},
+        {{"--replay"}, "option --replay needs a value"},
+        {{"--record", "a.txt", "--headless"}, "--record needs a window"},
     };
     for (const auto& [arguments, error] : cases) {
         EXPECT_EQ(parseCommandLine(arguments).error, error);
@@ -58,4 +74,11 @@ TEST(CommandLineTest, ATvWindowIsLandscapeUnlessASizeIsGiven) {
         EXPECT_EQ(options.windowWidth, c.width) << c.arguments.size();
         EXPECT_EQ(options.windowHeight, c.height) << c.arguments.size();
     }
+}
+
+TEST(CommandLineTest, FramesZeroMeansUntilClosedAndNoneGivenIsLeftToTheRun) {
+    auto zero = parseCommandLine({"--frames", "0"});
+    ASSERT_EQ(zero.error, "");
+    EXPECT_EQ(zero.options.frames, 0);
+    EXPECT_FALSE(parseCommandLine({}).options.frames.has_value());
 }

@@ -1,47 +1,29 @@
 #include <SDL.h>
 
-#include "engine/app/Director.h"
-#include "engine/backends/sdl/SdlWindowView.h"
-#include "engine/base/AutoreleasePool.h"
+#include "MyUtils/Settings.h"
 #include "engine/scene/Menu.h"
-#include "screens/AppDelegate.h"
 #include "screens/GameScene.h"
 #include "screens/NotificationShop.h"
-#include "support/GameTest.h"
+#include "support/DesktopWindowTest.h"
+#include "support/MenuStart.h"
 
-using engine::Director;
 using engine::Vec2;
 
 namespace {
 
 // The desktop program's window (SDL's offscreen driver) with the whole game in it, driven by
 // SDL's own mouse events: they pass the window's input map as a player's clicks do.
-class GameWindowRoundTest : public GameTest {
+class GameWindowRoundTest : public DesktopWindowTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        _view = engine::SdlWindowView::create("Tuvik Bubble", engine::Size(540, 960), false);
-        ASSERT_NE(_view, nullptr);
-        Director::getInstance()->setOpenGLView(_view);
-        Director::getInstance()->setRenderer(&_view->getRenderer());
-        ASSERT_TRUE(_app.launch());
+        Settings::setInteger("AgreePolicy", 1);
+        openWindowAndLaunch(engine::Size(540, 960));
+        passLogoToMainMenu([this] { frames(1); });
+        MainMenuScene* menu = runningMainMenu();
+        ASSERT_NE(menu, nullptr) << "the launch leads to the main menu";
+        click(menu->getStartMenu());
         frames(150); // the countdown
-    }
-    void TearDown() override {
-        Director* director = Director::getInstance();
-        director->end();
-        director->mainLoop(0);
-        director->setRenderer(nullptr);
-        director->setOpenGLView(nullptr);
-        engine::AutoreleasePool::getInstance().clear();
-        GameTest::TearDown();
-    }
-
-    void frames(int count) {
-        for (int i = 0; i < count; ++i) {
-            _view->pollEvents();
-            Director::getInstance()->mainLoop(1.0f / 60);
-        }
     }
     void pushMouse(Uint32 type, Vec2 window) {
         SDL_Event event{};
@@ -65,14 +47,11 @@ protected:
     }
     GameScene* game() const { return GameScene::sharedGameScene(); }
     bool countingDown() const { return game()->getChildByName("coundDown") != nullptr; }
-
-    engine::SdlWindowView* _view = nullptr;
-    AppDelegate _app;
 };
 
 } // namespace
 
-TEST_F(GameWindowRoundTest, PauseContinueLoseAndReplayWithTheMouse) {
+TEST_F(GameWindowRoundTest, StartPauseContinueLoseReplayAndHomeWithTheMouse) {
     ASSERT_TRUE(game()->getGameStart());
     click(game()->getBottomMenu());
     ASSERT_TRUE(game()->getIsPause());
@@ -93,4 +72,11 @@ TEST_F(GameWindowRoundTest, PauseContinueLoseAndReplayWithTheMouse) {
     EXPECT_FALSE(game()->getGameOver());
     EXPECT_EQ(NotificationShop::getInstance()->getElixierNum(), elixier - 1);
     EXPECT_TRUE(countingDown());
+
+    frames(150);
+    game()->showGameOver();
+    frames(30);
+    click(game()->getGameOverMenu()); // home
+    frames(1);
+    EXPECT_NE(runningMainMenu(), nullptr) << "home leads to the main menu";
 }

@@ -4,38 +4,28 @@
 #include <vector>
 
 #include "MyUtils/FireTVController.h"
-#include "engine/app/Director.h"
-#include "engine/backends/sdl/SdlWindowView.h"
-#include "engine/base/AutoreleasePool.h"
 #include "engine/events/Controller.h"
-#include "engine/testing/DriverModules.h"
 #include "platform/Helper.h"
-#include "screens/AppDelegate.h"
 #include "screens/GameScene.h"
-#include "support/GameTest.h"
+#include "support/DesktopWindowTest.h"
+#include "support/MenuStart.h"
 #include "support/RecordingDelegate.h"
-
-using engine::Director;
 
 namespace {
 
 // The desktop program's TV mode in its real window (SDL's offscreen driver): SDL's own
 // keyboard and controller events go through the window's input map and the game screen's
 // listeners into the input hub, where a delegate on top writes down what arrives.
-class TvDesktopInputTest : public GameTest {
+class TvDesktopInputTest : public DesktopWindowTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
         // The offscreen window never has focus, and SDL drops controller input without it.
         SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-        _view = engine::SdlWindowView::create("Tuvik Bubble", engine::Size(960, 540), false);
-        ASSERT_NE(_view, nullptr);
-        engine::testing::keepGraphicsDriverLoaded();
-        _view->setKeyboardAsRemote(true);
-        Director::getInstance()->setOpenGLView(_view);
-        Director::getInstance()->setRenderer(&_view->getRenderer());
         Helper::setIsFireTV(true);
-        ASSERT_TRUE(_app.launch());
+        openWindowAndLaunch(engine::Size(960, 540));
+        _view->setKeyboardAsRemote(true);
+        startRoundFromMainMenu([this] { frames(1); });
         frames(150); // the countdown
         FireTVController* hub = GameScene::sharedGameScene()->getController();
         ASSERT_NE(hub, nullptr);
@@ -45,22 +35,9 @@ protected:
         if (GameScene* game = GameScene::sharedGameScene(); game && game->getController()) {
             game->getController()->removeFireTVControllerDelegate(&_recorder);
         }
-        Director* director = Director::getInstance();
-        director->end();
-        director->mainLoop(0);
-        director->setRenderer(nullptr);
-        director->setOpenGLView(nullptr);
-        engine::Controller::removeAllControllers();
-        engine::AutoreleasePool::getInstance().clear();
-        GameTest::TearDown();
+        DesktopWindowTest::TearDown();
     }
 
-    void frames(int count) {
-        for (int i = 0; i < count; ++i) {
-            _view->pollEvents();
-            Director::getInstance()->mainLoop(1.0f / 60);
-        }
-    }
     // What the hub delivered for what SDL was given since the last call.
     std::vector<std::string> delivered() {
         frames(1);
@@ -84,9 +61,7 @@ protected:
         return controllers.empty() ? nullptr : SDL_JoystickFromInstanceID(controllers.front()->getDeviceId());
     }
 
-    engine::SdlWindowView* _view = nullptr;
     int _device = -1;
-    AppDelegate _app;
     std::vector<std::string> _seen;
     RecordingDelegate _recorder{"hub", _seen};
 };

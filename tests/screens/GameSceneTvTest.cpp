@@ -12,6 +12,7 @@
 #include "platform/Helper.h"
 #include "screens/AppDelegate.h"
 #include "screens/GameScene.h"
+#include "support/MenuStart.h"
 
 using engine::KeyCode;
 using engine::Vec2;
@@ -25,7 +26,7 @@ protected:
         Common::setRandomSeed(7);
         Helper::setIsFireTV(true);
         ASSERT_TRUE(app.launch());
-        harness.step(0);
+        startRoundFromMainMenu([this] { harness.step(); });
         harness.advance(2.5f);
         ASSERT_TRUE(game()->getGameStart());
         ASSERT_NE(game()->getController(), nullptr);

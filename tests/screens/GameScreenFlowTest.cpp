@@ -12,6 +12,7 @@
 #include "platform/RecordingHost.h"
 #include "screens/ClosablePanel.h"
 #include "screens/ElixierEmptyTip.h"
+#include "screens/OurADScene.h"
 #include "screens/PanelLayout.h"
 #include "screens/ShopLayer.h"
 #include "screens/SoundMenuPanel.h"
@@ -137,7 +138,7 @@ TEST_F(GameScreenFlowTest, TheBackKeyClosesTheTopmostThingFirst) {
         {"house ad over the shop",
          [&] {
              openShop();
-             game()->showOurFullAD(engine::Layer::create());
+             game()->showOurFullAD();
          },
          0.5f,
          [&](engine::Scene*) {
@@ -255,23 +256,21 @@ TEST_F(GameScreenFlowTest, ShopDuringPlayStopsItAndItsCloseCountsDownAgain) {
 }
 
 TEST_F(GameScreenFlowTest, AHouseAdThatClosesWhileTheShopIsOpenRestartsNoCountdown) {
-    game()->showOurFullAD(engine::Layer::create());
+    game()->showOurFullAD();
     EXPECT_FALSE(game()->getGameStart());
     post("EventOpenedShop");
     game()->addChild(engine::Layer::create(), 50, "ShopLayer");
     post("EventClosedShop"); // the shop's own close is ignored while the ad is up
     EXPECT_FALSE(countingDown());
-    game()->removeChildByName("ourADLayer");
-    post("EventCloseOurAD");
+    OurADScene::getInstance()->closeOurFullAD(); // "no"
     harness.advance(0.2f);
     EXPECT_FALSE(countingDown());
     EXPECT_FALSE(game()->getGameStart());
 
     // Without the shop, the closing ad hands over to a countdown.
     game()->removeChildByName("ShopLayer");
-    game()->showOurFullAD(engine::Layer::create());
-    game()->removeChildByName("ourADLayer");
-    post("EventCloseOurAD");
+    game()->showOurFullAD();
+    OurADScene::getInstance()->closeOurFullAD(); // "no"
     harness.advance(0.2f);
     EXPECT_TRUE(countingDown());
 }

@@ -140,6 +140,9 @@ void GLRenderer::endFrame() {
     flush();
     ENGINE_ASSERT(_frame.clips.isEmpty() && _frame.clipsBeyondDepth == 0, "frame ended inside a clip");
     _lastFrameStats = _batches.finishFrame();
+    // A frame nobody presents (offscreen, headless) must still reach the driver: Mesa
+    // otherwise keeps every frame's commands and vertex buffers queued, half a megabyte each.
+    glFlush();
     reportGLErrors();
 }
 

@@ -22,6 +22,8 @@ int RecordingAudioBackend::playEffect(const std::string& path, const EffectSetti
 }
 
 void RecordingAudioBackend::stopAllEffects() { _calls.push_back({CallKind::StopAllEffects, "", false, false, {}}); }
+void RecordingAudioBackend::pauseAll() { _calls.push_back({CallKind::PauseAll, "", false, false, {}}); }
+void RecordingAudioBackend::resumeAll() { _calls.push_back({CallKind::ResumeAll, "", false, false, {}}); }
 
 bool RecordingAudioBackend::decodes(const std::string& path, std::string& why) const {
     auto undecodable = _undecodable.find(path);

@@ -12,7 +12,7 @@ namespace engine {
 /// background track plays from playMusic until stopMusic, unless told otherwise.
 class RecordingAudioBackend : public AudioBackend {
 public:
-    enum class CallKind { PlayMusic, StopMusic, PlayEffect, StopAllEffects };
+    enum class CallKind { PlayMusic, StopMusic, PlayEffect, StopAllEffects, PauseAll, ResumeAll };
     /// One call as the backend received it; fields that the call has no use for keep defaults.
     struct Call {
         CallKind kind;
@@ -34,6 +34,8 @@ public:
     bool isMusicPlaying() const override { return _musicPlaying; }
     int playEffect(const std::string& path, const EffectSettings& settings, std::string& why) override;
     void stopAllEffects() override;
+    void pauseAll() override;
+    void resumeAll() override;
 
 private:
     bool decodes(const std::string& path, std::string& why) const;

@@ -109,14 +109,15 @@ std::string defaultControllerMapping(SDL_JoystickGUID guid, const std::string& n
     std::string safeName = name;
     std::replace(safeName.begin(), safeName.end(), ',', ' ');
     std::string mapping = std::string(guidText) + "," + safeName;
+    // Appended piece by piece: "," + std::string(...) makes GCC 12 warn falsely (-Wrestrict).
     for (int i = 0; i < std::min(buttons, static_cast<int>(kButtons.size())); ++i) {
-        mapping += "," + std::string(kButtons[static_cast<std::size_t>(i)]) + ":b" + std::to_string(i);
+        mapping.append(",").append(kButtons[static_cast<std::size_t>(i)]).append(":b").append(std::to_string(i));
     }
     if (hats > 0) {
         mapping += ",dpup:h0.1,dpright:h0.2,dpdown:h0.4,dpleft:h0.8";
     }
     for (int i = 0; i < std::min(axes, static_cast<int>(kAxes.size())); ++i) {
-        mapping += "," + std::string(kAxes[static_cast<std::size_t>(i)]) + ":a" + std::to_string(i);
+        mapping.append(",").append(kAxes[static_cast<std::size_t>(i)]).append(":a").append(std::to_string(i));
     }
     return mapping + ",";
 }

@@ -132,6 +132,20 @@ void SdlMixerAudioBackend::stopAllEffects() {
     }
 }
 
+void SdlMixerAudioBackend::pauseAll() {
+    if (_open) {
+        Mix_PauseMusic();
+        Mix_Pause(-1);
+    }
+}
+
+void SdlMixerAudioBackend::resumeAll() {
+    if (_open) {
+        Mix_ResumeMusic();
+        Mix_Resume(-1);
+    }
+}
+
 Mix_Chunk* SdlMixerAudioBackend::chunkFor(const std::string& path, std::string& why) {
     auto cached = _chunks.find(path);
     if (cached != _chunks.end()) {

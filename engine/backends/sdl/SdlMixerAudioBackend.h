@@ -32,6 +32,8 @@ public:
     bool isMusicPlaying() const override;
     int playEffect(const std::string& path, const EffectSettings& settings, std::string& why) override;
     void stopAllEffects() override;
+    void pauseAll() override;
+    void resumeAll() override;
 
 private:
     struct MusicDeleter {

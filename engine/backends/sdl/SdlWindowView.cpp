@@ -1,11 +1,14 @@
 #include "engine/backends/sdl/SdlWindowView.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
 #include "engine/app/Application.h"
 #include "engine/app/Director.h"
 #include "engine/backends/sdl/SdlInputMap.h"
+#include "engine/base/Clock.h"
 #include "engine/base/Log.h"
-#include "engine/events/Event.h"
-#include "engine/events/EventDispatcher.h"
 
 namespace engine {
 
@@ -18,12 +21,24 @@ Uint32 windowFlags(bool fullscreen) {
     return fullscreen ? flags | SDL_WINDOW_FULLSCREEN_DESKTOP : flags;
 }
 
+// Without a display SDL quietly opens its offscreen or dummy driver: a window nobody sees.
+bool showsNothing(const char* driver) {
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    bool invisible = SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0;
+    return invisible && (asked == nullptr || SDL_strcmp(asked, driver) != 0);
+}
+
 } // namespace
 
 SdlWindowView* SdlWindowView::create(const std::string& title, const Size& windowSize, bool fullscreen) {
     auto context = GLWindowContext::create(title, static_cast<int>(windowSize.width),
                                            static_cast<int>(windowSize.height), windowFlags(fullscreen));
     if (!context) {
+        return nullptr;
+    }
+    if (const char* driver = SDL_GetCurrentVideoDriver(); driver && showsNothing(driver)) {
+        logMessage(LogLevel::Error, LogCategory::Render, "no display to open a window on (SDL fell back to '%s')",
+                   driver);
         return nullptr;
     }
     auto renderer = std::make_unique<GLRenderer>();
@@ -50,10 +65,29 @@ void SdlWindowView::swapBuffers() {
 }
 
 void SdlWindowView::pollEvents() {
+    noticeSystemSleep();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         handleEvent(event);
     }
+}
+
+void SdlWindowView::noticeSystemSleep() {
+    const std::int64_t now = Clock::nowEpochSeconds();
+    const std::int64_t lastPoll = _lastPollWallSeconds;
+    _lastPollWallSeconds = now;
+    Application* application = Application::getInstance();
+    // Asleep while minimised is still away: the restore brings the game back.
+    if (lastPoll == 0 || now - lastPoll <= kSleepGapSeconds || _minimized || application == nullptr) {
+        return;
+    }
+    logMessage(LogLevel::Info, LogCategory::Engine, "the system slept: the game was away");
+    {
+        // It left when the last frame was shown.
+        Clock::Pin asleep(lastPoll);
+        application->enterBackground();
+    }
+    application->enterForeground();
 }
 
 void SdlWindowView::handleEvent(const SDL_Event& event) {
@@ -100,28 +134,76 @@ void SdlWindowView::handleMouse(const SDL_Event& event) {
     }
 }
 
+void SdlWindowView::setIcon(const Image& picture) {
+    if (picture.isEmpty()) {
+        return;
+    }
+    // SDL wants straight alpha; our pictures keep theirs premultiplied.
+    std::vector<std::uint8_t> pixels = picture.getData();
+    if (picture.hasPremultipliedAlpha()) {
+        for (std::size_t at = 0; at + 4 <= pixels.size(); at += 4) {
+            if (std::uint8_t alpha = pixels[at + 3]; alpha != 0) {
+                for (std::size_t channel = 0; channel < 3; ++channel) {
+                    pixels[at + channel] = static_cast<std::uint8_t>(std::min(255, pixels[at + channel] * 255 / alpha));
+                }
+            }
+        }
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), picture.getWidth(), picture.getHeight(),
+                                                              32, picture.getWidth() * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        logMessage(LogLevel::Warning, LogCategory::Engine, "no window icon: %s", SDL_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(_context->getWindow(), surface);
+    SDL_FreeSurface(surface);
+}
+
+bool SdlWindowView::isFullscreen() const {
+    return (SDL_GetWindowFlags(_context->getWindow()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void SdlWindowView::toggleFullscreen() {
+    // The size-changed event that follows fits the game to the new frame.
+    if (SDL_SetWindowFullscreen(_context->getWindow(), isFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        logMessage(LogLevel::Warning, LogCategory::Engine, "cannot switch full screen: %s", SDL_GetError());
+    }
+}
+
+bool SdlWindowView::handleWindowKey(const SDL_KeyboardEvent& key) {
+    bool altEnter = (key.keysym.sym == SDLK_RETURN || key.keysym.sym == SDLK_KP_ENTER) && (key.keysym.mod & KMOD_ALT);
+    if (key.keysym.sym != SDLK_F11 && !altEnter) {
+        return false;
+    }
+    if (key.type == SDL_KEYDOWN && key.repeat == 0) {
+        toggleFullscreen();
+    }
+    return true; // neither press nor release reaches the game
+}
+
 void SdlWindowView::handleKey(const SDL_KeyboardEvent& key) {
+    if (handleWindowKey(key)) {
+        return;
+    }
     KeyCode code = keyCodeForSdlKey(key.keysym.sym, _keyboardAsRemote);
     if (code == KeyCode::KEY_NONE || key.repeat != 0) {
         return;
     }
-    EventKeyboard event(code, key.type == SDL_KEYDOWN);
-    Director::getInstance()->getEventDispatcher()->dispatchEvent(event);
+    GLView::handleKey(code, key.type == SDL_KEYDOWN);
 }
 
 void SdlWindowView::handleWindow(const SDL_WindowEvent& window) {
-    Application* application = Application::getInstance();
     switch (window.event) {
     case SDL_WINDOWEVENT_MINIMIZED:
-        if (!_minimized && application) {
-            application->enterBackground();
+        if (!_minimized) {
+            handleBackground();
         }
         _minimized = true;
         break;
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED:
-        if (_minimized && application) {
-            application->enterForeground();
+        if (_minimized) {
+            handleForeground();
         }
         _minimized = false;
         break;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -10,17 +11,20 @@
 #include "engine/backends/sdl/FramePacer.h"
 #include "engine/backends/sdl/GLWindowContext.h"
 #include "engine/backends/sdl/SdlGamepads.h"
+#include "engine/render/Image.h"
 
 namespace engine {
 
 /// The desktop window: an SDL window with its OpenGL ES 2 context and renderer, input turned
 /// into the engine's (mouse as touch 0, keys as the platform's key codes, game controllers as
-/// Controller codes), minimise and restore as background and foreground of the application.
-/// Main thread only.
+/// Controller codes), minimise and restore as background and foreground of the application,
+/// and so is a system sleep. Losing the focus is neither. Main thread only.
 class SdlWindowView : public GLView {
 public:
     /// Opens a window of `windowSize` (SDL window units; fullscreen on the desktop's size when
-    /// asked); null, with the reason logged, when no window or renderer can be had. Autoreleased.
+    /// asked); null, with the reason logged, when no window or renderer can be had, or when
+    /// SDL found no display and fell back to a driver nobody sees (unless that one was asked
+    /// for in SDL_VIDEODRIVER). Autoreleased.
     static SdlWindowView* create(const std::string& title, const Size& windowSize, bool fullscreen);
     ~SdlWindowView() override;
 
@@ -29,12 +33,21 @@ public:
 
     /// Shows the frame, then holds the loop to the director's frame interval.
     void swapBuffers() override;
-    /// Handles every pending SDL event.
+    /// Handles every pending SDL event, after a system sleep since the last call has been
+    /// reported as a background and a return.
     void pollEvents() override;
+    /// A gap of more wall-clock seconds than this between two polls is a sleep: the frames and
+    /// the monotonic clock that paces them stand still while the machine sleeps.
+    static constexpr std::int64_t kSleepGapSeconds = 5;
     /// True once the user asked to close the window.
     bool windowShouldClose() const override { return _closeRequested; }
     /// Seconds between the last two shown frames.
     double getLastFrameSeconds() const { return _lastFrameSeconds; }
+    /// The picture the desktop shows for the window (title bar, task switcher).
+    void setIcon(const Image& picture);
+    /// Full screen on the desktop's size, or back to the window; F11 and Alt+Enter do this.
+    void toggleFullscreen();
+    bool isFullscreen() const;
     /// The keyboard stands in for a TV remote: Enter is the centre of its direction pad.
     void setKeyboardAsRemote(bool asRemote) { _keyboardAsRemote = asRemote; }
 
@@ -44,7 +57,10 @@ private:
     void handleEvent(const SDL_Event& event);
     void handleMouse(const SDL_Event& event);
     void handleKey(const SDL_KeyboardEvent& key);
+    /// True when `key` is one of the window's own keys (full screen) and was acted on.
+    bool handleWindowKey(const SDL_KeyboardEvent& key);
     void handleWindow(const SDL_WindowEvent& window);
+    void noticeSystemSleep();
     /// A mouse position (window units, y down) in frame pixels (y down).
     Vec2 toFramePixels(int x, int y) const;
 
@@ -57,6 +73,7 @@ private:
     bool _keyboardAsRemote = false;
     bool _mouseDown = false;
     bool _minimized = false;
+    std::int64_t _lastPollWallSeconds = 0;
     bool _closeRequested = false;
 };
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "AppTest.h"
+#include "engine/app/Application.h"
 #include "engine/app/AudioEngine.h"
 #include "engine/backends/null/RecordingAudioBackend.h"
 #include "engine/testing/LogCapture.h"
@@ -128,4 +129,21 @@ TEST_F(AudioEngineTest, WithoutABackendAllIsSilentButMissingSoundsAreStillNamed)
     audio()->stopAllEffects();
     ASSERT_EQ(log.records().size(), 1u);
     EXPECT_EQ(log.count("'music/countdown.mp3'"), 1u);
+}
+
+TEST_F(AudioEngineTest, SoundHoldsWhileTheApplicationIsAway) {
+    // Records the last sound call each time the game hears of leaving or coming back.
+    struct AwayApplication : Application {
+        bool applicationDidFinishLaunching() override { return true; }
+        void applicationDidEnterBackground() override { heard.push_back(recorder->getCalls().back().kind); }
+        void applicationWillEnterForeground() override { heard.push_back(recorder->getCalls().back().kind); }
+        const RecordingAudioBackend* recorder = nullptr;
+        std::vector<Kind> heard;
+    } app;
+    app.recorder = recorder;
+    audio()->playBackgroundMusic("music/Tuvike 5.mp3", true);
+    app.enterBackground();
+    app.enterForeground();
+    // Held before the game's own background work; going on before it may start new music.
+    EXPECT_EQ(app.heard, (std::vector<Kind>{Kind::PauseAll, Kind::ResumeAll}));
 }

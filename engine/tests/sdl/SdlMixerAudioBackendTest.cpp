@@ -93,6 +93,14 @@ TEST_F(SdlMixerAudioBackendTest, MusicAndEffectsStartAndStopOnARealMixer) {
     EXPECT_NE(first, second);
     EXPECT_EQ(Mix_Playing(-1), 2);
     EXPECT_EQ(Mix_Volume(second, -1), MIX_MAX_VOLUME / 4);
+    audio()->playBackgroundMusic("music/tone.wav", true);
+    audio()->pauseAll();
+    EXPECT_EQ(Mix_Paused(-1), 2);
+    EXPECT_EQ(Mix_PausedMusic(), 1);
+    audio()->resumeAll();
+    EXPECT_EQ(Mix_Paused(-1), 0);
+    EXPECT_EQ(Mix_PausedMusic(), 0);
+    audio()->stopBackgroundMusic(true);
     audio()->stopAllEffects();
     EXPECT_EQ(Mix_Playing(-1), 0);
 
@@ -114,8 +122,10 @@ TEST_F(SdlMixerAudioBackendTest, PanAndGainShapeWhatReachesTheDevice) {
     ASSERT_NE(audio()->playEffect("music/tone.wav", true, 1.5f, -1.0f, 0.5f), AudioEngine::INVALID_ID);
     const std::uintmax_t enough = kRate * 4 / 2;
     std::error_code error;
-    for (int wait = 0; wait < 5000 && fs::file_size(output, error) < enough; ++wait) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // The disk driver writes in real time; a loaded machine may take a while to get going.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (fs::file_size(output, error) < enough && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     AudioEngine::destroyInstance();
 

@@ -8,6 +8,7 @@
 #include "engine/backends/sdl/SdlInputMap.h"
 #include "engine/backends/sdl/SdlWindowView.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/Clock.h"
 #include "engine/events/Controller.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
@@ -15,6 +16,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/Sprite.h"
+#include "engine/testing/LogCapture.h"
 
 using namespace engine;
 
@@ -24,10 +26,18 @@ namespace {
 class LifecycleApplication : public Application {
 public:
     bool applicationDidFinishLaunching() override { return true; }
-    void applicationDidEnterBackground() override { ++backgrounds; }
-    void applicationWillEnterForeground() override { ++foregrounds; }
+    void applicationDidEnterBackground() override {
+        ++backgrounds;
+        leftAt = Clock::nowEpochSeconds();
+    }
+    void applicationWillEnterForeground() override {
+        ++foregrounds;
+        backAt = Clock::nowEpochSeconds();
+    }
     int backgrounds = 0;
     int foregrounds = 0;
+    std::int64_t leftAt = 0;
+    std::int64_t backAt = 0;
 };
 
 struct TouchRecord {
@@ -166,6 +176,35 @@ TEST_F(SdlWindowViewTest, AKeyboardStandingInForARemoteHasEnterAsTheCentreOfTheD
     EXPECT_EQ(released, (std::vector<int>{163, 163, 159, 6}));
 }
 
+TEST_F(SdlWindowViewTest, F11AndAltEnterToggleFullScreenAndNeverReachTheGame) {
+    std::vector<int> keys;
+    auto* listener = EventListenerKeyboard::create();
+    listener->onKeyPressed = [&](KeyCode key, Event*) { keys.push_back(static_cast<int>(key)); };
+    listener->onKeyReleased = [&](KeyCode key, Event*) { keys.push_back(static_cast<int>(key)); };
+    listen(listener);
+    ASSERT_FALSE(_view->isFullscreen());
+    pushKey(SDL_KEYDOWN, SDLK_F11);
+    pushKey(SDL_KEYDOWN, SDLK_F11, 1); // held down: no second toggle
+    pushKey(SDL_KEYUP, SDLK_F11);
+    _view->pollEvents();
+    EXPECT_TRUE(_view->isFullscreen());
+
+    SDL_Event altEnter{};
+    altEnter.type = SDL_KEYDOWN;
+    altEnter.key.keysym.sym = SDLK_RETURN;
+    altEnter.key.keysym.mod = KMOD_LALT;
+    push(altEnter);
+    altEnter.type = SDL_KEYUP;
+    push(altEnter);
+    _view->pollEvents();
+    EXPECT_FALSE(_view->isFullscreen());
+    EXPECT_TRUE(keys.empty()) << "the game saw the window's own keys";
+
+    pushKey(SDL_KEYDOWN, SDLK_RETURN); // Enter alone is the game's
+    _view->pollEvents();
+    EXPECT_EQ(keys, std::vector<int>{164});
+}
+
 TEST_F(SdlWindowViewTest, MinimiseSendsTheGameToTheBackgroundAndRestoreBringsItBack) {
     LifecycleApplication application;
     pushWindow(SDL_WINDOWEVENT_MINIMIZED);
@@ -178,6 +217,40 @@ TEST_F(SdlWindowViewTest, MinimiseSendsTheGameToTheBackgroundAndRestoreBringsItB
     _view->pollEvents();
     EXPECT_EQ(application.backgrounds, 1);
     EXPECT_EQ(application.foregrounds, 1);
+}
+
+TEST_F(SdlWindowViewTest, ASleepBetweenTwoPollsIsABackgroundAndAReturnWhileLosingTheFocusIsNeither) {
+    std::int64_t wall = 2'000'000'000;
+    Clock::setSource([&wall] { return wall; });
+    _view->pollEvents(); // the last frame on the system clock, before the application starts
+    LifecycleApplication application;
+    _view->pollEvents();
+    wall += SdlWindowView::kSleepGapSeconds; // a slow frame, no sleep
+    pushWindow(SDL_WINDOWEVENT_FOCUS_LOST);
+    pushWindow(SDL_WINDOWEVENT_FOCUS_GAINED);
+    _view->pollEvents();
+    EXPECT_EQ(application.backgrounds, 0);
+
+    const std::int64_t lastFrame = wall;
+    wall += 45 * 60; // the lid was shut; the monotonic clock stood still
+    _view->pollEvents();
+    _view->pollEvents();
+    EXPECT_EQ(application.backgrounds, 1);
+    EXPECT_EQ(application.foregrounds, 1);
+    EXPECT_EQ(application.leftAt, lastFrame) << "it left with the last frame";
+    EXPECT_EQ(application.backAt, wall);
+
+    // Asleep while minimised: only the restore brings it back.
+    pushWindow(SDL_WINDOWEVENT_MINIMIZED);
+    _view->pollEvents();
+    wall += 3600;
+    _view->pollEvents();
+    EXPECT_EQ(application.backgrounds, 2);
+    EXPECT_EQ(application.foregrounds, 1);
+    pushWindow(SDL_WINDOWEVENT_RESTORED);
+    _view->pollEvents();
+    EXPECT_EQ(application.foregrounds, 2);
+    Clock::setSource({});
 }
 
 TEST_F(SdlWindowViewTest, GameControllerInputArrivesAsControllerCodes) {
@@ -288,4 +361,14 @@ TEST_F(SdlWindowViewTest, ClickOnAMenuItemShowsItPressedActivatesItOnceAndADisab
     pushMouse(SDL_MOUSEBUTTONUP, 100, 50);
     EXPECT_EQ(frameColour(), BLUE);
     EXPECT_EQ(activations, 1);
+}
+
+TEST(SdlWindowViewWithoutDisplayTest, NoDisplayMeansNoWindowRatherThanAnInvisibleOne) {
+    // Nothing asked for and nothing to show on: SDL would fall back to its offscreen driver.
+    ::unsetenv("SDL_VIDEODRIVER");
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+    engine::testing::LogCapture log;
+    EXPECT_EQ(SdlWindowView::create("Tuvik Bubble", Size(200, 100), false), nullptr);
+    EXPECT_TRUE(log.contains("no display to open a window on")) << "a reason is logged";
 }

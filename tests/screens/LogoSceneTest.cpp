@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include "engine/app/Director.h"
+#include "engine/render/TextureCache.h"
+#include "platform/Helper.h"
+#include "screens/LogoScene.h"
+#include "screens/MainMenuScene.h"
+#include "support/FrameFixture.h"
+
+namespace {
+
+engine::TextureCache* textures() { return engine::Director::getInstance()->getTextureCache(); }
+
+class LogoSceneTest : public FrameFixture {};
+
+} // namespace
+
+TEST_F(LogoSceneTest, TheFirstStartCountsItselfBeforeAskingForTheHouseAdWhichFollowsAsAScene) {
+    launch();
+    harness.step();
+    LogoScene* logo = screen<LogoScene>();
+    ASSERT_NE(logo, nullptr) << "the launch runs the logo first";
+    EXPECT_NE(textures()->getTextureForKey(LogoScene::kSplashPicture), nullptr);
+    EXPECT_EQ(host.count("cancelNotification"), 1u);
+    // The title screen's pictures load meanwhile.
+    EXPECT_TRUE(textures()->getTextureForKey("titleScreen/background.png") != nullptr ||
+                textures()->getPendingLoadCount() > 0);
+
+    harness.advance(1.9f);
+    EXPECT_EQ(screen<LogoScene>(), logo);
+    EXPECT_FALSE(LogoScene::getIsLogoShowed());
+    EXPECT_EQ(gameStartTimes(), 0);
+    EXPECT_FALSE(OurADScene::canShowOurAD());
+
+    harness.advance(0.2f);
+    EXPECT_TRUE(LogoScene::getIsLogoShowed());
+    EXPECT_EQ(gameStartTimes(), 1);
+    ASSERT_NE(screen<OurADScene>(), nullptr) << "a house ad is due after the first logo";
+    EXPECT_EQ(textures()->getTextureForKey(LogoScene::kSplashPicture), nullptr) << "the splash leaves the cache";
+}
+
+// On a TV device (false) advertisements are off; elsewhere (true) the player bought their
+// removal. Either way no house ad shows, after the logo or on a return.
+class NoHouseAdTest : public FrameFixture, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(NoHouseAdTest, TheMainMenuFollowsTheLogoAndAReturnBringsNoAd) {
+    if (GetParam()) {
+        Settings::setInteger("NoADByStore", 1);
+    } else {
+        Helper::setIsFireTV(true);
+    }
+    launch();
+    harness.step();
+    harness.advance(2.1f);
+    EXPECT_NE(screen<MainMenuScene>(), nullptr);
+    EXPECT_EQ(gameStartTimes(), 1);
+    stayInBackground(3600);
+    harness.step();
+    EXPECT_FALSE(OurADScene::isShowing());
+    EXPECT_EQ(screen<MainMenuScene>()->getChildByName(OurADScene::kName), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(AdsOff, NoHouseAdTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "AdRemovalBought" : "TvDevice"; });
+
+TEST_F(LogoSceneTest, GoingAwayDuringTheLogoRecordsNoBackgroundTimeSoTheLogoStillLeadsToTheAd) {
+    launch();
+    harness.advance(1.0f);
+    app.enterBackground();
+    EXPECT_EQ(Helper::getEnterBackgroundTime(), 0);
+    EXPECT_EQ(gameStartTimes(), 1) << "leaving counts as a visit";
+    advanceClock(30);
+    app.enterForeground();
+    EXPECT_FALSE(OurADScene::isShowing()) << "no ad over the logo";
+
+    harness.advance(1.1f);
+    EXPECT_EQ(gameStartTimes(), 2);
+    EXPECT_NE(screen<OurADScene>(), nullptr) << "thirty seconds away were not measured";
+}
