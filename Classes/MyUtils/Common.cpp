@@ -7,6 +7,7 @@
 #include "MyUtils/BestScore.h"
 #include "MyUtils/LocalizedStrings.h"
 #include "MyUtils/Settings.h"
+#include "MyUtils/ShareImageWriter.h"
 #include "engine/app/Director.h"
 #include "engine/app/FileUtils.h"
 #include "engine/base/Clock.h"
@@ -48,19 +49,19 @@ engine::Sprite* createShareCard(int score) {
     return card;
 }
 
-// Draws `card` centred into a picture of its size and writes it without transparency.
-bool renderToFile(engine::Sprite* card, const std::string& path) {
+// Draws `card` centred into a picture of its size; an empty picture when there is no target.
+engine::Image renderCard(engine::Sprite* card) {
     const engine::Size size = card->getContentSize();
     engine::RenderTexture* target =
         engine::RenderTexture::create(static_cast<int>(size.width), static_cast<int>(size.height));
     if (target == nullptr) {
-        return false;
+        return {};
     }
     card->setPosition(size.width / 2, size.height / 2);
     target->beginWithClear(0, 0, 0, 1);
     target->render(card);
     target->end();
-    return target->saveToFile(path, false);
+    return target->newImage();
 }
 
 } // namespace
@@ -198,16 +199,31 @@ void Common::saveBestScoreImage(int score) {
         return;
     }
     engine::Sprite* card = createShareCard(score);
-    const std::string path = getShareImagePath();
-    if (card->getContentSize().width > 0 && renderToFile(card, path)) {
-        _savedShareScore = score;
-        TwitterHelper::saveImageToSDCard(path.c_str());
+    engine::Image picture = card->getContentSize().width > 0 ? renderCard(card) : engine::Image();
+    if (picture.isEmpty()) {
+        _savedShareScore = -1; // whatever was on disk is stale
     } else {
-        _savedShareScore = -1; // whatever was on disk is gone or stale
+        _savedShareScore = score;
+        const std::string path = getShareImagePath();
+        ShareImageWriter::getInstance().write(std::move(picture), path, [score, path](bool written) {
+            if (written) {
+                TwitterHelper::saveImageToSDCard(path.c_str());
+            } else if (_savedShareScore == score) {
+                _savedShareScore = -1; // the next share renders it again
+            }
+        });
     }
     engine::TextureCache* textures = engine::Director::getInstance()->getTextureCache();
     textures->removeTextureForKey(getBMFontPNGName(getFontNameByLanguage(kShareFont)));
     textures->removeTextureForKey(kShareBackground);
+}
+
+void Common::preloadShareImagePictures() {
+    preloadAsync({kShareBackground, getBMFontPNGName(getFontNameByLanguage(kShareFont))});
+}
+
+void Common::shareBestScoreImage(std::function<void(const std::string& path)> share) {
+    ShareImageWriter::getInstance().whenFinished([share = std::move(share)] { share(getShareImagePath()); });
 }
 
 void Common::preloadResourceAsyncShop() {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <initializer_list>
 #include <string>
 
@@ -48,10 +49,17 @@ public:
     /// Remembers now as the local time of the last elixier earned by sharing.
     static void saveGetElixierBySharedTwitterTime();
 
-    /// Renders the share picture of `score` (-1: the best score) into the writable folder's
-    /// "gameResult.png" and hands it to the host; does nothing when the file shows that score
-    /// already, or (with one log line) when the renderer draws no pixels.
+    /// Renders the share picture of `score` (-1: the best score) now and writes it to the
+    /// writable folder's "gameResult.png" in the background, handing it to the host once
+    /// written; does nothing when the file shows that score already, or (with one log line)
+    /// when the renderer draws no pixels.
     static void saveBestScoreImage(int score);
+    /// Calls `share` with the share picture's path once the picture being written is complete
+    /// (at once when none is).
+    static void shareBestScoreImage(std::function<void(const std::string& path)> share);
+    /// Loads the share picture's background and font picture into the texture cache in the
+    /// background, so that rendering it decodes nothing.
+    static void preloadShareImagePictures();
     /// Where the share picture is kept.
     static std::string getShareImagePath();
 
@@ -62,10 +70,10 @@ public:
     /// Loads the countdown's digits into the texture cache in the background, so that the
     /// countdown of the next round, or after a pause, decodes nothing while it runs.
     static void preloadResourceAsyncCountDown();
-
-private:
+    /// Loads `pictures` into the texture cache in the background; their screens find them there.
     static void preloadAsync(std::initializer_list<std::string> pictures);
 
+private:
     static bool isSetRandSeed;
     /// The score the share picture on disk shows; -1 while there is none.
     static int _savedShareScore;

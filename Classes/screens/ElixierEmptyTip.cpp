@@ -211,7 +211,9 @@ void ElixierEmptyTip::shareForElixier() {
     const std::string link = TwitterHelper::getShareLink();
     const std::string text =
         Common::replacePlaceholderString(LocalizedStrings::getStringByKey("TwitterShareDefaultString"), "<link>", link);
-    TwitterHelper::shared(text.c_str(), Common::getShareImagePath().c_str(), link.c_str());
+    Common::shareBestScoreImage([text, link](const std::string& picture) {
+        TwitterHelper::shared(text.c_str(), picture.c_str(), link.c_str());
+    });
     TwitterHelper::sharedSuccess();
     GoogleAnalyticsHelper::clickTwitterEvent();
     closedBtnClicked();

@@ -279,8 +279,18 @@ void GameScene::onEnterTransitionDidFinish() {
     MySoundManager::playSoundBackGround("music/Tuvike 5.mp3", true);
     NotificationShop::getInstance()->addElixierNum(-1);
     initCountDown();
+    preloadPanelPictures();
     ADHelper::showAdBanner(setting(PackageSettings::kBannerUnitGameScreen).c_str());
     scheduleOnce([this](float dt) { delayLoadADInterstitial(dt); }, 5.0f, "delayLoadADInterstitial");
+}
+
+void GameScene::preloadPanelPictures() {
+    PausePanel::preloadPictures();
+    ResultPanel::preloadPictures();
+    PanelLayout::preloadButtonPictures();
+    if (Helper::getEnableTwitter()) {
+        Common::preloadShareImagePictures();
+    }
 }
 
 void GameScene::delayLoadADInterstitial(float) {
@@ -352,7 +362,9 @@ void GameScene::share() {
     std::string text = LocalizedStrings::getStringByKey("TwitterShareGameOverString");
     text = Common::replacePlaceholderString(text, "<points>", std::to_string(_score));
     text = Common::replacePlaceholderString(text, "<link>", link);
-    TwitterHelper::shared(text.c_str(), Common::getShareImagePath().c_str(), link.c_str());
+    Common::shareBestScoreImage([text, link](const std::string& picture) {
+        TwitterHelper::shared(text.c_str(), picture.c_str(), link.c_str());
+    });
     GoogleAnalyticsHelper::clickTwitterMenuEvent();
 }
 
@@ -446,6 +458,9 @@ void GameScene::removePauseLayer() {
          {"countDown/continue_button.png", "countDown/continue_button_pressed.png", "panels/empty_panel3.png"}) {
         textures()->removeTextureForKey(picture);
     }
+    // Back in the background for the next pause and the result panel: decoding them when
+    // those open would stall that frame.
+    PausePanel::preloadPictures();
 }
 
 // --- shop, house ad, sound switches ----------------------------------------------------------

@@ -140,6 +140,8 @@ private:
     engine::Vec2 placeFrom(engine::Vec2 portraitBase, engine::Vec2 offset, engine::Vec2 columnBase);
     void showCountDownDigit(const CountDownStep& step);
     void addEventListeners();
+    /// The pause and result panels' pictures, decoded in the background while the round plays.
+    void preloadPanelPictures();
     /// Stops or restarts the field and the score pop-ups.
     void freezeField(bool frozen);
     void replay();

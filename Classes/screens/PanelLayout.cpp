@@ -1,6 +1,7 @@
 #include "screens/PanelLayout.h"
 
 #include "GamePerferences.h"
+#include "MyUtils/Common.h"
 #include "MyUtils/HorizontalScreenUtil.h"
 #include "MyUtils/MySoundManager.h"
 #include "MyUtils/ScreenDimmer.h"
@@ -74,4 +75,12 @@ std::string PanelLayout::soundPressedPicture() {
 void PanelLayout::showSoundSwitches(MenuItemSprite* item) {
     item->setNormalImage(Sprite::create(soundPicture()));
     item->setSelectedImage(Sprite::create(soundPressedPicture()));
+}
+
+void PanelLayout::preloadButtonPictures() {
+    Common::preloadAsync(
+        {"countDown/home_button.png", "countDown/home_button_pressed.png", soundPicture(), soundPressedPicture()});
+    if (Helper::getEnableTwitter()) {
+        Common::preloadAsync({"titleScreen/twitter_button.png", "titleScreen/twitter_button_pressed.png"});
+    }
 }

@@ -36,6 +36,9 @@ public:
     /// The sound button's pictures: on while music or effects play, else off.
     static std::string soundPicture();
     static std::string soundPressedPicture();
+    /// Decodes the pictures of the home, share and sound buttons both panels show in the
+    /// background.
+    static void preloadButtonPictures();
     /// Gives `item` the pictures of the sound switches as they are now.
     static void showSoundSwitches(engine::MenuItemSprite* item);
 };

@@ -12,6 +12,16 @@
 
 using namespace engine;
 
+namespace {
+constexpr const char* kPinkFont = "fonts/panel_pink.fnt";
+}
+
+void PausePanel::preloadPictures() {
+    Common::preloadAsync({"panels/empty_panel3.png", Common::getBMFontPNGName(Common::getFontNameByLanguage(kPinkFont)),
+                          "countDown/continue_button.png", "countDown/continue_button_pressed.png",
+                          "end/replay_button.png", "end/replay_button_pressed.png"});
+}
+
 PausePanel PausePanel::build(Node* space, const MenuItem::Callback& onButton) {
     PausePanel result;
     result.panel = Sprite::create("panels/empty_panel3.png");
@@ -20,8 +30,8 @@ PausePanel PausePanel::build(Node* space, const MenuItem::Callback& onButton) {
     panel->setScale(PanelLayout::fitScale(size.height));
     panel->setPosition(PanelLayout::waitingPosition(VisibleRect::bottom() - Vec2(0, size.height * 0.6f), space));
 
-    Label* title = Label::createWithBMFont(Common::getFontNameByLanguage("fonts/panel_pink.fnt"),
-                                           LocalizedStrings::getStringByKey("Pause"));
+    Label* title =
+        Label::createWithBMFont(Common::getFontNameByLanguage(kPinkFont), LocalizedStrings::getStringByKey("Pause"));
     if (title != nullptr) {
         title->setPosition(size.width * 0.5f, size.height * 0.79f);
         title->setScale(1.8f);

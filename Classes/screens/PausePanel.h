@@ -15,6 +15,8 @@ class PausePanel {
 public:
     /// A panel for `space` (the layer it is added to).
     static PausePanel build(engine::Node* space, const engine::MenuItem::Callback& onButton);
+    /// Decodes the panel's big pictures in the background, so that the pause's frame does not.
+    static void preloadPictures();
 
     engine::Sprite* panel = nullptr;
     engine::Menu* continueMenu = nullptr;

@@ -50,6 +50,13 @@ void addTurningLight(Node* panel, const char* picture, float scale, Vec2 at, int
 
 } // namespace
 
+void ResultPanel::preloadPictures() {
+    Common::preloadAsync({kNewHighPanel, "panels/empty_panel4.png", "panels/empty_panel_flower.png",
+                          "end/newscorelight.png", "end/newhighscore.png", Common::getBMFontPNGName(kScoreFont),
+                          Common::getBMFontPNGName(pinkFont()), "countDown/continue_button.png",
+                          "countDown/continue_button_pressed.png"});
+}
+
 ResultPanel ResultPanel::build(int score, int best, bool newHighScore, Node* space,
                                const MenuItem::Callback& onButton) {
     ResultPanel result;

@@ -16,6 +16,9 @@ public:
     /// A panel for `space` (the layer it is added to).
     static ResultPanel build(int score, int best, bool newHighScore, engine::Node* space,
                              const engine::MenuItem::Callback& onButton);
+    /// Decodes the panel's big pictures in the background while the round plays, so that the
+    /// game over's frame does not.
+    static void preloadPictures();
 
     engine::Sprite* panel = nullptr;
     engine::Menu* replayMenu = nullptr;

@@ -1,9 +1,12 @@
 #include <chrono>
+#include <thread>
 
 #include "MyUtils/Settings.h"
+#include "MyUtils/ShareImageWriter.h"
 #include "engine/app/Director.h"
 #include "engine/app/FileUtils.h"
 #include "engine/scene/ClippingNode.h"
+#include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
 #include "pixels/HeadlessRound.h"
 #include "platform/RecordingHost.h"
@@ -27,6 +30,36 @@ int pixelsDiffering(const Image& image, const Image& reference, int x0, int y0, 
     return differing;
 }
 
+// Frames until the share picture's write has come back to the main thread.
+void waitForSharePicture(engine::testing::Harness& harness) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (ShareImageWriter::getInstance().isWriting() && std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        harness.step();
+    }
+    ASSERT_FALSE(ShareImageWriter::getInstance().isWriting()) << "the share picture was never written";
+}
+
+// Looks at the share picture the moment it is handed over, as a phone's share sheet does.
+class PictureReadingHost : public RecordingHost {
+public:
+    void sharedTwitter(const std::string& text, const std::string& picturePath, const std::string& link) override {
+        RecordingHost::sharedTwitter(text, picturePath, link);
+        sharedPictureDecodes = Image().initWithImageFile(picturePath);
+        sharedOnMainThread = std::this_thread::get_id() == _mainThread;
+    }
+    void saveImageToSDCard(const std::string& path) override {
+        RecordingHost::saveImageToSDCard(path);
+        keptOnMainThread = std::this_thread::get_id() == _mainThread;
+    }
+    bool sharedPictureDecodes = false;
+    bool sharedOnMainThread = false;
+    bool keptOnMainThread = false;
+
+private:
+    std::thread::id _mainThread = std::this_thread::get_id();
+};
+
 } // namespace
 
 class GameScreenPanelsTest : public HeadlessRoundTest {
@@ -39,12 +72,16 @@ protected:
         engine::Director::getInstance()->replaceScene(GameScene::createScene());
         harness.advance(2.5f);
     }
-    RecordingHost host;
+    engine::MenuItem* shareButton() {
+        return dynamic_cast<engine::MenuItem*>(game()->getGameOverMenu()->getChildByTag(GameScene::kShareTag));
+    }
+    PictureReadingHost host;
 };
 
 TEST_F(GameScreenPanelsTest, TheSharePictureIsAnOpaqueCardThatShowsTheScore) {
     game()->addScore(12340);
     game()->showGameOver();
+    waitForSharePicture(harness);
     const std::string path = Common::getShareImagePath();
     Image picture;
     ASSERT_TRUE(picture.initWithImageFile(path));
@@ -74,6 +111,7 @@ TEST_F(GameScreenPanelsTest, TheSharePictureIsAnOpaqueCardThatShowsTheScore) {
 TEST_F(GameScreenPanelsTest, TheSameScoreTwiceRendersThePictureOnce) {
     game()->addScore(500);
     game()->showGameOver();
+    waitForSharePicture(harness);
     const std::string path = Common::getShareImagePath();
     const auto written = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
     std::filesystem::last_write_time(path, written);
@@ -87,8 +125,36 @@ TEST_F(GameScreenPanelsTest, TheSameScoreTwiceRendersThePictureOnce) {
     startNewRound();
     game()->addScore(510);
     game()->showGameOver();
+    waitForSharePicture(harness);
     EXPECT_NE(std::filesystem::last_write_time(path), written);
     EXPECT_EQ(host.count("saveImageToSDCard"), 2u);
+}
+
+TEST_F(GameScreenPanelsTest, AShareBeforeThePictureIsWrittenSharesTheFinishedFile) {
+    game()->addScore(4321);
+    game()->showGameOver();
+    // The write's outcome comes back in a frame, so it is still pending here.
+    ASSERT_TRUE(ShareImageWriter::getInstance().isWriting());
+    ASSERT_NE(shareButton(), nullptr);
+    game()->menuCallBack(shareButton());
+    EXPECT_EQ(host.count("sharedTwitter"), 0u) << "shared before the picture was complete";
+    EXPECT_EQ(host.count("saveImageToSDCard"), 0u);
+
+    waitForSharePicture(harness);
+    ASSERT_EQ(host.count("sharedTwitter"), 1u);
+    EXPECT_TRUE(host.sharedPictureDecodes);
+    EXPECT_TRUE(host.sharedOnMainThread);
+    EXPECT_TRUE(host.keptOnMainThread);
+    // The host keeps its copy of the finished picture before the share sheet sees it.
+    const auto& calls = host.calls();
+    auto position = [&](const char* method) {
+        return std::find_if(calls.begin(), calls.end(),
+                            [&](const std::string& call) { return call.starts_with(method); });
+    };
+    EXPECT_LT(position("saveImageToSDCard"), position("sharedTwitter"));
+
+    game()->menuCallBack(shareButton()); // nothing pending now: shared at once
+    EXPECT_EQ(host.count("sharedTwitter"), 2u);
 }
 
 TEST_F(GameScreenPanelsTest, PauseAndResultPanelsDimTheFieldAndShowTheirPanel) {
