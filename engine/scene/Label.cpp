@@ -4,41 +4,12 @@
 
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
+#include "engine/base/Utf8.h"
 #include "engine/render/TextureCache.h"
 
 namespace engine {
 
 namespace {
-
-std::u16string utf8ToUtf16(const std::string& text) {
-    std::u16string out;
-    for (std::size_t i = 0; i < text.size();) {
-        auto byte = static_cast<unsigned char>(text[i]);
-        std::uint32_t code = 0xFFFD;
-        std::size_t length = byte < 0x80           ? 1
-                             : (byte >> 5) == 0x6  ? 2
-                             : (byte >> 4) == 0xE  ? 3
-                             : (byte >> 3) == 0x1E ? 4
-                                                   : 1;
-        if (length == 1) {
-            code = byte < 0x80 ? byte : 0xFFFD;
-        } else if (i + length <= text.size()) {
-            code = byte & (0xFF >> (length + 1));
-            for (std::size_t k = 1; k < length; ++k) {
-                code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-            }
-        }
-        i += length;
-        if (code >= 0x10000) {
-            code -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (code >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (code & 0x3FF)));
-        } else {
-            out.push_back(static_cast<char16_t>(code));
-        }
-    }
-    return out;
-}
 
 bool isWhiteSpace(std::uint32_t code) { return code == ' ' || code == '\t' || code == '\n' || code == '\r'; }
 
@@ -51,9 +22,10 @@ float alignmentShare(TextHAlignment alignment) {
 Label* Label::createWithBMFont(const std::string& fontFile, const std::string& text, TextHAlignment alignment,
                                float maxLineWidth) {
     return createAutoreleased(new Label, [&](Label* label) {
-        if (!label->init() || !label->setBMFontFilePath(fontFile)) {
+        if (!label->init()) {
             return false;
         }
+        label->setBMFontFilePath(fontFile); // an unreadable font leaves a label with no letters
         label->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
         label->setCascadeOpacityEnabled(true);
         label->setCascadeColorEnabled(true);

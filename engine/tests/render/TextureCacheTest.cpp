@@ -112,6 +112,18 @@ TEST_F(TextureCacheTest, MissingPictureLogsItsNameAndGivesNull) {
     EXPECT_EQ(deliveries[0].texture, nullptr);
     EXPECT_EQ(log.count("pictures/gone.png"), 1u);
     EXPECT_EQ(cache.getTextureCount(), 0u);
+
+    // Asked for again, in either way, they stay null without another line.
+    EXPECT_EQ(cache.addImage("pictures/gone.png"), nullptr);
+    cache.addImageAsync("pictures/absent.png", [&](Texture2D* t) {
+        deliveries.push_back({t, std::this_thread::get_id()});
+    });
+    ASSERT_TRUE(queue.waitForPosted(2));
+    queue.runAll();
+    ASSERT_EQ(deliveries.size(), 2u);
+    EXPECT_EQ(deliveries[1].texture, nullptr);
+    EXPECT_EQ(log.count("pictures/absent.png"), 1u);
+    EXPECT_EQ(log.count("pictures/gone.png"), 1u);
 }
 
 TEST_F(TextureCacheTest, BackgroundLoadsArriveOnTheMainThreadOnlyWhenItRunsItsTasks) {

@@ -80,7 +80,18 @@ TEST(LabelTest, LinesAlignAndTheTextSitsInItsBox) {
     EXPECT_EQ(label->getContentSize(), Size(600, 400));
     EXPECT_NEAR(letterBox(label, 10).getMaxX(), 600, 6);
     EXPECT_LT(letterBox(label, 10).getMinY(), label->getLineHeight());
+}
 
-    EXPECT_EQ(Label::createWithBMFont("fonts/nothing.fnt", "x"), nullptr);
-    EXPECT_TRUE(harness.log().contains("fonts/nothing.fnt"));
+TEST(LabelTest, AnUnreadableFontGivesALabelWithNoLettersAndOneLogLine) {
+    Harness harness;
+    for (int use = 0; use < 3; ++use) {
+        Label* label = Label::createWithBMFont("fonts/nothing.fnt", "x");
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->getStringLength(), 0);
+        EXPECT_EQ(label->getLetter(0), nullptr);
+        EXPECT_EQ(label->getContentSize(), Size::ZERO);
+        label->setString("still nothing");
+        EXPECT_EQ(label->getString(), "still nothing");
+    }
+    EXPECT_EQ(harness.log().count("fonts/nothing.fnt"), 1u);
 }
