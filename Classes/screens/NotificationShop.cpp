@@ -116,7 +116,7 @@ void NotificationShop::addElixierNum(int n) {
         Common::saveElixierNowTime(); // the refill clock starts with the first elixier spent
     }
     // A count below zero would be stored and read back as a debt.
-    _elixierNum = std::clamp(_elixierNum + n, 0, kMaxElixier);
+    _elixierNum = static_cast<int>(std::clamp<std::int64_t>(std::int64_t{_elixierNum} + n, 0, kMaxElixier));
     if (_elixierNum == kMaxElixier) {
         _elixierTime = kRefillSeconds;
     }
@@ -181,7 +181,8 @@ std::string NotificationShop::getElixierTimeString() const {
     if (_elixierNum == kMaxElixier) {
         return "";
     }
-    const int t = static_cast<int>(_elixierTime);
+    // A stored count far from the clock can put the next refill beyond what an int holds.
+    const int t = static_cast<int>(std::clamp(_elixierTime, 0.0f, static_cast<float>(1 << 30)));
     char text[32];
     std::snprintf(text, sizeof text, "%.2d:%.2d", t / 60, t % 60);
     return text;
@@ -211,7 +212,9 @@ std::int64_t NotificationShop::getSavedFreeSecondsRest() const {
 void NotificationShop::addFreeTime(NoElixierType type) {
     const int hours = freeHours(type);
     if (getIsEnableFree()) {
-        Settings::setInteger("FreeTime", Settings::getInteger("FreeTime") + hours);
+        // Saturates: a stored count near the largest int would wrap around into the past.
+        const std::int64_t extended = std::int64_t{Settings::getInteger("FreeTime")} + hours;
+        Settings::setInteger("FreeTime", static_cast<int>(std::min<std::int64_t>(extended, INT_MAX)));
         return;
     }
     Common::saveFreeNowTime();
