@@ -85,15 +85,27 @@ std::shared_ptr<const BMFont> BMFont::load(const std::string& fontFile) {
     if (!font->parse(text, fontFile)) {
         files->reportResourceFault(fontFile, "cannot read bitmap font '" + fontFile + "'");
         font.reset(); // remembered as unreadable, so that it is read and reported once
-    } else if (font->_refusedLines > 0) {
-        files->reportResourceFault(fontFile, "bitmap font '" + fontFile + "': " + std::to_string(font->_refusedLines) +
-                                                 " lines with numbers out of range left out");
+    } else if (std::string defect = font->defect(); !defect.empty()) {
+        files->reportResourceFault(fontFile, "bitmap font '" + fontFile + "' " + defect);
     }
     cache()[fontFile] = font;
     return font;
 }
 
 void BMFont::purgeCache() { cache().clear(); }
+
+std::string BMFont::defect() const {
+    if (_refusedLines > 0) {
+        return "has " + std::to_string(_refusedLines) + " lines with numbers out of range; they are left out";
+    }
+    // A cut-off file still shows the letters it has.
+    if (_declaredGlyphs > _glyphs.size() || _declaredKernings > _kernings.size()) {
+        return "is cut off: it declares " + std::to_string(_declaredGlyphs) + " characters and " +
+               std::to_string(_declaredKernings) + " kernings but holds " + std::to_string(_glyphs.size()) + " and " +
+               std::to_string(_kernings.size());
+    }
+    return "";
+}
 
 bool BMFont::parse(const std::string& text, const std::string& fontFile) {
     const std::string folder = fontFile.substr(0, fontFile.find_last_of('/') + 1);
@@ -126,8 +138,10 @@ void BMFont::parseLine(const std::string& tag, const std::map<std::string, std::
         parseChar(fields);
     } else if (tag == "kerning") {
         parseKerning(fields);
+    } else if (tag == "chars" || tag == "kernings") {
+        const auto count = static_cast<std::size_t>(number(fields, "count", 0, kLargestCharacter).value_or(0));
+        (tag == "chars" ? _declaredGlyphs : _declaredKernings) = count;
     }
-    // "chars" and "kernings" only announce counts.
 }
 
 void BMFont::parseCommon(const std::map<std::string, std::string>& fields) {
