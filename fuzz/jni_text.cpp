@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/base/Utf8.h"
+#include "engine/base/Utf.h"
 #include "fuzz/FuzzSupport.h"
 #include "jni/JavaStrings.h"
 

@@ -1,6 +1,6 @@
 #include "jni/JavaStrings.h"
 
-#include "engine/base/Utf8.h"
+#include "engine/base/Utf.h"
 
 namespace jni {
 

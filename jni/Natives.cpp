@@ -1,7 +1,7 @@
 // The native methods the Java host calls, under their plain exported names, and the start-up
 // hook the JVM runs when the host loads this library. Callbacks are handed to the game's main
-// thread; the host's questions (switches, settings) are answered at once, since the host
-// waits for the answer and asks them on the main thread.
+// thread; the host's questions (switches, settings) and its key releases are answered at once,
+// since the host makes those calls on the main thread.
 #include <jni.h>
 
 #include <functional>
@@ -38,8 +38,9 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     return JNI_VERSION_1_6;
 }
 
+// The host calls this on the main thread: the key goes out at once, ahead of the frame.
 JNIEXPORT void JNICALL Java_com_orvanta_helper_HelperController_nativeKeyUp(JNIEnv*, jclass, jint androidKeyCode) {
-    onMainThread([androidKeyCode] { HostKeys::nativeKeyUp(androidKeyCode); });
+    HostKeys::nativeKeyUp(androidKeyCode);
 }
 
 JNIEXPORT void JNICALL Java_com_orvanta_helper_HelperController_setFireTV(JNIEnv*, jclass, jboolean isFireTV) {

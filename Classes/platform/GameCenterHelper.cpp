@@ -3,9 +3,9 @@
 #include "engine/app/Director.h"
 #include "platform/Host.h"
 #include "platform/LeaderboardScoreLoader.h"
+#include "platform/PackageSettings.h"
 
 namespace {
-constexpr const char* kLeaderboardId = "CgkIn4Tuvik0EAIQAQ";
 constexpr int kScreenLayerTag = 0;
 } // namespace
 
@@ -19,11 +19,11 @@ void GameCenterHelper::reportScore(int score, const char* leaderboardId) {
     Host::current()->submitScore(leaderboardId, static_cast<std::int64_t>(score));
 }
 
-std::int64_t GameCenterHelper::getTopScore() { return Host::current()->getLeaderboardScore(kLeaderboardId); }
+std::int64_t GameCenterHelper::getTopScore() { return Host::current()->getLeaderboardScore(getScoreLeaderboardID()); }
 
-void GameCenterHelper::loadTopScore() { Host::current()->loadLeaderboardScore(kLeaderboardId); }
+void GameCenterHelper::loadTopScore() { Host::current()->loadLeaderboardScore(getScoreLeaderboardID()); }
 
-std::string GameCenterHelper::getScoreLeaderboardID() { return kLeaderboardId; }
+std::string GameCenterHelper::getScoreLeaderboardID() { return PackageSettings::get(PackageSettings::kLeaderboardId); }
 
 void GameCenterHelper::loginSucceed() {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();

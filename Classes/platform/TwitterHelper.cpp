@@ -5,11 +5,14 @@
 #include "engine/app/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "platform/Host.h"
+#include "platform/PackageSettings.h"
 #include "screens/NotificationShop.h"
 
 void TwitterHelper::shared(const char* text, const char* picturePath, const char* link) {
     Host::current()->sharedTwitter(text, picturePath, link);
 }
+
+std::string TwitterHelper::getShareLink() { return PackageSettings::get(PackageSettings::kShareLink); }
 
 void TwitterHelper::saveImageToSDCard(const char* path) { Host::current()->saveImageToSDCard(path); }
 

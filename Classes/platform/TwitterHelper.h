@@ -1,11 +1,13 @@
 #pragma once
 
+#include <string>
+
 /// Sharing through the host, with one elixier as a reward per local calendar day. Main
 /// thread only.
 class TwitterHelper {
 public:
     /// The web address shares point to.
-    static constexpr const char* kShareLink = "https://tuvikbubble.example/play";
+    static std::string getShareLink();
 
     static void shared(const char* text, const char* picturePath, const char* link);
     /// Hands the share picture to the host to keep in the user's pictures.

@@ -5,12 +5,17 @@
 #include "BubbleManager.h"
 #include "GamePerferences.h"
 #include "MyUtils/Common.h"
+#include "MyUtils/FireTVController.h"
+#include "MyUtils/FireTVMenuController.h"
 #include "MyUtils/HorizontalScreenUtil.h"
 #include "MyUtils/MySoundManager.h"
 #include "MyUtils/VisibleRect.h"
 #include "SceneManager.h"
 #include "engine/actions/Actions.h"
 #include "engine/app/Director.h"
+#include "engine/base/Log.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListener.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/Label.h"
@@ -31,6 +36,7 @@ namespace {
 constexpr int kTopBarZ = 10;
 constexpr int kBottomMenuZ = 2;
 constexpr int kCountDownZ = 20;
+constexpr int kControllerZ = 1000;
 const char* const kCountDownName = "coundDown";
 const char* const kTimeBarPicture = "countDown/changtiao_red.png";
 
@@ -69,6 +75,9 @@ GameScene::~GameScene() {
                                 "panels/empty_panel4.png", "panels/empty_panel.png"}) {
         textures()->removeTextureForKey(picture);
     }
+    if (_controller) {
+        _controller->removeFireTVControllerDelegate(this);
+    }
     if (_gameScene == this) {
         // Nothing may reach a game layer that is gone.
         _gameScene = nullptr;
@@ -86,6 +95,7 @@ bool GameScene::init() {
     }
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile("bubbles/balls.plist");
     _gameScene = this;
+    addController();
     addBackground();
     addTopBar();
     addBottomMenu();
@@ -100,7 +110,50 @@ bool GameScene::init() {
     }
     _scoreLayer = GameCommonLayer::create();
     addChild(_scoreLayer);
+    addInputListeners();
     return true;
+}
+
+void GameScene::addController() {
+    if (!Helper::getIsFireTV()) {
+        return;
+    }
+    _controller = FireTVController::create();
+    if (_controller == nullptr) {
+        return;
+    }
+    _controller->setPosition(VisibleRect::center());
+    addChild(_controller, kControllerZ);
+    _controller->addFireTVControllerDelegate(this);
+}
+
+void GameScene::addInputListeners() {
+    auto* keys = EventListenerKeyboard::create();
+    keys->onKeyPressed = [this](KeyCode key, Event*) {
+        if (_controller) {
+            _controller->addKeypadPressEvent(key);
+        }
+    };
+    keys->onKeyReleased = [this](KeyCode key, Event*) {
+        if (_controller) {
+            _controller->addKeypadReleaseEvent(key);
+        }
+    };
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+    if (_controller == nullptr) {
+        return;
+    }
+    auto* pads = EventListenerController::create();
+    pads->onKeyDown = [this](Controller* controller, int key, Event*) {
+        _controller->addControllerKeyPressEvent(controller, key);
+    };
+    pads->onKeyUp = [this](Controller* controller, int key, Event*) {
+        _controller->addControllerKeyReleaseEvent(controller, key);
+    };
+    pads->onAxisEvent = [this](Controller* controller, int axis, Event*) {
+        _controller->addControllerAxisEvent(controller, axis);
+    };
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(pads, this);
 }
 
 void GameScene::addBackground() {
@@ -178,6 +231,9 @@ void GameScene::addBottomMenu() {
     const Vec2 column = Helper::getIsHorizontallyScreen() ? HorizontalScreenUtil::getHorizontalRightBottom() : Vec2();
     _bottomMenu->setPosition(placeFrom(VisibleRect::rightBottom(), Vec2(-130, 235), column));
     addChild(_bottomMenu, kBottomMenuZ);
+    if (_controller) {
+        _controller->getMenuController()->addMenuItems(_bottomMenu);
+    }
 }
 
 void GameScene::onEnterTransitionDidFinish() {
@@ -190,6 +246,69 @@ void GameScene::onEnterTransitionDidFinish() {
 void GameScene::menuCallBack(Ref*) {
     // The pause panel behind the pause button comes with the screen's panels.
     MySoundManager::playSoundEffect("music/ButtonOver.mp3", false);
+}
+
+// --- remote and controller aiming ---------------------------------------------------------
+
+void GameScene::executeKeyPadEvent(MyGameControllerKeyEvent event) {
+    if (!_gameStart || _isPause || _gameOver || _controller == nullptr) {
+        return;
+    }
+    log("GameScene executeKeyPadEvent 111 : %d", static_cast<int>(event));
+    const Vec2 cursor = _controller->getMenuController()->getCursorWorldPosition();
+    BubbleManager* field = SceneManager::sharedSceneManager()->getBubbleManager();
+    switch (event) {
+    case GKEY_DPAD_LEFT_PRESS:
+    case GKEY_DPAD_RIGHT_PRESS:
+    case GKEY_DPAD_UP_PRESS:
+    case GKEY_DPAD_DOWN_PRESS:
+    case GKEY_LEFT_STICK_LEFT:
+    case GKEY_LEFT_STICK_RIGHT:
+    case GKEY_LEFT_STICK_UP:
+    case GKEY_LEFT_STICK_DOWN:
+        if (!_isCursorAiming) {
+            _isCursorAiming = true;
+            schedule([this](float dt) { updateWay(dt); }, "updateWay");
+        }
+        break;
+    case GKEY_DPAD_LEFT_RELEASE:
+    case GKEY_DPAD_RIGHT_RELEASE:
+    case GKEY_DPAD_UP_RELEASE:
+    case GKEY_DPAD_DOWN_RELEASE:
+    case GKEY_LEFT_STICK_X_CENTER:
+    case GKEY_LEFT_STICK_Y_CENTER:
+        if (_isCursorAiming) {
+            _isCursorAiming = false;
+            unschedule("updateWay");
+        }
+        break;
+    case GKEY_DPAD_CENTER_RELEASE:
+        if (field->isCursorOnNextBubble(cursor)) {
+            field->chanageWaitAndNextBubble();
+        }
+        field->fireTo(cursor);
+        break;
+    default:
+        break;
+    }
+}
+
+void GameScene::updateWay(float) {
+    // The launcher stands still under the pause panel and after the end, as it does for touches.
+    if (!_isCursorAiming || _controller == nullptr || !_gameStart || _isPause || _gameOver) {
+        return;
+    }
+    BubbleManager* field = SceneManager::sharedSceneManager()->getBubbleManager();
+    field->rotateWayTo(_controller->getMenuController()->getCursorWorldPosition());
+}
+
+bool GameScene::checkIsCursorOnMenu() {
+    SceneManager* physics = SceneManager::sharedSceneManager();
+    if (_controller == nullptr || physics == nullptr) {
+        return false;
+    }
+    return physics->getBubbleManager()->isCursorOnNextBubble(
+        _controller->getMenuController()->getCursorWorldPosition());
 }
 
 void GameScene::delayLoadLeaderboardScore() {

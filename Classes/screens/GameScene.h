@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MyUtils/FireTVControllerDelegate.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "platform/LeaderboardScoreLoader.h"
@@ -11,11 +12,13 @@ class Menu;
 class Sprite;
 } // namespace engine
 
+class FireTVController;
 class GameCommonLayer;
 
 /// The game screen's main layer: the screen around the field, the 3-2-1 countdown, the time
-/// bar the field fills, the score, and the flags the field polls every frame.
-class GameScene : public engine::Layer, public LeaderboardScoreLoader {
+/// bar the field fills, the score, and the flags the field polls every frame. On TV devices
+/// the player aims with the remote's cursor and fires with its centre key.
+class GameScene : public engine::Layer, public LeaderboardScoreLoader, public FireTVControllerDelegate {
 public:
     /// Tags of this screen's buttons.
     static constexpr int kPauseTag = 2;
@@ -35,6 +38,10 @@ public:
     virtual void setGameOver(bool over) { _gameOver = over; }
     virtual bool getIsPause() const { return _isPause; }
     virtual void setIsPause(bool pause) { _isPause = pause; }
+    /// Directions start and stop aiming at the cursor; the centre key's release fires at it.
+    void executeKeyPadEvent(MyGameControllerKeyEvent event) override;
+    /// True while the cursor is on the next-bubble preview, which the centre key swaps in.
+    bool checkIsCursorOnMenu() override;
 
     void addScore(int points);
     int getScore() const { return _score; }
@@ -49,6 +56,9 @@ public:
     void delayLoadLeaderboardScore() override;
     void loadLeaderboardScore(float dt);
 
+    /// Turns the launcher towards the cursor while aiming with the remote.
+    void updateWay(float dt);
+
     void initCountDown();
     void countDownOver3();
     void countDownOver2();
@@ -58,6 +68,8 @@ public:
     engine::Label* getScoreLabel() const { return _scoreLabel; }
     engine::Menu* getBottomMenu() const { return _bottomMenu; }
     GameCommonLayer* getScoreLayer() const { return _scoreLayer; }
+    /// The remote and controller input hub; null off TV devices.
+    FireTVController* getController() const { return _controller; }
 
 protected:
     GameScene() = default;
@@ -67,6 +79,9 @@ private:
     void addBackground();
     void addTopBar();
     void addBottomMenu();
+    void addController();
+    /// Hands the keyboard's and, on TV devices, the game controllers' input to the hub.
+    void addInputListeners();
     /// A point laid out for the portrait screen from `portraitBase`, moved into this layer's
     /// space; in landscape the offset is shrunk into the column that starts at `columnBase`.
     engine::Vec2 placeFrom(engine::Vec2 portraitBase, engine::Vec2 offset, engine::Vec2 columnBase);
@@ -82,4 +97,6 @@ private:
     int _score = 0;
     engine::ClippingNode* _timeBarClipper = nullptr;
     engine::Menu* _bottomMenu = nullptr;
+    FireTVController* _controller = nullptr;
+    bool _isCursorAiming = false;
 };

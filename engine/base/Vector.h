@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <initializer_list>
 #include <vector>
 
 namespace engine {
@@ -14,6 +15,11 @@ public:
     using const_iterator = typename std::vector<T>::const_iterator;
 
     Vector() = default;
+    Vector(std::initializer_list<T> objects) {
+        for (T object : objects) {
+            pushBack(object);
+        }
+    }
     Vector(const Vector& other) : _data(other._data) { retainAll(); }
     Vector(Vector&& other) noexcept : _data(std::move(other._data)) { other._data.clear(); }
     ~Vector() { clear(); }

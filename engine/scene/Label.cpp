@@ -4,7 +4,7 @@
 
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
-#include "engine/base/Utf8.h"
+#include "engine/base/Utf.h"
 #include "engine/render/TextureCache.h"
 
 namespace engine {
@@ -144,6 +144,7 @@ void Label::updateContent() {
     _letters.resize(text.size());
     _letterGlyphs.resize(text.size(), nullptr);
     placeLetters(breakIntoLines(text));
+    onLettersRebuilt();
 }
 
 void Label::placeLetters(const std::vector<std::vector<Placed>>& lines) {

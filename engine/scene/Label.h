@@ -49,9 +49,14 @@ public:
     int getStringLength() const { return static_cast<int>(_letters.size()); }
     int getStringNumLines() const { return _lineCount; }
     float getLineHeight() const { return _font ? static_cast<float>(_font->getLineHeight()) : 0; }
+    /// Distance from the top of a line to its baseline, in the font's points.
+    float getFontBase() const { return _font ? static_cast<float>(_font->getBase()) : 0; }
 
 protected:
     Label() = default;
+    /// Called whenever the letters were built anew (text, font or layout changed), so that a
+    /// subclass can restyle them.
+    virtual void onLettersRebuilt() {}
 
 private:
     struct Placed {

@@ -43,25 +43,41 @@ bool Menu::init() {
 
 void Menu::onEnter() {
     Node::onEnter();
-    if (_listener == nullptr) {
-        auto* listener = EventListenerTouchOneByOne::create();
-        listener->setSwallowTouches(true);
-        listener->onTouchBegan = [this](Touch* touch, Event*) { return onTouchBegan(touch); };
-        listener->onTouchMoved = [this](Touch* touch, Event*) { onTouchMoved(touch); };
-        listener->onTouchEnded = [this](Touch* touch, Event*) { onTouchEnded(touch); };
-        listener->onTouchCancelled = [this](Touch*, Event*) { onTouchCancelled(); };
-        _listener = listener;
-        registerTouchListener(listener);
-    }
+    addTouchListener();
 }
 
 void Menu::onExit() {
+    removeTouchListener();
+    Node::onExit();
+}
+
+void Menu::resetTouchListener() {
+    removeTouchListener();
+    if (isRunning()) {
+        addTouchListener();
+    }
+}
+
+void Menu::addTouchListener() {
+    if (_listener != nullptr) {
+        return;
+    }
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [this](Touch* touch, Event*) { return onTouchBegan(touch); };
+    listener->onTouchMoved = [this](Touch* touch, Event*) { onTouchMoved(touch); };
+    listener->onTouchEnded = [this](Touch* touch, Event*) { onTouchEnded(touch); };
+    listener->onTouchCancelled = [this](Touch*, Event*) { onTouchCancelled(); };
+    _listener = listener;
+    registerTouchListener(listener);
+}
+
+void Menu::removeTouchListener() {
     onTouchCancelled();
     if (_listener) {
         getEventDispatcher()->removeEventListener(_listener);
         _listener = nullptr;
     }
-    Node::onExit();
 }
 
 void Menu::registerTouchListener(EventListenerTouchOneByOne* listener) {

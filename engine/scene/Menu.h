@@ -15,7 +15,8 @@ class Touch;
 /// finger is selected, moving off unselects it, lifting on it activates it. A disabled menu,
 /// disabled items and items under an invisible ancestor take no touch. By default the menu
 /// sits at the centre of the design area and hears touches by draw order; subclasses may
-/// register with a fixed priority instead. Main thread only.
+/// register with a fixed priority instead. The menu's listener lives while the menu is
+/// running. Main thread only.
 class Menu : public Node {
 public:
     static Menu* create();
@@ -40,10 +41,16 @@ protected:
     Menu() = default;
     /// Registers the touch listener; the default uses scene-graph priority.
     virtual void registerTouchListener(EventListenerTouchOneByOne* listener);
+    /// Drops the touch listener (and any touch the menu holds) and, while the menu is running,
+    /// registers a new one through registerTouchListener: how a subclass changes the way a
+    /// running menu hears touches.
+    void resetTouchListener();
     MenuItem* getItemForTouch(Touch* touch) const;
     bool canTakeTouches() const;
 
 private:
+    void addTouchListener();
+    void removeTouchListener();
     bool onTouchBegan(Touch* touch);
     void onTouchMoved(Touch* touch);
     void onTouchEnded(Touch* touch);

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <functional>
 #include <map>
+#include <utility>
 
 namespace desktop {
 
@@ -107,6 +108,10 @@ ParseResult parseCommandLine(const std::vector<std::string>& arguments) {
             result.error = "bad value '" + value + "' for " + argument;
             return result;
         }
+    }
+    // A TV is landscape: without a size of its own, the window turns the portrait one round.
+    if (result.options.tv && !result.options.windowSizeGiven) {
+        std::swap(result.options.windowWidth, result.options.windowHeight);
     }
     if (!result.options.screenshot.empty() && !result.options.headless) {
         result.error = "--screenshot needs --headless";

@@ -11,7 +11,7 @@ namespace desktop {
 struct Options {
     std::string language;  ///< --lang CODE: the device language, e.g. "de" or "pt_BR"
     bool tv = false;       ///< --tv: behave as a TV box (landscape, remote keys)
-    int windowWidth = 540; ///< --window WxH, in pixels
+    int windowWidth = 540; ///< --window WxH, in pixels; 960 × 540 with --tv when not given
     int windowHeight = 960;
     bool windowSizeGiven = false;
     bool fullscreen = false;           ///< --fullscreen

@@ -92,6 +92,7 @@ int runWindowed(engine::Application& app, const desktop::Options& options, deskt
         std::fprintf(stderr, "tuvik-bubble: cannot open a window (try --headless)\n");
         return 1;
     }
+    view->setKeyboardAsRemote(options.tv);
     director->setOpenGLView(view);
     director->setRenderer(&view->getRenderer());
     // Music and effects play in a window; a run without a window stays silent.

@@ -35,3 +35,22 @@ TEST(CommandLineTest, RefusesWhatItCannotRead) {
         EXPECT_EQ(parseCommandLine(arguments).error, error);
     }
 }
+
+TEST(CommandLineTest, ATvWindowIsLandscapeUnlessASizeIsGiven) {
+    const struct {
+        std::vector<std::string> arguments;
+        int width;
+        int height;
+    } cases[] = {
+        {{}, 540, 960},
+        {{"--tv"}, 960, 540},
+        {{"--tv", "--headless"}, 960, 540},
+        {{"--window", "700x800", "--tv"}, 700, 800},
+        {{"--tv", "--window", "700x800"}, 700, 800},
+    };
+    for (const auto& c : cases) {
+        const auto options = parseCommandLine(c.arguments).options;
+        EXPECT_EQ(options.windowWidth, c.width) << c.arguments.size();
+        EXPECT_EQ(options.windowHeight, c.height) << c.arguments.size();
+    }
+}

@@ -230,7 +230,8 @@ TEST_F(JniBridgeTest, EveryNativeIsFoundAndReachesTheGameOnTheMainThread) {
                                  "getTwitterConsumerSecret=secret50\n"
                                  "getEnableAnalytics=true\n"
                                  "getAnalyticsOptOut=false\n");
-    // The callbacks wait for the main thread's next frame.
+    // The host's key is out at once; the other callbacks wait for the main thread's next frame.
+    EXPECT_EQ(backReleases, 1);
     EXPECT_EQ(NotificationShop::getInstance()->getRubineNum(), 0);
     EXPECT_FALSE(Helper::getIsFireTV());
 

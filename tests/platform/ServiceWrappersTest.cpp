@@ -50,11 +50,12 @@ TEST_F(ServiceWrappersTest, OneSharingRewardPerLocalDay) {
 }
 
 TEST_F(ServiceWrappersTest, SharesReachTheHostInOrder) {
-    TwitterHelper::shared("I scored 10", "/data/gameResult.png", TwitterHelper::kShareLink);
+    TwitterHelper::shared("I scored 10", "/data/gameResult.png", TwitterHelper::getShareLink().c_str());
     TwitterHelper::saveImageToSDCard("/data/gameResult.png");
-    EXPECT_EQ(host.calls(), (std::vector<std::string>{
-                                "sharedTwitter(I scored 10, /data/gameResult.png, https://tuvikbubble.example/play)",
-                                "saveImageToSDCard(/data/gameResult.png)"}));
+    EXPECT_EQ(host.calls(),
+              (std::vector<std::string>{
+                  "sharedTwitter(I scored 10, /data/gameResult.png, https://tuvik-bubble.example.com/play)",
+                  "saveImageToSDCard(/data/gameResult.png)"}));
 }
 
 TEST_F(ServiceWrappersTest, RemindersCarryTheirTextsAndDelays) {

@@ -1,10 +1,13 @@
 #include "engine/backends/sdl/SdlInputMap.h"
 
+#include <algorithm>
+#include <array>
+
 #include "engine/events/Controller.h"
 
 namespace engine {
 
-KeyCode keyCodeForSdlKey(SDL_Keycode key) {
+KeyCode keyCodeForSdlKey(SDL_Keycode key, bool asRemote) {
     switch (key) {
     case SDLK_ESCAPE:
     case SDLK_BACKSPACE:
@@ -26,7 +29,7 @@ KeyCode keyCodeForSdlKey(SDL_Keycode key) {
         return KeyCode::KEY_DPAD_CENTER;
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
-        return KeyCode::KEY_ENTER;
+        return asRemote ? KeyCode::KEY_DPAD_CENTER : KeyCode::KEY_ENTER;
     case SDLK_AUDIOPLAY:
         return KeyCode::KEY_PLAY;
     case SDLK_SPACE:
@@ -90,6 +93,32 @@ float controllerAxisValue(Uint8 axis, Sint16 raw) {
     value = value < -1.0f ? -1.0f : value;
     bool trigger = axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT || axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
     return trigger && value < 0.0f ? 0.0f : value;
+}
+
+std::string defaultControllerMapping(SDL_JoystickGUID guid, const std::string& name, int buttons, int axes, int hats) {
+    static constexpr std::array<const char*, 8> kButtons = {"a",    "b",    "x", "y", "leftshoulder", "rightshoulder",
+                                                            "back", "start"};
+    static constexpr std::array<const char*, 4> kAxes = {"leftx", "lefty", "rightx", "righty"};
+    // Bytes 2 and 3 hold a checksum of the device's name; a mapping with none there matches
+    // the device whatever SDL reckons it to be.
+    guid.data[2] = 0;
+    guid.data[3] = 0;
+    char guidText[33];
+    SDL_JoystickGetGUIDString(guid, guidText, sizeof guidText);
+    // The name is the device's own: a comma in it would start a field of the mapping.
+    std::string safeName = name;
+    std::replace(safeName.begin(), safeName.end(), ',', ' ');
+    std::string mapping = std::string(guidText) + "," + safeName;
+    for (int i = 0; i < std::min(buttons, static_cast<int>(kButtons.size())); ++i) {
+        mapping += "," + std::string(kButtons[static_cast<std::size_t>(i)]) + ":b" + std::to_string(i);
+    }
+    if (hats > 0) {
+        mapping += ",dpup:h0.1,dpright:h0.2,dpdown:h0.4,dpleft:h0.8";
+    }
+    for (int i = 0; i < std::min(axes, static_cast<int>(kAxes.size())); ++i) {
+        mapping += "," + std::string(kAxes[static_cast<std::size_t>(i)]) + ":a" + std::to_string(i);
+    }
+    return mapping + ",";
 }
 
 } // namespace engine

@@ -2,13 +2,16 @@
 
 #include <SDL.h>
 
+#include <string>
+
 #include "engine/events/KeyCode.h"
 
 namespace engine {
 
 /// The platform's key code for an SDL key; KEY_NONE for keys the game does not use.
-/// Escape, Backspace and the Android back key are the back key.
-KeyCode keyCodeForSdlKey(SDL_Keycode key);
+/// Escape, Backspace and the Android back key are the back key. A keyboard that stands in for
+/// a TV remote (`asRemote`) has Enter as the centre of the direction pad.
+KeyCode keyCodeForSdlKey(SDL_Keycode key, bool asRemote = false);
 
 /// The controller code (1004–1016) of an SDL game-controller button, or 0 for one without.
 /// Start stands for the centre of the direction pad, which SDL's layout lacks.
@@ -20,5 +23,10 @@ int controllerCodeForAxis(Uint8 axis);
 /// An SDL axis reading as the contract's value: sticks −1..1 (y negative upwards, as SDL
 /// reports them), triggers 0..1.
 float controllerAxisValue(Uint8 axis, Sint16 raw);
+
+/// An SDL controller mapping for a joystick SDL's database lacks, in the common order: buttons
+/// A, B, X, Y, left and right shoulder, back, start; the first hat as the direction pad; axes
+/// as left and right stick. Only the buttons, axes and hats the joystick has are mapped.
+std::string defaultControllerMapping(SDL_JoystickGUID guid, const std::string& name, int buttons, int axes, int hats);
 
 } // namespace engine

@@ -4,7 +4,6 @@
 #include "engine/app/Director.h"
 #include "engine/backends/sdl/SdlInputMap.h"
 #include "engine/base/Log.h"
-#include "engine/events/Controller.h"
 #include "engine/events/Event.h"
 #include "engine/events/EventDispatcher.h"
 
@@ -38,22 +37,12 @@ SdlWindowView* SdlWindowView::create(const std::string& title, const Size& windo
     if (!view->_context->setVsync(true)) {
         logMessage(LogLevel::Info, LogCategory::Render, "no vsync: frames are paced by the clock alone");
     }
-    view->_controllersStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
-    if (!view->_controllersStarted) {
-        logMessage(LogLevel::Warning, LogCategory::Engine, "game controllers unavailable: %s", SDL_GetError());
-    }
+    view->_gamepads = std::make_unique<SdlGamepads>();
     view->autorelease();
     return view;
 }
 
-SdlWindowView::~SdlWindowView() {
-    while (!_controllers.empty()) {
-        closeController(_controllers.begin()->first);
-    }
-    if (_controllersStarted) {
-        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-    }
-}
+SdlWindowView::~SdlWindowView() = default;
 
 void SdlWindowView::swapBuffers() {
     _context->swapBuffers();
@@ -84,31 +73,8 @@ void SdlWindowView::handleEvent(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
         handleWindow(event.window);
         break;
-    case SDL_CONTROLLERDEVICEADDED:
-        openController(event.cdevice.which);
-        break;
-    case SDL_CONTROLLERDEVICEREMOVED:
-        closeController(event.cdevice.which);
-        break;
-    case SDL_CONTROLLERBUTTONDOWN:
-    case SDL_CONTROLLERBUTTONUP: {
-        Controller* controller = Controller::getControllerByDeviceId(event.cbutton.which);
-        int code = controllerCodeForButton(event.cbutton.button);
-        if (controller && code != 0) {
-            bool pressed = event.type == SDL_CONTROLLERBUTTONDOWN;
-            controller->reportButton(code, pressed, pressed ? 1.0f : 0.0f, false);
-        }
-        break;
-    }
-    case SDL_CONTROLLERAXISMOTION: {
-        Controller* controller = Controller::getControllerByDeviceId(event.caxis.which);
-        int code = controllerCodeForAxis(event.caxis.axis);
-        if (controller && code != 0) {
-            controller->reportAxis(code, controllerAxisValue(event.caxis.axis, event.caxis.value), true);
-        }
-        break;
-    }
     default:
+        _gamepads->handleEvent(event);
         break;
     }
 }
@@ -135,7 +101,7 @@ void SdlWindowView::handleMouse(const SDL_Event& event) {
 }
 
 void SdlWindowView::handleKey(const SDL_KeyboardEvent& key) {
-    KeyCode code = keyCodeForSdlKey(key.keysym.sym);
+    KeyCode code = keyCodeForSdlKey(key.keysym.sym, _keyboardAsRemote);
     if (code == KeyCode::KEY_NONE || key.repeat != 0) {
         return;
     }
@@ -165,33 +131,6 @@ void SdlWindowView::handleWindow(const SDL_WindowEvent& window) {
     default:
         break;
     }
-}
-
-void SdlWindowView::openController(int deviceIndex) {
-    SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
-    if (!pad) {
-        logMessage(LogLevel::Warning, LogCategory::Engine, "cannot open game controller %d: %s", deviceIndex,
-                   SDL_GetError());
-        return;
-    }
-    SDL_JoystickID instance = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
-    if (_controllers.count(instance) != 0) {
-        SDL_GameControllerClose(pad); // SDL opened it again for us; one handle is enough
-        return;
-    }
-    _controllers[instance] = pad;
-    const char* name = SDL_GameControllerName(pad);
-    Controller::connect(instance, name ? name : "game controller");
-}
-
-void SdlWindowView::closeController(SDL_JoystickID instance) {
-    auto found = _controllers.find(instance);
-    if (found == _controllers.end()) {
-        return;
-    }
-    SDL_GameControllerClose(found->second);
-    _controllers.erase(found);
-    Controller::disconnect(instance);
 }
 
 Vec2 SdlWindowView::toFramePixels(int x, int y) const {

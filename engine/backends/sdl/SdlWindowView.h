@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <map>
 #include <memory>
 #include <string>
 
@@ -10,6 +9,7 @@
 #include "engine/backends/gl/GLRenderer.h"
 #include "engine/backends/sdl/FramePacer.h"
 #include "engine/backends/sdl/GLWindowContext.h"
+#include "engine/backends/sdl/SdlGamepads.h"
 
 namespace engine {
 
@@ -35,6 +35,8 @@ public:
     bool windowShouldClose() const override { return _closeRequested; }
     /// Seconds between the last two shown frames.
     double getLastFrameSeconds() const { return _lastFrameSeconds; }
+    /// The keyboard stands in for a TV remote: Enter is the centre of its direction pad.
+    void setKeyboardAsRemote(bool asRemote) { _keyboardAsRemote = asRemote; }
 
 private:
     SdlWindowView(const std::string& title, const Size& framePixels) : GLView(title, framePixels) {}
@@ -43,18 +45,16 @@ private:
     void handleMouse(const SDL_Event& event);
     void handleKey(const SDL_KeyboardEvent& key);
     void handleWindow(const SDL_WindowEvent& window);
-    void openController(int deviceIndex);
-    void closeController(SDL_JoystickID instance);
     /// A mouse position (window units, y down) in frame pixels (y down).
     Vec2 toFramePixels(int x, int y) const;
 
     // Members die in reverse order: the renderer before the context it draws with.
     std::unique_ptr<GLWindowContext> _context;
     std::unique_ptr<GLRenderer> _renderer;
-    std::map<SDL_JoystickID, SDL_GameController*> _controllers;
+    std::unique_ptr<SdlGamepads> _gamepads;
     FramePacer _pacer;
     double _lastFrameSeconds = 0;
-    bool _controllersStarted = false;
+    bool _keyboardAsRemote = false;
     bool _mouseDown = false;
     bool _minimized = false;
     bool _closeRequested = false;

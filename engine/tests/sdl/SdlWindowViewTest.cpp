@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/app/Application.h"
 #include "engine/app/Director.h"
+#include "engine/backends/sdl/SdlInputMap.h"
 #include "engine/backends/sdl/SdlWindowView.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/events/Controller.h"
@@ -153,6 +155,19 @@ TEST_F(SdlWindowViewTest, KeysArriveAsThePlatformsKeyCodes) {
     EXPECT_EQ(released, expected);
 }
 
+TEST_F(SdlWindowViewTest, AKeyboardStandingInForARemoteHasEnterAsTheCentreOfTheDirectionPad) {
+    std::vector<int> released;
+    auto* listener = EventListenerKeyboard::create();
+    listener->onKeyReleased = [&](KeyCode key, Event*) { released.push_back(static_cast<int>(key)); };
+    listen(listener);
+    _view->setKeyboardAsRemote(true);
+    for (SDL_Keycode key : {SDLK_RETURN, SDLK_KP_ENTER, SDLK_LEFT, SDLK_ESCAPE}) {
+        pushKey(SDL_KEYUP, key);
+    }
+    _view->pollEvents();
+    EXPECT_EQ(released, (std::vector<int>{163, 163, 159, 6}));
+}
+
 TEST_F(SdlWindowViewTest, MinimiseSendsTheGameToTheBackgroundAndRestoreBringsItBack) {
     LifecycleApplication application;
     pushWindow(SDL_WINDOWEVENT_MINIMIZED);
@@ -194,6 +209,50 @@ TEST_F(SdlWindowViewTest, GameControllerInputArrivesAsControllerCodes) {
     ASSERT_EQ(SDL_JoystickDetachVirtual(device), 0) << SDL_GetError();
     _view->pollEvents();
     EXPECT_TRUE(Controller::getAllControllers().empty());
+}
+
+TEST_F(SdlWindowViewTest, AJoystickSdlDoesNotKnowWorksWithTheDefaultButtons) {
+    // Eight buttons, four axes and a hat, of no type SDL's controller database knows.
+    int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_UNKNOWN, 4, 8, 1);
+    ASSERT_GE(device, 0) << SDL_GetError();
+    ASSERT_FALSE(SDL_IsGameController(device));
+    _view->pollEvents();
+    ASSERT_EQ(Controller::getAllControllers().size(), 1u);
+    Controller* controller = Controller::getAllControllers().front();
+    SDL_Joystick* joystick = SDL_JoystickFromInstanceID(controller->getDeviceId());
+    ASSERT_NE(joystick, nullptr);
+
+    const struct {
+        int button;
+        int code;
+    } buttons[] = {{0, 1004}, {1, 1005}, {2, 1007}, {3, 1008}, {4, 1015}, {5, 1016}, {7, 1014}};
+    for (const auto& b : buttons) {
+        SDL_JoystickSetVirtualButton(joystick, b.button, 1);
+        _view->pollEvents();
+        EXPECT_TRUE(controller->getKeyStatus(b.code).isPressed) << b.button;
+        SDL_JoystickSetVirtualButton(joystick, b.button, 0);
+        _view->pollEvents();
+        EXPECT_FALSE(controller->getKeyStatus(b.code).isPressed) << b.button;
+    }
+    SDL_JoystickSetVirtualHat(joystick, 0, SDL_HAT_LEFTUP);
+    SDL_JoystickSetVirtualAxis(joystick, 0, 32767);
+    SDL_JoystickSetVirtualAxis(joystick, 3, -32768);
+    _view->pollEvents();
+    EXPECT_TRUE(controller->getKeyStatus(1012).isPressed);
+    EXPECT_TRUE(controller->getKeyStatus(1010).isPressed);
+    EXPECT_FALSE(controller->getKeyStatus(1013).isPressed);
+    EXPECT_FLOAT_EQ(controller->getKeyStatus(1000).value, 1.0f);
+    EXPECT_FLOAT_EQ(controller->getKeyStatus(1003).value, -1.0f);
+
+    ASSERT_EQ(SDL_JoystickDetachVirtual(device), 0) << SDL_GetError();
+    _view->pollEvents();
+    EXPECT_TRUE(Controller::getAllControllers().empty());
+}
+
+TEST(SdlInputMapTest, AJoystickNameCannotAddFieldsToItsButtonMap) {
+    SDL_JoystickGUID guid{};
+    std::string mapping = defaultControllerMapping(guid, "pad,a:b5,start:b0", 2, 0, 0);
+    EXPECT_EQ(mapping, "00000000000000000000000000000000,pad a:b5 start:b0,a:b0,b:b1,");
 }
 
 TEST_F(SdlWindowViewTest, ClickOnAMenuItemShowsItPressedActivatesItOnceAndADisabledItemShowsSo) {

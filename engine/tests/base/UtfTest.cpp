@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "engine/base/Utf8.h"
+#include "engine/base/Utf.h"
 
 using engine::utf16ToUtf8;
 using engine::utf8ToUtf16;
 
-TEST(Utf8Test, EachMaximalSubpartOfAnIllFormedSequenceBecomesOneReplacement) {
+TEST(UtfTest, EachMaximalSubpartOfAnIllFormedSequenceBecomesOneReplacement) {
     const struct {
         const char* bytes;
         std::u16string expected;
@@ -29,7 +29,7 @@ TEST(Utf8Test, EachMaximalSubpartOfAnIllFormedSequenceBecomesOneReplacement) {
     }
 }
 
-TEST(Utf8Test, UnpairedSurrogatesBecomeReplacementsOnTheWayBack) {
+TEST(UtfTest, UnpairedSurrogatesBecomeReplacementsOnTheWayBack) {
     EXPECT_EQ(utf16ToUtf8(u"\U0001F600\u00FC"), "\xF0\x9F\x98\x80\xC3\xBC");
     const char16_t lone[] = {0xD83D, u'x', 0xDE00, 0};
     EXPECT_EQ(utf16ToUtf8(lone), "\xEF\xBF\xBDx\xEF\xBF\xBD");

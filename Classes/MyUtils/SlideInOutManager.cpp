@@ -1,0 +1,112 @@
+#include "MyUtils/SlideInOutManager.h"
+
+#include "engine/actions/CompositeActions.h"
+#include "engine/actions/IntervalActions.h"
+#include "engine/base/Log.h"
+
+namespace {
+// Marks the manager's own moves, so that a new slide replaces the one under way.
+constexpr int kSlideActionTag = 0x51DE;
+} // namespace
+
+SlideInOutManager* SlideInOutManager::create() {
+    return engine::createAutoreleased(new SlideInOutManager, [](SlideInOutManager* m) { return m->init(); });
+}
+
+SlideInOutManager::~SlideInOutManager() {
+    // A listed panel may outlive its screen's manager; its pending arrival must not call back.
+    for (engine::Node* panel : _panelStack) {
+        panel->stopActionByTag(kSlideActionTag);
+    }
+}
+
+void SlideInOutManager::slideIn(engine::Node* panel, engine::Vec2 inPosition) {
+    if (panel == nullptr) {
+        return;
+    }
+    _inPositions.try_emplace(panel, inPosition);
+    _outPositions.try_emplace(panel, panel->getPosition());
+    if (panel == _currentPanel) {
+        slideInNoSave(panel, _inPositions[panel]);
+        return;
+    }
+    // Listing a panel twice would forget its positions while one entry still stands, so a
+    // covered panel that is opened again moves to the top instead.
+    engine::RefPtr<engine::Node> keep(panel);
+    _panelStack.eraseObject(panel);
+    _panelStack.pushBack(panel);
+    if (_currentPanel != nullptr) {
+        _currentPanel->stopAllActions();
+        slideOut(_currentPanel, nullptr);
+    } else {
+        slideInNoSave(panel, _inPositions[panel]);
+    }
+}
+
+void SlideInOutManager::slideOut(engine::Node* panel, engine::CallFunc* done) {
+    if (panel == nullptr || panel != _currentPanel) {
+        engine::logMessage(engine::LogLevel::Error, engine::LogCategory::Game, "error : slide out not not in screen !");
+        return;
+    }
+    if (done != nullptr) {
+        _completionActions[panel] = done;
+    }
+    moveTo(panel, _outPositions[panel], true);
+}
+
+void SlideInOutManager::slideInNoSave(engine::Node* panel, engine::Vec2 inPosition) {
+    if (panel == nullptr || !_panelStack.contains(panel)) {
+        ENGINE_ASSERT(false, "slide in of a panel that is not listed");
+        return;
+    }
+    moveTo(panel, inPosition, false);
+    _currentPanel = panel;
+}
+
+void SlideInOutManager::moveTo(engine::Node* panel, engine::Vec2 position, bool thenArrive) {
+    panel->stopActionByTag(kSlideActionTag);
+    engine::Action* move = nullptr;
+    if (thenArrive) {
+        move = engine::Sequence::create({engine::MoveTo::create(kSlideSeconds, position),
+                                         engine::CallFunc::create([this, panel] { onArrivedOutside(panel); })});
+    } else {
+        move = engine::MoveTo::create(kSlideSeconds, position);
+    }
+    move->setTag(kSlideActionTag);
+    panel->runAction(move);
+}
+
+void SlideInOutManager::onArrivedOutside(engine::Node* panel) {
+    // The completion action may tear down the screen, and this manager with it.
+    engine::RefPtr<SlideInOutManager> keep(this);
+    if (!_panelStack.contains(panel)) {
+        return;
+    }
+    if (panel != _panelStack.back()) {
+        // It made way for the panel pushed above it.
+        engine::Node* top = _panelStack.back();
+        slideInNoSave(top, _inPositions[top]);
+        return;
+    }
+    popTop();
+    if (_currentPanel == nullptr && !_panelStack.empty()) {
+        engine::Node* top = _panelStack.back();
+        slideInNoSave(top, _inPositions[top]);
+    }
+}
+
+void SlideInOutManager::popTop() {
+    engine::RefPtr<engine::Node> panel = _panelStack.back();
+    engine::RefPtr<engine::CallFunc> done;
+    if (auto found = _completionActions.find(panel.get()); found != _completionActions.end()) {
+        done = std::move(found->second);
+        _completionActions.erase(found);
+    }
+    _inPositions.erase(panel.get());
+    _outPositions.erase(panel.get());
+    _panelStack.popBack();
+    _currentPanel = nullptr;
+    if (done) {
+        done->update(1);
+    }
+}
