@@ -108,7 +108,8 @@ private:
         if (!_error.empty()) {
             return;
         } else if (_textElement) {
-            fail("<" + std::string(name) + "> inside a text element");
+            // Appended rather than "<" + name: GCC 12 warns falsely (-Wrestrict) about the latter.
+            fail(std::string("<").append(name).append("> inside a text element"));
         } else if (element == Element::Unknown) {
             fail("unknown element <" + std::string(name) + ">");
         } else if ((element == Element::Dict || element == Element::Array) && _open.size() >= kDeepestNesting) {

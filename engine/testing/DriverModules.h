@@ -1,11 +1,9 @@
 #pragma once
 
+// Every GL context now keeps the driver loaded itself; tests written before that still name
+// the call here.
+#include "engine/backends/sdl/DriverModules.h"
+
 namespace engine::testing {
-
-/// Keeps the graphics driver's shared libraries, and every other one loaded so far, loaded
-/// until the process ends. The GL loader unloads them at exit, before LeakSanitizer looks,
-/// which leaves the driver's own allocations without a library name that the suppression
-/// list could match, and their thread-local blocks dangling. Call once a context exists.
-void keepGraphicsDriverLoaded();
-
+using engine::keepGraphicsDriverLoaded;
 } // namespace engine::testing

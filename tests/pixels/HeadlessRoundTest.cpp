@@ -5,7 +5,6 @@
 #include "engine/backends/sdl/OffscreenBackend.h"
 #include "engine/render/Image.h"
 #include "engine/scene/Label.h"
-#include "engine/testing/DriverModules.h"
 #include "field/FieldFixture.h"
 
 using engine::Vec2;
@@ -23,7 +22,6 @@ protected:
     void SetUp() override {
         _backend = engine::OffscreenBackend::create(1080, 1920);
         ASSERT_NE(_backend, nullptr) << "no offscreen GL context";
-        engine::testing::keepGraphicsDriverLoaded();
         harness.useRenderer(&_backend->getRenderer());
         FieldFixture::SetUp();
     }

@@ -8,7 +8,6 @@
 #include "engine/render/Image.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "engine/testing/DriverModules.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/TemporaryDirectory.h"
 
@@ -46,7 +45,6 @@ TEST(SpriteColorUtilsPixelTest, OnlyOpaquePixelsOfThePictureAreDarkened) {
     engine::FileUtils::getInstance()->setResourceRoot(resources.path().string());
     auto backend = engine::OffscreenBackend::create(1000, 600);
     ASSERT_NE(backend, nullptr) << "no offscreen GL context";
-    engine::testing::keepGraphicsDriverLoaded();
     backend->getRenderer().setClearColor(engine::Color4F::WHITE);
     harness.useRenderer(&backend->getRenderer());
 

@@ -1,6 +1,7 @@
 #include "engine/backends/sdl/GLWindowContext.h"
 
 #include "engine/app/GLView.h"
+#include "engine/backends/sdl/DriverModules.h"
 #include "engine/base/Log.h"
 
 namespace engine {
@@ -45,6 +46,7 @@ std::unique_ptr<GLWindowContext> GLWindowContext::create(const std::string& titl
         logMessage(LogLevel::Error, LogCategory::Render, "cannot create an OpenGL ES 2 context: %s", SDL_GetError());
         return nullptr;
     }
+    keepGraphicsDriverLoaded();
     return context;
 }
 

@@ -7,7 +7,6 @@
 #include "engine/backends/sdl/OffscreenBackend.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/render/Texture2D.h"
-#include "engine/testing/DriverModules.h"
 
 namespace engine::testing {
 
@@ -22,7 +21,6 @@ protected:
     void SetUp() override {
         _backend = OffscreenBackend::create(static_cast<int>(_frame.width), static_cast<int>(_frame.height));
         ASSERT_NE(_backend, nullptr) << "no offscreen GL context";
-        keepGraphicsDriverLoaded();
     }
     void TearDown() override {
         AutoreleasePool::getInstance().clear();

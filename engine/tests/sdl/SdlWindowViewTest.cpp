@@ -15,7 +15,6 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/Sprite.h"
-#include "engine/testing/DriverModules.h"
 
 using namespace engine;
 
@@ -44,7 +43,6 @@ protected:
         SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
         _view = SdlWindowView::create("My Game", Size(200, 100), false);
         ASSERT_NE(_view, nullptr);
-        engine::testing::keepGraphicsDriverLoaded();
         Director::getInstance()->setOpenGLView(_view);
         _view->setDesignResolutionSize(400, 200, ResolutionPolicy::FIXED_WIDTH);
         _view->pollEvents(); // the window's own start-up events

@@ -1,4 +1,4 @@
-#include "engine/testing/DriverModules.h"
+#include "engine/backends/sdl/DriverModules.h"
 
 #include <dlfcn.h>
 #include <link.h>
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace engine::testing {
+namespace engine {
 
 namespace {
 
@@ -31,4 +31,4 @@ void keepGraphicsDriverLoaded() {
     }
 }
 
-} // namespace engine::testing
+} // namespace engine
