@@ -1,6 +1,5 @@
 #include "engine/app/FileUtils.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +13,7 @@
 
 #include "engine/app/PropertyList.h"
 #include "engine/base/Log.h"
+#include "engine/base/WholeFile.h"
 
 namespace engine {
 
@@ -68,26 +68,6 @@ struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
-
-template <typename Bytes>
-bool readWholeFile(const std::string& path, Bytes& bytes, std::string& why) {
-    FilePtr file(std::fopen(path.c_str(), "rb"));
-    struct stat status {};
-    if (!file || ::fstat(::fileno(file.get()), &status) != 0) {
-        why = std::strerror(errno);
-        return false;
-    }
-    if (!S_ISREG(status.st_mode)) {
-        why = "not a regular file";
-        return false;
-    }
-    bytes.resize(static_cast<std::size_t>(status.st_size));
-    if (std::fread(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) {
-        why = "the file changed while being read";
-        return false;
-    }
-    return true;
-}
 
 bool writeWholeFileDurably(const fs::path& path, const std::string& text, std::string& why) {
     FilePtr file(std::fopen(path.c_str(), "wb"));

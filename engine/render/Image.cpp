@@ -1,14 +1,12 @@
 #include "engine/render/Image.h"
 
 #include <png.h>
-#include <sys/stat.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 
 #include "engine/base/Log.h"
+#include "engine/base/WholeFile.h"
 
 namespace engine {
 
@@ -19,35 +17,7 @@ constexpr std::size_t BYTES_PER_PIXEL = 4;
 // 1920 × 2400. Checked before the pixels are allocated, so a hostile header asks for nothing.
 constexpr png_uint_32 MAX_PICTURE_SIDE = 4096;
 // A compressed picture of that size stays well below this.
-constexpr off_t MAX_PICTURE_FILE_BYTES = 64 << 20;
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-// The bytes of a regular file of sensible size; false with `why` otherwise (never throws).
-bool readPictureFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& why) {
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    struct stat status {};
-    if (!file || ::fstat(::fileno(file.get()), &status) != 0) {
-        why = std::strerror(errno);
-        return false;
-    }
-    if (!S_ISREG(status.st_mode)) {
-        why = "not a regular file";
-        return false;
-    }
-    if (status.st_size > MAX_PICTURE_FILE_BYTES) {
-        why = "larger than " + std::to_string(MAX_PICTURE_FILE_BYTES >> 20) + " MiB";
-        return false;
-    }
-    bytes.resize(static_cast<std::size_t>(status.st_size));
-    if (std::fread(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) {
-        why = "the file changed while being read";
-        return false;
-    }
-    return true;
-}
+constexpr std::uint64_t MAX_PICTURE_FILE_BYTES = 64 << 20;
 
 std::uint8_t multiplyChannel(std::uint8_t channel, std::uint8_t alpha) {
     return static_cast<std::uint8_t>((channel * alpha + 127) / 255);
@@ -101,7 +71,7 @@ Image::Image(int width, int height, Color4B fill) {
 bool Image::initWithImageFile(const std::string& path) {
     std::vector<std::uint8_t> bytes;
     std::string why;
-    if (!readPictureFile(path, bytes, why)) {
+    if (!readWholeFile(path, bytes, why, MAX_PICTURE_FILE_BYTES)) {
         logMessage(LogLevel::Error, LogCategory::Render, "cannot open picture '%s': %s", path.c_str(), why.c_str());
         *this = Image();
         return false;
