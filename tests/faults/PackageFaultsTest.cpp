@@ -179,9 +179,12 @@ protected:
                                bool truncated) {
         SCOPED_TRACE(file + (truncated ? " truncated" : " removed"));
         EXPECT_TRUE(round.started) << "the round never started";
-        // The first half of an MP3 file is a shorter sound, nothing to report.
+        // The first half of an MP3 file is a shorter sound, nothing to report; a missing
+        // string table reads as empty texts, quietly.
         if (truncated && file.ends_with(".mp3")) {
             EXPECT_LE(linesNaming(round, file), 1u) << testing::PrintToString(round.lines);
+        } else if (!truncated && file.starts_with("myStrings/")) {
+            EXPECT_EQ(linesNaming(round, file), 0u) << testing::PrintToString(round.lines);
         } else {
             EXPECT_EQ(linesNaming(round, file), opened.count(file)) << testing::PrintToString(round.lines);
         }
