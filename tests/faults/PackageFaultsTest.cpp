@@ -1,6 +1,7 @@
 // Every file of the application package, removed and then truncated in turn on a copy of
 // Resources/, while the game screen plays for a few seconds: the game never stops, the round
 // still starts, and each broken file the screen opens is reported in exactly one log line.
+// Pictures whose names lead to folders are borne the same way.
 #include <gtest/gtest.h>
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -114,7 +115,8 @@ private:
     std::map<int, fs::path> _folders;
 };
 
-class PackageFaultsTest : public testing::TestWithParam<Group> {
+// A copy of the package to break, and rounds of the game screen played on it.
+class CopiedPackageTest : public testing::Test {
 protected:
     void SetUp() override {
         fs::copy(TUVIK_RESOURCES_DIR, _resources, fs::copy_options::recursive);
@@ -194,6 +196,8 @@ protected:
     fs::path _resources = _folder.path() / "Resources";
 };
 
+class PackageFaultsTest : public CopiedPackageTest, public testing::WithParamInterface<Group> {};
+
 } // namespace
 
 TEST_P(PackageFaultsTest, ARemovedOrTruncatedFileNeverStopsTheGameAndIsReportedOnce) {
@@ -221,3 +225,15 @@ TEST_P(PackageFaultsTest, ARemovedOrTruncatedFileNeverStopsTheGameAndIsReportedO
 }
 
 INSTANTIATE_TEST_SUITE_P(Package, PackageFaultsTest, testing::ValuesIn(groups()), groupName);
+
+TEST_F(CopiedPackageTest, PictureNamesThatAreFoldersGiveEmptySpritesAndOneLineEach) {
+    for (const char* picture : {"titleScreen/rahmen.png", "countDown/countdown3.png", "countDown/arrow.png"}) {
+        fs::remove(_resources / picture);
+        fs::create_directory(_resources / picture);
+    }
+    const Round round = playRound();
+    EXPECT_TRUE(round.started);
+    for (const char* picture : {"titleScreen/rahmen.png", "countDown/countdown3.png", "countDown/arrow.png"}) {
+        EXPECT_EQ(linesNaming(round, picture), 1u) << picture << testing::PrintToString(round.lines);
+    }
+}
