@@ -2,6 +2,8 @@
 
 #include <box2d/box2d.h>
 
+#include <cmath>
+
 #include "Box2dBodyData.h"
 #include "BubbleManager.h"
 #include "BubblesLine.h"
@@ -98,14 +100,17 @@ void BubbleSplash::checkCollideBubble(float) {
         return;
     }
     const float reach = GamePerferences::getBubbleShowRadius() + bodyRadius();
+    // A bubble being shaken or pushed down may stand up to a row off its slot.
+    const float rowReach = reach + GamePerferences::getBubblePosHeight();
+    const Vec2 centre = getPosition();
     for (BubbleLine* line : field->getBubbleLines()) {
-        if (line->getBubblePosAtIndex(0).y - getPositionY() >= reach) {
-            continue; // rows far above the splash
+        if (std::abs(line->getBubblePosAtIndex(0).y - centre.y) >= rowReach) {
+            continue;
         }
         for (int i = 0; i < BubbleLine::kSlots; ++i) {
             Bubble* bubble = line->getBubbleAtIndex(i);
             if (bubble && bubble->getStatus() == BubbleStatus::Fixed &&
-                getPosition().distance(bubble->getPosition()) < reach && !_hitBubbles.contains(bubble)) {
+                centre.distanceSquared(bubble->getPosition()) < reach * reach && !_hitBubbles.contains(bubble)) {
                 bubble->shakingBySplash(this);
                 _hitBubbles.pushBack(bubble);
             }

@@ -93,6 +93,9 @@ void SceneManager::b2step(float dt) {
     _world->Step(dt, kVelocityIterations, kPositionIterations);
     _world->ClearForces();
     for (b2Body* body = _world->GetBodyList(); body; body = body->GetNext()) {
+        if (body->GetType() != b2_dynamicBody) {
+            continue; // a bubble's body follows its node
+        }
         auto* node = reinterpret_cast<Node*>(body->GetUserData().pointer);
         if (auto* splash = dynamic_cast<BubbleSplash*>(node)) {
             b2Vec2 p = body->GetPosition();

@@ -4,15 +4,66 @@
 #include <cstdlib>
 #include <set>
 
+#include "MyUtils/BestScore.h"
+#include "MyUtils/LocalizedStrings.h"
 #include "MyUtils/Settings.h"
 #include "engine/app/Director.h"
+#include "engine/app/FileUtils.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/RenderTexture.h"
+#include "engine/scene/Sprite.h"
 #include "platform/Helper.h"
+#include "platform/TwitterHelper.h"
 
 bool Common::isSetRandSeed = false;
+int Common::_savedShareScore = -1;
+
+namespace {
+
+constexpr const char* kShareBackground = "share/share_twitter_bg.png";
+constexpr const char* kShareFont = "fonts/panel_pink.fnt";
+constexpr float kShareTextScale = 0.8f;
+
+// The card the share picture shows: the background with the score's three lines on its
+// white box.
+engine::Sprite* createShareCard(int score) {
+    engine::Sprite* card = engine::Sprite::create(kShareBackground);
+    const engine::Size size = card->getContentSize();
+    const std::string font = Common::getFontNameByLanguage(kShareFont);
+    engine::Vec2 at(size.width * 0.71f, size.height * 0.65f);
+    for (const std::string& text :
+         {LocalizedStrings::getStringByKey("MyScoreImageString"), Common::getNumberSplitedString(score, nullptr),
+          LocalizedStrings::getStringByKey("BeatImageString")}) {
+        if (engine::Label* line = engine::Label::createWithBMFont(font, text)) {
+            line->setPosition(at);
+            line->setScale(kShareTextScale);
+            card->addChild(line);
+        }
+        at += engine::Vec2(0, -40);
+    }
+    return card;
+}
+
+// Draws `card` centred into a picture of its size and writes it without transparency.
+bool renderToFile(engine::Sprite* card, const std::string& path) {
+    const engine::Size size = card->getContentSize();
+    engine::RenderTexture* target =
+        engine::RenderTexture::create(static_cast<int>(size.width), static_cast<int>(size.height));
+    if (target == nullptr) {
+        return false;
+    }
+    card->setPosition(size.width / 2, size.height / 2);
+    target->beginWithClear(0, 0, 0, 1);
+    target->render(card);
+    target->end();
+    return target->saveToFile(path, false);
+}
+
+} // namespace
 
 int Common::getRandomNumber(int low, int high) {
     if (!isSetRandSeed) {
@@ -35,7 +86,11 @@ std::string Common::getNumberSplitedString(int n, const char* separator) {
     if (separator == nullptr) {
         return digits;
     }
-    std::string grouped;
+    // The sign stands before the groups, not in the first one.
+    std::string grouped = n < 0 ? "-" : "";
+    if (n < 0) {
+        digits.erase(0, 1);
+    }
     for (std::size_t i = 0; i < digits.size(); ++i) {
         bool groupStarts = i > 0 && (digits.size() - i) % 3 == 0;
         if (groupStarts) {
@@ -105,13 +160,13 @@ std::tm Common::getNowTime() { return engine::Clock::localNow(); }
 
 std::int64_t Common::getNowTimeTotal() { return engine::Clock::nowEpochSeconds(); }
 
-void Common::saveElixierNowTime() {
+bool Common::saveElixierNowTime() {
     // Decimal text, as the stored files have always held; 64-bit so it does not wrap in 2038.
-    Settings::setString("ElixierTotalSeconds", std::to_string(getNowTimeTotal()));
-    Settings::setInteger("ElixierNumberUsed", 0);
+    return Settings::setString("ElixierTotalSeconds", std::to_string(getNowTimeTotal())) &&
+           Settings::setInteger("ElixierNumberUsed", 0);
 }
 
-void Common::saveFreeNowTime() { Settings::setString("FreeTotalSeconds", std::to_string(getNowTimeTotal())); }
+bool Common::saveFreeNowTime() { return Settings::setString("FreeTotalSeconds", std::to_string(getNowTimeTotal())); }
 
 void Common::saveGetElixierBySharedTwitterTime() {
     std::tm now = getNowTime();
@@ -124,6 +179,36 @@ void Common::saveGetElixierBySharedTwitterTime() {
 }
 
 void Common::preloadResourceAsyncMain() { preloadAsync({"titleScreen/background.png", "titleScreen/rahmen.png"}); }
+
+std::string Common::getShareImagePath() {
+    return engine::FileUtils::getInstance()->getWritablePath() + "gameResult.png";
+}
+
+void Common::saveBestScoreImage(int score) {
+    if (score == -1) {
+        score = BestScore::get();
+    }
+    if (score == _savedShareScore) {
+        return;
+    }
+    engine::Renderer* renderer = engine::Director::getInstance()->getRenderer();
+    if (renderer == nullptr || !renderer->drawsPixels()) {
+        // A blank picture would be shared as if it showed the score.
+        engine::log("share picture not rendered: this renderer draws no pixels");
+        return;
+    }
+    engine::Sprite* card = createShareCard(score);
+    const std::string path = getShareImagePath();
+    if (card->getContentSize().width > 0 && renderToFile(card, path)) {
+        _savedShareScore = score;
+        TwitterHelper::saveImageToSDCard(path.c_str());
+    } else {
+        _savedShareScore = -1; // whatever was on disk is gone or stale
+    }
+    engine::TextureCache* textures = engine::Director::getInstance()->getTextureCache();
+    textures->removeTextureForKey(getBMFontPNGName(getFontNameByLanguage(kShareFont)));
+    textures->removeTextureForKey(kShareBackground);
+}
 
 void Common::preloadResourceAsyncShop() {
     preloadAsync({"shopScreen/shopscreen_new_rubine_tab.png", "shopScreen/shopscreen_new_elixier_tab.png",

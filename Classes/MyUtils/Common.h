@@ -20,7 +20,7 @@ public:
     static void setRandomSeed(std::uint64_t seed);
 
     /// The decimal form of `n`; with a separator, one before every group of three digits
-    /// counted from the right (1234567 with "," gives "1,234,567").
+    /// counted from the right (1234567 with "," gives "1,234,567", -123456 "-123,456").
     static std::string getNumberSplitedString(int n, const char* separator);
     /// The value of a text of digits 0-9 only; 0 for the empty text, any other character, or
     /// a value too large for 64 bits.
@@ -41,11 +41,19 @@ public:
     /// Seconds since the Unix epoch, 64-bit so that it survives 2038.
     static std::int64_t getNowTimeTotal();
     /// A refill period starts now: "ElixierTotalSeconds" = now, "ElixierNumberUsed" = 0.
-    static void saveElixierNowTime();
+    /// False when that could not be stored (as the two savers below).
+    static bool saveElixierNowTime();
     /// A free-play period starts now: "FreeTotalSeconds" = now.
-    static void saveFreeNowTime();
+    static bool saveFreeNowTime();
     /// Remembers now as the local time of the last elixier earned by sharing.
     static void saveGetElixierBySharedTwitterTime();
+
+    /// Renders the share picture of `score` (-1: the best score) into the writable folder's
+    /// "gameResult.png" and hands it to the host; does nothing when the file shows that score
+    /// already, or (with one log line) when the renderer draws no pixels.
+    static void saveBestScoreImage(int score);
+    /// Where the share picture is kept.
+    static std::string getShareImagePath();
 
     /// Loads the title screen's big pictures into the texture cache in the background.
     static void preloadResourceAsyncMain();
@@ -56,4 +64,6 @@ private:
     static void preloadAsync(std::initializer_list<std::string> pictures);
 
     static bool isSetRandSeed;
+    /// The score the share picture on disk shows; -1 while there is none.
+    static int _savedShareScore;
 };

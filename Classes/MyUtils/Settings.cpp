@@ -1,5 +1,8 @@
 #include "MyUtils/Settings.h"
 
+#include <algorithm>
+
+#include "MyUtils/SaveFailureNotice.h"
 #include "MyUtils/UserEncrytionUtil.h"
 #include "engine/app/UserDefault.h"
 
@@ -11,14 +14,23 @@ std::string Settings::getString(const char* key) {
     return UserEncrytionUtil::getStringForKey(engine::UserDefault::getInstance(), key, kCipherKey);
 }
 
-void Settings::setString(const char* key, const std::string& value) {
-    UserEncrytionUtil::setStringForKey(engine::UserDefault::getInstance(), key, value.c_str(), kCipherKey);
+bool Settings::setString(const char* key, const std::string& value) {
+    return kept(UserEncrytionUtil::setStringForKey(engine::UserDefault::getInstance(), key, value.c_str(), kCipherKey));
 }
 
 int Settings::getInteger(const char* key) {
     return UserEncrytionUtil::getIntegerForKey(engine::UserDefault::getInstance(), key, kCipherKey);
 }
 
-void Settings::setInteger(const char* key, int value) {
-    UserEncrytionUtil::setIntegerForKey(engine::UserDefault::getInstance(), key, value, kCipherKey);
+int Settings::getInteger(const char* key, int low, int high) { return std::clamp(getInteger(key), low, high); }
+
+bool Settings::setInteger(const char* key, int value) {
+    return kept(UserEncrytionUtil::setIntegerForKey(engine::UserDefault::getInstance(), key, value, kCipherKey));
+}
+
+bool Settings::kept(bool stored) {
+    if (!stored) {
+        SaveFailureNotice::report();
+    }
+    return stored;
 }

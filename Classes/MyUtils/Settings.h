@@ -3,13 +3,20 @@
 #include <string>
 
 /// The game's settings in the shared store, read and written through UserEncrytionUtil with
-/// the empty cipher key, as every call site of the game does. Writes are flushed at once.
-/// Main thread only.
+/// the empty cipher key, as every call site of the game does. Writes are flushed at once and
+/// say whether they were kept; the first that was not tells the player that progress cannot
+/// be saved. Main thread only.
 class Settings {
 public:
     static std::string getString(const char* key);
-    static void setString(const char* key, const std::string& value);
+    /// False when the value could not be kept; the store then reads as before.
+    static bool setString(const char* key, const std::string& value);
     /// 0 when absent or not a number.
     static int getInteger(const char* key);
-    static void setInteger(const char* key, int value);
+    /// The stored integer kept to [low, high], for values whose range the game relies on.
+    static int getInteger(const char* key, int low, int high);
+    static bool setInteger(const char* key, int value);
+
+private:
+    static bool kept(bool stored);
 };

@@ -8,24 +8,27 @@
 #include "MyUtils/EncrytionUtil.h"
 #include "engine/app/UserDefault.h"
 
-void UserEncrytionUtil::setStringForKey(engine::UserDefault* store, const char* key, const char* value,
+bool UserEncrytionUtil::setStringForKey(engine::UserDefault* store, const char* key, const char* value,
                                         const char* cipherKey) {
     if (store == nullptr) {
-        return;
+        return false;
     }
     std::string storedKey = key;
     EncrytionUtil::Encryt(storedKey, cipherKey);
     std::string storedValue = value;
     EncrytionUtil::Encryt(storedValue, cipherKey);
-    store->setStringForKey(storedKey, storedValue);
-    store->flush();
+    // The flush runs after a failed write too: it settles that failure, which would otherwise
+    // be reported again by the next write's flush.
+    bool stored = store->setStringForKey(storedKey, storedValue);
+    bool flushed = store->flush();
+    return stored && flushed;
 }
 
-void UserEncrytionUtil::setIntegerForKey(engine::UserDefault* store, const char* key, int value,
+bool UserEncrytionUtil::setIntegerForKey(engine::UserDefault* store, const char* key, int value,
                                          const char* cipherKey) {
     char text[64] = {};
     std::snprintf(text, sizeof text, "%d", value);
-    setStringForKey(store, key, text, cipherKey);
+    return setStringForKey(store, key, text, cipherKey);
 }
 
 std::string UserEncrytionUtil::getStringForKey(engine::UserDefault* store, const char* key, const char* cipherKey) {

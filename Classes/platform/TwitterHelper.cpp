@@ -28,7 +28,10 @@ void TwitterHelper::sharedSuccess() {
     if (!isEnableGetElixierBySharedTwitter()) {
         return;
     }
-    NotificationShop::getInstance()->addElixierNum(1);
+    // A reward that could not be kept is not counted as today's either.
+    if (!NotificationShop::getInstance()->addElixierNum(1)) {
+        return;
+    }
     Common::saveGetElixierBySharedTwitterTime();
     engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("EventSharedTwitter");
 }

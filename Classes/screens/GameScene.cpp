@@ -4,16 +4,20 @@
 
 #include "BubbleManager.h"
 #include "GamePerferences.h"
+#include "MyUtils/BestScore.h"
 #include "MyUtils/Common.h"
 #include "MyUtils/FireTVController.h"
 #include "MyUtils/FireTVMenuController.h"
 #include "MyUtils/HorizontalScreenUtil.h"
+#include "MyUtils/LocalizedStrings.h"
 #include "MyUtils/MySoundManager.h"
+#include "MyUtils/SlideInOutManager.h"
 #include "MyUtils/VisibleRect.h"
 #include "SceneManager.h"
 #include "engine/actions/Actions.h"
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
+#include "engine/events/Controller.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/render/TextureCache.h"
@@ -22,25 +26,60 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "platform/ADHelper.h"
 #include "platform/GameCenterHelper.h"
+#include "platform/GoogleAnalyticsHelper.h"
 #include "platform/Helper.h"
+#include "platform/PackageSettings.h"
+#include "platform/TwitterHelper.h"
+#include "screens/ClosablePanel.h"
+#include "screens/ElixierEmptyTip.h"
 #include "screens/GameCommonLayer.h"
 #include "screens/NotificationShop.h"
+#include "screens/PanelLayout.h"
+#include "screens/PausePanel.h"
+#include "screens/ResultPanel.h"
+#include "screens/ScoreDisplay.h"
+#include "screens/ScreenFlow.h"
+#include "screens/ShopLayer.h"
+#include "screens/SoundMenuPanel.h"
+#include "screens/TopPanelDisplay.h"
 
 using namespace engine;
 
 GameScene* GameScene::_gameScene = nullptr;
+int GameScene::_gameOverTimes = 0;
 
 namespace {
 
 constexpr int kTopBarZ = 10;
+constexpr int kTopPanelZ = 9;
 constexpr int kBottomMenuZ = 2;
+constexpr int kPanelZ = 11;
 constexpr int kCountDownZ = 20;
+constexpr int kElixierTipZ = 20;
+constexpr int kHouseAdZ = 100;
 constexpr int kControllerZ = 1000;
 const char* const kCountDownName = "coundDown";
+const char* const kPauseLayerName = "PauseLayer";
+const char* const kElixierTipName = "ElixierTipLayer";
+const char* const kHouseAdName = "ourADLayer";
 const char* const kTimeBarPicture = "countDown/changtiao_red.png";
+const Color3B kTimeBarOrange(255, 150, 30);
+const Color3B kTimeBarRed(236, 40, 56);
+const char* const kPinkFont = "fonts/panel_pink.fnt";
 
 TextureCache* textures() { return Director::getInstance()->getTextureCache(); }
+
+std::string setting(const char* key) { return PackageSettings::get(key); }
+
+void setMenuItemsEnabled(Menu* menu, bool enable) {
+    for (Node* child : menu->getChildren()) {
+        if (auto* item = dynamic_cast<MenuItem*>(child)) {
+            item->setEnabled(enable);
+        }
+    }
+}
 
 } // namespace
 
@@ -93,10 +132,20 @@ bool GameScene::init() {
         // The main menu works the landscape geometry out; until it exists, the game does.
         GamePerferences::resetPreferencesToHorizontalScreen(this);
     }
+    GoogleAnalyticsHelper::dispatchScreenEvent(GoogleAnalyticsHelper::kGameScreen);
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile("bubbles/balls.plist");
     _gameScene = this;
     addController();
     addBackground();
+    _topPanel = TopPanelDisplay::create(true, _controller);
+    if (_topPanel != nullptr) {
+        addChild(_topPanel, kTopPanelZ);
+        if (Helper::getIsHorizontallyScreen()) {
+            _topPanel->resetHorizontalPosition();
+        }
+    }
+    _slideManager = SlideInOutManager::create();
+    addChild(_slideManager);
     addTopBar();
     addBottomMenu();
 
@@ -110,8 +159,23 @@ bool GameScene::init() {
     }
     _scoreLayer = GameCommonLayer::create();
     addChild(_scoreLayer);
+    addEventListeners();
     addInputListeners();
     return true;
+}
+
+void GameScene::addEventListeners() {
+    const std::pair<const char*, void (GameScene::*)()> reactions[] = {
+        {"EventOpenedShop", &GameScene::pauseGame},
+        {"EventClosedShop", &GameScene::closedShop},
+        {"EventUpdateSoundButton", &GameScene::updateSoundButton},
+        {"EventCloseOurAD", &GameScene::delayClosedOurFullAD},
+    };
+    for (const auto& [event, reaction] : reactions) {
+        auto react = reaction;
+        getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+            EventListenerCustom::create(event, [this, react](EventCustom*) { (this->*react)(); }), this);
+    }
 }
 
 void GameScene::addController() {
@@ -138,6 +202,9 @@ void GameScene::addInputListeners() {
         if (_controller) {
             _controller->addKeypadReleaseEvent(key);
         }
+        if (key == KeyCode::KEY_BACK) {
+            delayKeyBackClicked();
+        }
     };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
     if (_controller == nullptr) {
@@ -149,6 +216,9 @@ void GameScene::addInputListeners() {
     };
     pads->onKeyUp = [this](Controller* controller, int key, Event*) {
         _controller->addControllerKeyReleaseEvent(controller, key);
+        if (key == Controller::BUTTON_B) {
+            delayKeyBackClicked();
+        }
     };
     pads->onAxisEvent = [this](Controller* controller, int axis, Event*) {
         _controller->addControllerAxisEvent(controller, axis);
@@ -208,8 +278,13 @@ void GameScene::addTopBar() {
     _timeBarClipper->setInverted(true);
     _timeBarClipper->setScale(1.2f);
     _timeBarClipper->setPosition(timeBox->getContentSize().width / 2, timeBox->getContentSize().height / 2);
-    for (const char* name : {"content_white", "content_red", "content_orange"}) {
-        _timeBarClipper->addChild(Sprite::create(kTimeBarPicture), 0, name);
+    // One light picture, tinted per stage, so that the bar warms up as the next row nears.
+    const std::pair<const char*, Color3B> stages[] = {
+        {"content_white", Color3B::WHITE}, {"content_red", kTimeBarRed}, {"content_orange", kTimeBarOrange}};
+    for (const auto& [name, tint] : stages) {
+        Sprite* bar = Sprite::create(kTimeBarPicture);
+        bar->setColor(tint);
+        _timeBarClipper->addChild(bar, 0, name);
     }
     _timeBarClipper->getChildByName("content_red")->setVisible(false);
     _timeBarClipper->getChildByName("content_orange")->setVisible(false);
@@ -241,11 +316,266 @@ void GameScene::onEnterTransitionDidFinish() {
     MySoundManager::playSoundBackGround("music/Tuvike 5.mp3", true);
     NotificationShop::getInstance()->addElixierNum(-1);
     initCountDown();
+    ADHelper::showAdBanner(setting(PackageSettings::kBannerUnitGameScreen).c_str());
+    scheduleOnce([this](float dt) { delayLoadADInterstitial(dt); }, 5.0f, "delayLoadADInterstitial");
 }
 
-void GameScene::menuCallBack(Ref*) {
-    // The pause panel behind the pause button comes with the screen's panels.
+void GameScene::delayLoadADInterstitial(float) {
+    ADHelper::preloadADFullScreen(setting(PackageSettings::kInterstitialUnit).c_str());
+}
+
+void GameScene::menuCallBack(Ref* sender) {
     MySoundManager::playSoundEffect("music/ButtonOver.mp3", false);
+    auto* button = dynamic_cast<Node*>(sender);
+    switch (button != nullptr ? button->getTag() : -1) {
+    case kPauseTag:
+        showPauseLayer();
+        break;
+    case kSoundTag:
+        openSoundPanel(button);
+        break;
+    case kShareTag:
+        share();
+        break;
+    case kReplayTag:
+        replay();
+        break;
+    case kLeaderboardTag:
+        showLeaderboard();
+        break;
+    case kHomeTag:
+        leaveToMainMenu();
+        break;
+    case kContinueTag:
+        slideOutPauseLayer();
+        break;
+    default:
+        break;
+    }
+}
+
+void GameScene::replay() {
+    if (!NotificationShop::getInstance()->getEnableStartGame()) {
+        openElixierEmptyTip();
+        return;
+    }
+    Director::getInstance()->replaceScene(GameScene::createScene());
+    GoogleAnalyticsHelper::clickReplayEventGameOver();
+}
+
+void GameScene::openElixierEmptyTip() {
+    if (getChildByName(kElixierTipName) != nullptr) {
+        return;
+    }
+    ElixierEmptyTip* tip = ElixierEmptyTip::create(_controller);
+    if (tip == nullptr) {
+        return;
+    }
+    addChild(tip, kElixierTipZ, kElixierTipName);
+    tip->setWhiteBGVisible(false);
+    Sprite* panel = tip->getSlidePanel();
+    if (Helper::getIsHorizontallyScreen()) {
+        panel->setScale(panel->getScale() * PanelLayout::fitScale(panel->getBoundingBox().size.height));
+    }
+    const float below = panel->getBoundingBox().size.height * (1 - panel->getAnchorPoint().y);
+    panel->setPosition(PanelLayout::waitingPosition(VisibleRect::bottom() - Vec2(0, below), tip));
+    _slideManager->slideIn(panel, PanelLayout::restPosition(tip));
+    tip->setSlideManager(_slideManager);
+}
+
+void GameScene::share() {
+    Common::saveBestScoreImage(_score);
+    const std::string link = TwitterHelper::getShareLink();
+    std::string text = LocalizedStrings::getStringByKey("TwitterShareGameOverString");
+    text = Common::replacePlaceholderString(text, "<points>", std::to_string(_score));
+    text = Common::replacePlaceholderString(text, "<link>", link);
+    TwitterHelper::shared(text.c_str(), Common::getShareImagePath().c_str(), link.c_str());
+    GoogleAnalyticsHelper::clickTwitterMenuEvent();
+}
+
+void GameScene::openSoundPanel(Node* soundButton) {
+    Node* menu = soundButton->getParent();
+    const Vec2 at = convertToNodeSpace(menu->convertToWorldSpace(soundButton->getPosition()));
+    const float scale = soundButton->getScale() * menu->getScale() * menu->getParent()->getScale();
+    if (SoundMenuPanel* panel = SoundMenuPanel::create(at, scale, _controller, true)) {
+        addChild(panel, SoundMenuPanel::kZOrder, SoundMenuPanel::kName);
+    }
+    GoogleAnalyticsHelper::clickSoundEvent();
+}
+
+void GameScene::showLeaderboard() {
+    if (!GameCenterHelper::isLogin()) {
+        GameCenterHelper::login();
+        return;
+    }
+    GameCenterHelper::showLeaderboard(GameCenterHelper::getScoreLeaderboardID().c_str());
+    GoogleAnalyticsHelper::clickGameCenterEvent();
+}
+
+void GameScene::leaveToMainMenu() { Director::getInstance()->replaceScene(ScreenFlow::createMainMenuScene()); }
+
+// --- pause -----------------------------------------------------------------------------------
+
+void GameScene::freezeField(bool frozen) {
+    for (Node* part : {static_cast<Node*>(SceneManager::sharedSceneManager()), static_cast<Node*>(_scoreLayer)}) {
+        if (part == nullptr) {
+            continue;
+        }
+        if (frozen) {
+            part->pause();
+        } else {
+            part->resume();
+        }
+    }
+}
+
+void GameScene::showPauseLayer() {
+    if (_gameOver || _isPause) {
+        return;
+    }
+    _isPause = true;
+    removeChildByName(kCountDownName);
+    GoogleAnalyticsHelper::dispatchScreenEvent(GoogleAnalyticsHelper::kGamePauseScreen);
+    freezeField(true);
+    _bottomMenu->setEnabled(false);
+
+    Layer* pauseLayer = PanelLayout::createDimmedLayer();
+    addChild(pauseLayer, kPanelZ, kPauseLayerName);
+    Layer* inner = Layer::create();
+    pauseLayer->addChild(inner, kPanelZ);
+    PausePanel built = PausePanel::build(inner, [this](Ref* sender) { menuCallBack(sender); });
+    inner->addChild(built.panel);
+    _pausePanel = built.panel;
+    _continueMenu = built.continueMenu;
+    _pauseMenu = built.pauseMenu;
+    _soundItem = built.soundItem;
+    _slideManager->slideIn(_pausePanel, PanelLayout::restPosition(inner));
+    if (_controller) {
+        _controller->getMenuController()->addMenuItems(_continueMenu);
+        _controller->getMenuController()->addMenuItems(_pauseMenu);
+    }
+}
+
+void GameScene::slideOutPauseLayer() {
+    if (_pausePanel == nullptr) {
+        return;
+    }
+    _slideManager->slideOut(_pausePanel, CallFunc::create([this] { removePauseLayer(); }));
+}
+
+void GameScene::removePauseLayer() {
+    if (_controller) {
+        _controller->getMenuController()->removeMenuItems(_continueMenu);
+        _controller->getMenuController()->removeMenuItems(_pauseMenu);
+    }
+    _isPause = false;
+    _bottomMenu->setEnabled(true);
+    removeChildByName(kPauseLayerName);
+    _soundItem = nullptr;
+    _pausePanel = nullptr;
+    _continueMenu = nullptr;
+    _pauseMenu = nullptr;
+    GoogleAnalyticsHelper::dispatchScreenEvent(GoogleAnalyticsHelper::kGameScreen);
+    _gameStart = false;
+    initCountDown();
+    for (const char* picture :
+         {"countDown/continue_button.png", "countDown/continue_button_pressed.png", "panels/empty_panel3.png"}) {
+        textures()->removeTextureForKey(picture);
+    }
+}
+
+// --- shop, house ad, sound switches ----------------------------------------------------------
+
+void GameScene::pauseGame() {
+    removeChildByName(kCountDownName);
+    _gameStart = false;
+    if (!_isPause && !_gameOver) {
+        freezeField(true);
+    }
+    ADHelper::removeAdBanner();
+}
+
+void GameScene::closedShop() { resumeGame(); }
+
+void GameScene::resumeGame() {
+    if (_isShowingOurAD) {
+        return;
+    }
+    if (_isPause || _gameOver) {
+        _gameStart = true; // the pause panel or the result panel stays in charge
+    } else {
+        initCountDown();
+    }
+    ADHelper::showAdBanner(setting(PackageSettings::kBannerUnitGameScreen).c_str());
+}
+
+void GameScene::showOurFullAD(Node* houseAd) {
+    log("Game Scene show our full ad 111");
+    removeChildByName(kCountDownName);
+    if (houseAd == nullptr) {
+        return;
+    }
+    addChild(houseAd, kHouseAdZ, kHouseAdName);
+    pauseGame();
+    _isShowingOurAD = true;
+    log("Game Scene show our full ad 222");
+}
+
+void GameScene::delayClosedOurFullAD() {
+    scheduleOnce([this](float dt) { removeOurFullAD(dt); }, 0.1f, "removeOurFullAD");
+}
+
+void GameScene::removeOurFullAD(float) {
+    log("Game Scene remove our full ad 111");
+    _isShowingOurAD = false;
+    const bool shopOpen = getChildByName(ShopLayer::kName) != nullptr;
+    if (_gameOver || _isPause) {
+        if (!shopOpen) {
+            ADHelper::showAdBanner(setting(PackageSettings::kBannerUnitGameScreen).c_str());
+        }
+    } else if (!_gameStart && !shopOpen) {
+        resumeGame();
+        log("Game Scene remove our full ad 222");
+    }
+}
+
+void GameScene::updateSoundButton() {
+    if (_soundItem != nullptr) {
+        PanelLayout::showSoundSwitches(_soundItem);
+    }
+}
+
+// --- back key --------------------------------------------------------------------------------
+
+void GameScene::delayKeyBackClicked() {
+    scheduleOnce([this](float dt) { keyBackClicked(dt); }, 0.1f, "keyBackClicked");
+}
+
+void GameScene::keyBackClicked(float) {
+    if (getChildByName(kHouseAdName) != nullptr) {
+        removeChildByName(kHouseAdName);
+        removeOurFullAD(0);
+    } else if (auto* shop = dynamic_cast<ClosablePanel*>(getChildByName(ShopLayer::kName))) {
+        shop->closedBtnClicked();
+        log("game key back 1");
+    } else if (auto* tip = dynamic_cast<ClosablePanel*>(getChildByName(kElixierTipName))) {
+        tip->closedBtnClicked();
+        log("game key back 2");
+    } else if (auto* sound = dynamic_cast<SoundMenuPanel*>(getChildByName(SoundMenuPanel::kName))) {
+        if (sound->getIsEnabledRemove()) {
+            log("game key back 5");
+            sound->closedPanel();
+        }
+        log("game key back 6");
+    } else if (_gameOver) {
+        leaveToMainMenu();
+        log("game key back 3");
+    } else if (_isPause && getChildByName(kPauseLayerName) != nullptr) {
+        slideOutPauseLayer();
+        log("game key back 4");
+    } else if (!_isPause) {
+        showPauseLayer();
+    }
 }
 
 // --- remote and controller aiming ---------------------------------------------------------
@@ -327,9 +657,85 @@ void GameScene::addScore(int points) {
     }
 }
 
-void GameScene::showScoreGet(int points, Vec2, bool) { addScore(points); }
+void GameScene::showScoreGet(int points, Vec2 position, bool rubine) {
+    addScore(points);
+    if (ScoreDisplay* popUp = ScoreDisplay::create(points, rubine)) {
+        _scoreLayer->addChild(popUp);
+        popUp->setPosition(position);
+    }
+}
 
-void GameScene::showGameOver() { _gameOver = true; }
+// --- game over -------------------------------------------------------------------------------
+
+void GameScene::showGameOver() {
+    if (_gameOver) {
+        return;
+    }
+    ++_gameOverTimes;
+    _gameOver = true;
+    _bottomMenu->setEnabled(false);
+    GoogleAnalyticsHelper::dispatchScreenEvent(GoogleAnalyticsHelper::kGameOverScreen);
+    reportAverageBurst();
+
+    Layer* layer = PanelLayout::createDimmedLayer();
+    addChild(layer, kPanelZ);
+    const int best = BestScore::get();
+    const bool newHighScore = BestScore::submitIfBeaten(_score);
+    ResultPanel result =
+        ResultPanel::build(_score, best, newHighScore, layer, [this](Ref* sender) { menuCallBack(sender); });
+    layer->addChild(result.panel);
+    _replayMenu = result.replayMenu;
+    _gameOverMenu = result.gameOverMenu;
+    _soundItem = result.soundItem;
+    if (Helper::getEnableTwitter()) {
+        Common::saveBestScoreImage(_score);
+    }
+    _slideManager->slideIn(result.panel, PanelLayout::restPosition(layer));
+    MySoundManager::playSoundEffect("music/jing.mp3", false);
+    scheduleInterstitial();
+    if (_controller) {
+        _controller->getMenuController()->addMenuItems(_replayMenu);
+        _controller->getMenuController()->addMenuItems(_gameOverMenu);
+    }
+    textures()->removeTextureForKey(Common::getBMFontPNGName(Common::getFontNameByLanguage(kPinkFont)));
+}
+
+void GameScene::reportAverageBurst() {
+    SceneManager* physics = SceneManager::sharedSceneManager();
+    BubbleManager* field = physics != nullptr ? physics->getBubbleManager() : nullptr;
+    if (field != nullptr && field->getShootTimes() > 0) {
+        GoogleAnalyticsHelper::shotNumberAverage(field->getShootBalls() / field->getShootTimes());
+    }
+}
+
+void GameScene::scheduleInterstitial() {
+    const std::string unit = setting(PackageSettings::kInterstitialUnit);
+    if (!Helper::getEnableAD() || _gameOverTimes < 1 || !ADHelper::isADFullScreenReady(unit.c_str())) {
+        return;
+    }
+    scheduleOnce([this](float dt) { delayShowADInterstitial(dt); }, 1.5f, "delayShowADInterstitial");
+    _gameOverTimes = 0;
+    // The buttons wait for the advertisement, so that nobody leaves under it.
+    setGameOverMenuEnable(false);
+}
+
+void GameScene::delayShowADInterstitial(float) {
+    ADHelper::showADFullScreen(setting(PackageSettings::kInterstitialUnit).c_str());
+    delayActiveGameOverMenus(0);
+}
+
+void GameScene::delayActiveGameOverMenus(float) { setGameOverMenuEnable(true); }
+
+void GameScene::setGameOverMenuEnable(bool enable) {
+    if (!_gameOver || _replayMenu == nullptr || _gameOverMenu == nullptr) {
+        return;
+    }
+    setMenuItemsEnabled(_replayMenu, enable);
+    setMenuItemsEnabled(_gameOverMenu, enable);
+    if (_topPanel != nullptr) {
+        _topPanel->setPanelEnable(enable);
+    }
+}
 
 void GameScene::setTimeBarPercent(float fraction) {
     if (_timeBarClipper == nullptr) {
@@ -384,10 +790,7 @@ void GameScene::countDownOver2() {
 void GameScene::countDownOver1() {
     _gameStart = true;
     if (!_gameOver) {
-        if (SceneManager* physics = SceneManager::sharedSceneManager()) {
-            physics->resume();
-        }
-        _scoreLayer->resume();
+        freezeField(false);
     }
     textures()->removeTextureForKey("countDown/countdown1.png");
 }

@@ -9,19 +9,28 @@ namespace engine {
 class ClippingNode;
 class Label;
 class Menu;
+class MenuItemSprite;
 class Sprite;
 } // namespace engine
 
 class FireTVController;
 class GameCommonLayer;
+class SlideInOutManager;
+class TopPanelDisplay;
 
 /// The game screen's main layer: the screen around the field, the 3-2-1 countdown, the time
 /// bar the field fills, the score, and the flags the field polls every frame. On TV devices
 /// the player aims with the remote's cursor and fires with its centre key.
 class GameScene : public engine::Layer, public LeaderboardScoreLoader, public FireTVControllerDelegate {
 public:
-    /// Tags of this screen's buttons.
+    /// Tags of this screen's buttons, on the screen, the pause panel and the result panel.
     static constexpr int kPauseTag = 2;
+    static constexpr int kSoundTag = 3;
+    static constexpr int kShareTag = 4;
+    static constexpr int kReplayTag = 5;
+    static constexpr int kLeaderboardTag = 7;
+    static constexpr int kHomeTag = 8;
+    static constexpr int kContinueTag = 11;
 
     /// An empty scene holding a new game layer at z-order 0 and tag 0.
     static engine::Scene* createScene();
@@ -49,9 +58,43 @@ public:
     void showScoreGet(int points, engine::Vec2 position, bool rubine);
     /// The filled part of the time bar, elapsed time over the row interval.
     void setTimeBarPercent(float fraction);
-    /// The field reached the bottom.
-    void showGameOver();
     void menuCallBack(engine::Ref* sender);
+
+    /// Opens the pause panel, unless paused already or over; the field and the pop-ups freeze.
+    void showPauseLayer();
+    /// Sends the pause panel away; when it has left, a new countdown starts.
+    void slideOutPauseLayer();
+    void removePauseLayer();
+
+    /// The shop opened over the game: play stops.
+    void pauseGame();
+    void closedShop();
+    /// Back from the shop or a house ad: the countdown again, unless a panel is in charge.
+    void resumeGame();
+    /// The sound switches changed: the open panel's sound button shows them.
+    void updateSoundButton();
+
+    /// Always true: the game screen lets a house ad cover it.
+    bool enableShowFullAD() const { return true; }
+    /// Puts `houseAd` over the game as "ourADLayer"; play stops until it closes.
+    void showOurFullAD(engine::Node* houseAd);
+    void removeOurFullAD(float dt);
+    /// The house ad announced its end; it is taken down a moment later.
+    void delayClosedOurFullAD();
+
+    /// A release of the back key: acted on 0.1 s later.
+    void delayKeyBackClicked();
+    /// Closes the topmost thing open, or pauses.
+    void keyBackClicked(float dt);
+
+    void delayLoadADInterstitial(float dt);
+    void delayShowADInterstitial(float dt);
+
+    /// The field reached the bottom: best score, leaderboard, result panel, interstitial.
+    void showGameOver();
+    /// Enables or disables the result buttons and the wallet panel; only once over.
+    void setGameOverMenuEnable(bool enable);
+    void delayActiveGameOverMenus(float dt);
     /// After sign-in: the leaderboard's top score is fetched 0.1 s later.
     void delayLoadLeaderboardScore() override;
     void loadLeaderboardScore(float dt);
@@ -68,6 +111,16 @@ public:
     engine::Label* getScoreLabel() const { return _scoreLabel; }
     engine::Menu* getBottomMenu() const { return _bottomMenu; }
     GameCommonLayer* getScoreLayer() const { return _scoreLayer; }
+    engine::MenuItemSprite* getSoundItem() const { return _soundItem; }
+    SlideInOutManager* getSlideManager() const { return _slideManager; }
+    engine::Sprite* getPausePanel() const { return _pausePanel; }
+    TopPanelDisplay* getTopPanel() const { return _topPanel; }
+    engine::Menu* getReplayMenu() const { return _replayMenu; }
+    engine::Menu* getGameOverMenu() const { return _gameOverMenu; }
+    engine::Menu* getContinueMenu() const { return _continueMenu; }
+    engine::Menu* getPauseMenu() const { return _pauseMenu; }
+    /// Game overs since the last interstitial was scheduled, counted for the whole process.
+    static int getGameOverTimes() { return _gameOverTimes; }
     /// The remote and controller input hub; null off TV devices.
     FireTVController* getController() const { return _controller; }
 
@@ -86,17 +139,39 @@ private:
     /// space; in landscape the offset is shrunk into the column that starts at `columnBase`.
     engine::Vec2 placeFrom(engine::Vec2 portraitBase, engine::Vec2 offset, engine::Vec2 columnBase);
     void showCountDownDigit(const CountDownStep& step);
+    void addEventListeners();
+    /// Stops or restarts the field and the score pop-ups.
+    void freezeField(bool frozen);
+    void replay();
+    void share();
+    void openSoundPanel(engine::Node* soundButton);
+    void showLeaderboard();
+    void openElixierEmptyTip();
+    /// The one way off this screen.
+    void leaveToMainMenu();
+    void scheduleInterstitial();
+    void reportAverageBurst();
 
     static GameScene* _gameScene;
+    static int _gameOverTimes;
 
     bool _gameStart = false;
     bool _gameOver = false;
     bool _isPause = false;
     engine::Label* _scoreLabel = nullptr;
+    bool _isShowingOurAD = false;
     GameCommonLayer* _scoreLayer = nullptr;
     int _score = 0;
     engine::ClippingNode* _timeBarClipper = nullptr;
+    engine::MenuItemSprite* _soundItem = nullptr;
+    SlideInOutManager* _slideManager = nullptr;
+    engine::Sprite* _pausePanel = nullptr;
+    TopPanelDisplay* _topPanel = nullptr;
+    engine::Menu* _replayMenu = nullptr;
+    engine::Menu* _gameOverMenu = nullptr;
     engine::Menu* _bottomMenu = nullptr;
+    engine::Menu* _continueMenu = nullptr;
+    engine::Menu* _pauseMenu = nullptr;
     FireTVController* _controller = nullptr;
     bool _isCursorAiming = false;
 };

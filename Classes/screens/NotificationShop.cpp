@@ -46,23 +46,27 @@ NotificationShop* NotificationShop::getInstance() {
 bool NotificationShop::init() {
     _isEnterForeground = false;
     deriveElixierFromStoredTimes();
-    setRubineNum(Settings::getInteger("RubineNumber"));
+    _rubineNum = Settings::getInteger("RubineNumber");
     return true;
 }
 
 void NotificationShop::deriveElixierFromStoredTimes() {
     _elixierPassedTime = 0;
-    setElixierNum(getSavedElixierNum());
+    const int derived = std::clamp(getSavedElixierNum(), 0, kMaxElixier);
+    // Shown even when storing it fails: it follows from what is stored, so the next run
+    // derives the same count again.
+    storeElixierNum(derived);
+    showElixierNum(derived);
     _elixierTime = kRefillSeconds - _elixierPassedTime;
 }
 
 int NotificationShop::getSavedElixierNum() {
-    const int stored = Settings::getInteger("ElixierNumber");
+    const int stored = Settings::getInteger("ElixierNumber", 0, kMaxElixier);
     const std::int64_t reference = Common::getLongIntFormString(Settings::getString("ElixierTotalSeconds"));
     if (stored == 0 && reference == 0) {
         return kMaxElixier; // nothing stored yet: a new player starts full
     }
-    const int used = Settings::getInteger("ElixierNumberUsed");
+    const int used = Settings::getInteger("ElixierNumberUsed", 0, INT_MAX);
     const std::int64_t elapsed = Common::getNowTimeTotal() - reference;
     if (elapsed < 0) {
         engine::logMessage(engine::LogLevel::Error, engine::LogCategory::Game, "error : elixier time error");
@@ -77,10 +81,10 @@ int NotificationShop::getSavedElixierNum() {
     } else {
         // The clock went back into periods already credited. Credit nothing and keep their
         // count, so that none is credited again when the clock comes forward; the next refill
-        // waits for the end of the first period not yet credited.
+        // waits one full period, never longer.
         engine::logMessage(engine::LogLevel::Error, engine::LogCategory::Game,
                            "error : elixier num added by saved time is wrong");
-        _elixierPassedTime = static_cast<float>(elapsed - used * kRefillPeriod);
+        _elixierPassedTime = 0;
     }
     if (result < 0) {
         engine::logMessage(engine::LogLevel::Error, engine::LogCategory::Game,
@@ -98,8 +102,9 @@ void NotificationShop::update(float dt) {
         _elixierTime -= dt;
         if (_elixierTime <= 0) {
             _elixierTime = kRefillSeconds;
-            addElixierNum(1);
-            Common::saveElixierNowTime(); // the refill starts the next period now
+            if (addElixierNum(1)) {
+                Common::saveElixierNowTime(); // the refill starts the next period now
+            }
         }
     }
     if (_isEnterForeground) {
@@ -108,58 +113,66 @@ void NotificationShop::update(float dt) {
     }
 }
 
-void NotificationShop::addElixierNum(int n) {
+bool NotificationShop::addElixierNum(int n) {
     if (getIsEnableFree() && n < 0) {
-        return; // games are free
+        return true; // games are free
     }
-    if (_elixierNum == kMaxElixier && n == -1) {
-        Common::saveElixierNowTime(); // the refill clock starts with the first elixier spent
+    if (_elixierNum == kMaxElixier && n == -1 && !Common::saveElixierNowTime()) {
+        return false; // the refill clock starts with the first elixier spent, or nothing changes
     }
     // A count below zero would be stored and read back as a debt.
-    _elixierNum = static_cast<int>(std::clamp<std::int64_t>(std::int64_t{_elixierNum} + n, 0, kMaxElixier));
+    const int held = static_cast<int>(std::clamp<std::int64_t>(std::int64_t{_elixierNum} + n, 0, kMaxElixier));
+    if (!storeElixierNum(held)) {
+        return false;
+    }
+    // Stored first, then announced: whoever hears the event reads what is kept.
+    showElixierNum(held, n != 0);
+    return true;
+}
+
+bool NotificationShop::setElixierNum(int n) {
+    if (_elixierNum == kMaxElixier && n == kMaxElixier - 1 && !Common::saveElixierNowTime()) {
+        return false;
+    }
+    const int held = std::clamp(n, 0, kMaxElixier);
+    if (!storeElixierNum(held)) {
+        return false;
+    }
+    showElixierNum(held);
+    return true;
+}
+
+void NotificationShop::showElixierNum(int held) { showElixierNum(held, held != _elixierNum); }
+
+void NotificationShop::showElixierNum(int held, bool announce) {
+    _elixierNum = held;
     if (_elixierNum == kMaxElixier) {
         _elixierTime = kRefillSeconds;
     }
-    // Stored first, then announced: whoever hears the event reads what is kept.
-    storeElixierNum();
-    if (n != 0) {
+    if (announce) {
         post("EventUpdateElixierNumber");
     }
 }
 
-void NotificationShop::setElixierNum(int n) {
-    if (_elixierNum == kMaxElixier && n == kMaxElixier - 1) {
-        Common::saveElixierNowTime();
-    }
-    const bool changed = n != _elixierNum;
-    _elixierNum = n;
-    if (_elixierNum > kMaxElixier - 1) {
-        _elixierNum = kMaxElixier;
-        _elixierTime = kRefillSeconds;
-    }
-    storeElixierNum();
-    if (changed) {
-        post("EventUpdateElixierNumber");
-    }
-}
-
-void NotificationShop::addRubineNum(int n) {
-    // Saturates: a balance past the largest int would wrap around.
-    _rubineNum = static_cast<int>(std::clamp<std::int64_t>(std::int64_t{_rubineNum} + n, INT_MIN, INT_MAX));
+bool NotificationShop::addRubineNum(int n) {
     engine::log("add rubine num : %d", n);
-    if (n != 0) {
-        Settings::setInteger("RubineNumber", _rubineNum);
-        post("EventUpdateRubineNumber");
+    if (n == 0) {
+        return true;
     }
+    // Saturates: a balance past the largest int would wrap around.
+    return storeAndShowRubineNum(
+        static_cast<int>(std::clamp<std::int64_t>(std::int64_t{_rubineNum} + n, INT_MIN, INT_MAX)));
 }
 
-void NotificationShop::setRubineNum(int n) {
-    if (n == _rubineNum) {
-        return;
+bool NotificationShop::setRubineNum(int n) { return n == _rubineNum || storeAndShowRubineNum(n); }
+
+bool NotificationShop::storeAndShowRubineNum(int held) {
+    if (!Settings::setInteger("RubineNumber", held)) {
+        return false;
     }
-    _rubineNum = n;
-    Settings::setInteger("RubineNumber", _rubineNum);
+    _rubineNum = held;
     post("EventUpdateRubineNumber");
+    return true;
 }
 
 std::string NotificationShop::getElixierNumString() const { return formatted("%d", _elixierNum); }
@@ -181,8 +194,8 @@ std::string NotificationShop::getElixierTimeString() const {
     if (_elixierNum == kMaxElixier) {
         return "";
     }
-    // A stored count far from the clock can put the next refill beyond what an int holds.
-    const int t = static_cast<int>(std::clamp(_elixierTime, 0.0f, static_cast<float>(1 << 30)));
+    // Never more than one period, whatever the clock did.
+    const int t = static_cast<int>(std::clamp(_elixierTime, 0.0f, kRefillSeconds));
     char text[32];
     std::snprintf(text, sizeof text, "%.2d:%.2d", t / 60, t % 60);
     return text;
@@ -209,19 +222,16 @@ std::int64_t NotificationShop::getSavedFreeSecondsRest() const {
     return static_cast<std::int64_t>(hours) * 3600 - elapsed;
 }
 
-void NotificationShop::addFreeTime(NoElixierType type) {
+bool NotificationShop::addFreeTime(NoElixierType type) {
     const int hours = freeHours(type);
     if (getIsEnableFree()) {
-        // Saturates: a stored count near the largest int would wrap around into the past.
         const std::int64_t extended = std::int64_t{Settings::getInteger("FreeTime")} + hours;
-        Settings::setInteger("FreeTime", static_cast<int>(std::min<std::int64_t>(extended, INT_MAX)));
-        return;
+        return Settings::setInteger("FreeTime", static_cast<int>(std::min<std::int64_t>(extended, INT_MAX)));
     }
-    Common::saveFreeNowTime();
-    Settings::setInteger("FreeTime", hours);
+    return Common::saveFreeNowTime() && Settings::setInteger("FreeTime", hours);
 }
 
-void NotificationShop::storeElixierNum() { Settings::setInteger("ElixierNumber", _elixierNum); }
+bool NotificationShop::storeElixierNum(int held) { return Settings::setInteger("ElixierNumber", held); }
 
 void NotificationShop::post(const char* event) {
     engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(event);

@@ -10,7 +10,8 @@ enum class NoElixierType { OneWeek = 1, OneDay = 2, OneHour = 3 };
 
 /// The player's wallet: elixier (what a game costs, at most 5, one refilled every 20 minutes
 /// also while the game is not running) and rubine, plus periods of free play. Every change is
-/// stored at once and announced with "EventUpdateElixierNumber" or "EventUpdateRubineNumber".
+/// stored at once and announced with "EventUpdateElixierNumber" or "EventUpdateRubineNumber";
+/// a change that cannot be stored is neither made nor announced, and its call gives false.
 /// Installed as the director's notification node, its update(dt) runs the refill timer.
 /// One per process; main thread only.
 class NotificationShop : public engine::Node {
@@ -24,19 +25,22 @@ public:
     virtual float getElixierTime() const { return _elixierTime; }
     virtual void setElixierTime(float seconds) { _elixierTime = seconds; }
     virtual int getElixierNum() const { return _elixierNum; }
-    virtual void setElixierNum(int n);
+    /// Sets the elixier, kept to 0..5.
+    virtual bool setElixierNum(int n);
     virtual int getRubineNum() const { return _rubineNum; }
-    virtual void setRubineNum(int n);
+    virtual bool setRubineNum(int n);
 
     void update(float dt) override;
 
     /// Changes the elixier by n, at most to 5; taking elixier during free play does nothing.
-    void addElixierNum(int n);
-    void addRubineNum(int n);
+    bool addElixierNum(int n);
+    /// Changes the rubine by n, saturating at the ends of int; no lower bound otherwise (the
+    /// shop checks prices first).
+    bool addRubineNum(int n);
     std::string getElixierNumString() const;
     std::string getRubineNumString() const;
-    /// Free time left in its largest unit ("6 D"), the time to the next refill ("19:59"), or
-    /// "" when the elixier is full.
+    /// Free time left in its largest unit ("6 D"), the time to the next refill ("19:59", never
+    /// more than "20:00"), or "" when the elixier is full.
     std::string getElixierTimeString() const;
 
     /// True when free play runs or at least one elixier is held.
@@ -45,7 +49,7 @@ public:
     /// Free seconds left; 0 or less when the period is over.
     std::int64_t getSavedFreeSecondsRest() const;
     /// Starts free play of the given length, or extends the running period.
-    void addFreeTime(NoElixierType type);
+    bool addFreeTime(NoElixierType type);
 
     /// The elixier the stored values and the clock give now, refills since the reference time
     /// included (may exceed 5). Also works out how far the current refill period has run.
@@ -57,7 +61,10 @@ private:
     NotificationShop() = default;
     bool init() override;
     void deriveElixierFromStoredTimes();
-    void storeElixierNum();
+    static bool storeElixierNum(int held);
+    void showElixierNum(int held);
+    void showElixierNum(int held, bool announce);
+    bool storeAndShowRubineNum(int held);
     static void post(const char* event);
 
     float _elixierTime = kRefillSeconds;

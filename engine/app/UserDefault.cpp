@@ -4,7 +4,9 @@
 
 #include <filesystem>
 
+#include "engine/app/DataFolderLock.h"
 #include "engine/app/FileUtils.h"
+#include "engine/app/SqliteFile.h"
 #include "engine/base/Log.h"
 
 namespace engine {
@@ -14,12 +16,16 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kFileName = "UserDefault.sqlite";
-constexpr const char* kInMemory = ":memory:";
+constexpr const char* kLockFileName = "data-folder.lock";
 constexpr int kBusyMilliseconds = 2000;
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL) WITHOUT ROWID";
 constexpr const char* kUpsert =
     "INSERT INTO settings (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value";
+constexpr const char* kSelect = "SELECT value FROM settings WHERE key = ?1";
+// The journal is folded back into the store every 256 pages and cut back to 1 MiB after
+// that, so a store rewritten all day stays about as large as what it holds.
+constexpr const char* kBoundedJournal = "PRAGMA wal_autocheckpoint=256; PRAGMA journal_size_limit=1048576";
 
 struct StatementDeleter {
     void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
@@ -51,12 +57,6 @@ private:
     sqlite3_stmt* _statement;
 };
 
-// Result codes that mean the file holds something other than a healthy store of ours.
-bool meansNotAStore(int code) {
-    int primary = code & 0xff;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_ERROR;
-}
-
 int prepare(sqlite3* db, const char* sql, Statement& statement) {
     sqlite3_stmt* prepared = nullptr;
     int code = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &prepared, nullptr);
@@ -77,6 +77,20 @@ int queryText(sqlite3* db, const char* sql, std::string& text) {
         text = run.columnText(0);
     }
     return code == SQLITE_ROW || code == SQLITE_DONE ? SQLITE_OK : code;
+}
+
+// A file name as an SQLite URI, so that options can follow it.
+std::string fileUri(const std::string& path, const char* options) {
+    std::string uri = "file:";
+    for (char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            static const char* hex = "0123456789ABCDEF";
+            uri += {'%', hex[static_cast<unsigned char>(c) >> 4], hex[c & 0xf]};
+        } else {
+            uri += c;
+        }
+    }
+    return uri + "?" + options;
 }
 
 std::unique_ptr<UserDefault>& instanceSlot() {
@@ -112,38 +126,38 @@ UserDefault::~UserDefault() {
 }
 
 void UserDefault::openOrStartAfresh() {
+    _lock = std::make_unique<DataFolderLock>((fs::path(_path).parent_path() / kLockFileName).string());
+    if (!_lock->isHeld()) {
+        refuseWrites(_lock->whyNotHeld());
+        return;
+    }
     std::string why;
     bool notAStore = false;
-    if (open(_path, true, why, notAStore)) {
+    if (openForWriting(why, notAStore)) {
         return;
     }
     if (notAStore) {
-        std::string aside = moveAside();
+        std::string aside = sqlite_file::keepAside(_path);
         if (!aside.empty()) {
             logMessage(LogLevel::Error, LogCategory::Engine,
                        "settings store '%s' is not a valid store (%s); kept it as '%s' and started a fresh one",
                        _path.c_str(), why.c_str(), aside.c_str());
-            if (open(_path, true, why, notAStore)) {
+            if (openForWriting(why, notAStore)) {
                 return;
             }
         }
     }
-    logMessage(LogLevel::Error, LogCategory::Engine,
-               "cannot open the settings store '%s' (%s); settings will not be kept after this run", _path.c_str(),
-               why.c_str());
-    _path = kInMemory;
-    bool opened = open(_path, false, why, notAStore);
-    ENGINE_ASSERT(opened, "an in-memory settings store could not be opened");
+    refuseWrites(why);
 }
 
-bool UserDefault::open(const std::string& path, bool durable, std::string& why, bool& notAStore) {
+bool UserDefault::openForWriting(std::string& why, bool& notAStore) {
     auto fail = [&](int code, std::string reason) {
         why = std::move(reason);
-        notAStore = meansNotAStore(code);
+        notAStore = sqlite_file::meansNotAStore(code);
         close();
         return false;
     };
-    int code = sqlite3_open_v2(path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int code = sqlite3_open_v2(_path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (code != SQLITE_OK) {
         return fail(code, _db ? sqlite3_errmsg(_db) : sqlite3_errstr(code));
     }
@@ -153,28 +167,61 @@ bool UserDefault::open(const std::string& path, bool durable, std::string& why, 
     // before the switch to WAL, which rewrites its header.
     sqlite3_db_config(_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     std::string check;
-    if ((code = queryText(_db, "PRAGMA quick_check", check)) != SQLITE_OK) {
-        return fail(code, sqlite3_errmsg(_db));
-    }
-    if (check != "ok") {
-        return fail(SQLITE_CORRUPT, "integrity check: " + check);
+    if ((code = sqlite_file::quickCheck(_db, check)) != SQLITE_OK) {
+        return fail(code, check);
     }
     if ((code = sqlite3_exec(_db, kCreateTable, nullptr, nullptr, nullptr)) != SQLITE_OK ||
-        (code = prepare(_db, "SELECT value FROM settings WHERE key = ?1", _statements->select)) != SQLITE_OK ||
+        (code = prepare(_db, kSelect, _statements->select)) != SQLITE_OK ||
         (code = prepare(_db, kUpsert, _statements->upsert)) != SQLITE_OK ||
         (code = prepare(_db, "DELETE FROM settings WHERE key = ?1", _statements->remove)) != SQLITE_OK) {
         return fail(code, sqlite3_errmsg(_db));
     }
     std::string journal;
     if ((code = queryText(_db, "PRAGMA journal_mode=WAL", journal)) != SQLITE_OK ||
-        (code = sqlite3_exec(_db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr)) != SQLITE_OK) {
+        (code = sqlite3_exec(_db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr)) != SQLITE_OK ||
+        (code = sqlite3_exec(_db, kBoundedJournal, nullptr, nullptr, nullptr)) != SQLITE_OK) {
         return fail(code, sqlite3_errmsg(_db));
     }
-    if (durable && journal != "wal") {
+    if (journal != "wal") {
         return fail(SQLITE_CANTOPEN, "the WAL journal is not available, got '" + journal + "'");
     }
     sqlite3_db_config(_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return true;
+}
+
+void UserDefault::refuseWrites(const std::string& why) {
+    _whyNotWritable = why;
+    openForReading();
+    logMessage(LogLevel::Error, LogCategory::Engine, "settings store '%s' cannot be written (%s); %s", _path.c_str(),
+               why.c_str(),
+               _db ? "this run reads it as it is and keeps no changes" : "this run starts empty and keeps nothing");
+    if (!_db) {
+        bool opened = openReadOnly(":memory:");
+        ENGINE_ASSERT(opened, "an in-memory settings store could not be opened");
+    }
+}
+
+void UserDefault::openForReading() {
+    // Reading a WAL store needs its shared-memory file; where that cannot be made (a read-only
+    // folder) the file is read as it stands, which leaves out only writes never checkpointed.
+    std::error_code probe;
+    if (fs::exists(_path, probe) && !openReadOnly(fileUri(_path, "mode=ro"))) {
+        openReadOnly(fileUri(_path, "immutable=1"));
+    }
+}
+
+bool UserDefault::openReadOnly(const std::string& uri) {
+    int flags = uri == ":memory:" ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+    std::string why;
+    bool opened = sqlite3_open_v2(uri.c_str(), &_db, flags, nullptr) == SQLITE_OK &&
+                  sqlite3_busy_timeout(_db, kBusyMilliseconds) == SQLITE_OK &&
+                  sqlite_file::quickCheck(_db, why) == SQLITE_OK &&
+                  (uri != ":memory:" || sqlite3_exec(_db, kCreateTable, nullptr, nullptr, nullptr) == SQLITE_OK) &&
+                  prepare(_db, kSelect, _statements->select) == SQLITE_OK;
+    if (!opened) {
+        close();
+    }
+    return opened;
 }
 
 void UserDefault::close() {
@@ -198,66 +245,70 @@ std::string UserDefault::getStringForKey(const std::string& key, const std::stri
     return defaultValue;
 }
 
-void UserDefault::setStringForKey(const std::string& key, const std::string& value) {
-    beginWriting();
+bool UserDefault::setStringForKey(const std::string& key, const std::string& value) {
+    if (!beginWriting()) {
+        return false;
+    }
     StatementRun run(_statements->upsert.get());
-    if (run.bind(1, key).bind(2, value).step() != SQLITE_DONE) {
-        logMessage(LogLevel::Error, LogCategory::Engine, "cannot store setting '%s': %s", key.c_str(),
-                   sqlite3_errmsg(_db));
-    }
+    return wrote(run.bind(1, key).bind(2, value).step() == SQLITE_DONE, "store setting '" + key + "'");
 }
 
-void UserDefault::deleteValueForKey(const std::string& key) {
-    beginWriting();
+bool UserDefault::deleteValueForKey(const std::string& key) {
+    if (!beginWriting()) {
+        return false;
+    }
     StatementRun run(_statements->remove.get());
-    if (run.bind(1, key).step() != SQLITE_DONE) {
-        logMessage(LogLevel::Error, LogCategory::Engine, "cannot delete setting '%s': %s", key.c_str(),
-                   sqlite3_errmsg(_db));
+    return wrote(run.bind(1, key).step() == SQLITE_DONE, "delete setting '" + key + "'");
+}
+
+bool UserDefault::beginWriting() {
+    if (!isWritable()) {
+        return false;
+    }
+    if (!sqlite3_get_autocommit(_db)) {
+        return true;
+    }
+    return wrote(sqlite3_exec(_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK,
+                 "start writing settings");
+}
+
+bool UserDefault::wrote(bool done, const std::string& what) {
+    if (done) {
+        return true;
+    }
+    // A full disk fails every write until space comes back: one line for the whole spell.
+    if (!_failing) {
+        logMessage(LogLevel::Error, LogCategory::Engine, "cannot %s: %s; the writes since the last save are not kept",
+                   what.c_str(), sqlite3_errmsg(_db));
+    }
+    _failing = true;
+    undoPendingWrites();
+    return false;
+}
+
+void UserDefault::undoPendingWrites() {
+    if (!sqlite3_get_autocommit(_db)) {
+        sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        _pendingWritesLost = true;
     }
 }
 
-void UserDefault::beginWriting() {
-    if (sqlite3_get_autocommit(_db) && sqlite3_exec(_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        logMessage(LogLevel::Error, LogCategory::Engine, "cannot start writing settings: %s", sqlite3_errmsg(_db));
-    }
-}
-
-void UserDefault::flush() {
+bool UserDefault::flush() {
     if (sqlite3_get_autocommit(_db)) {
-        return;
+        bool kept = !_pendingWritesLost;
+        _pendingWritesLost = false;
+        return kept;
     }
     if (sqlite3_exec(_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        logMessage(LogLevel::Error, LogCategory::Engine,
-                   "cannot save settings, the writes since the last flush are lost: %s", sqlite3_errmsg(_db));
-        sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        wrote(false, "save settings");
+        _pendingWritesLost = false;
+        return false;
     }
-}
-
-std::string UserDefault::moveAside() const {
-    std::string aside;
-    std::error_code probe;
-    for (int n = 1; n <= 1000; ++n) {
-        aside = _path + ".corrupt-" + std::to_string(n);
-        // A name that cannot be looked at counts as taken; a folder that cannot be looked into
-        // at all leaves the last name, and the rename below says why it fails.
-        if (!fs::exists(aside, probe) && !probe) {
-            break;
-        }
+    if (_failing) {
+        logMessage(LogLevel::Info, LogCategory::Engine, "settings are saved again");
+        _failing = false;
     }
-    std::error_code error;
-    fs::rename(_path, aside, error);
-    // The journal beside a broken file belongs to it and may hold the latest writes; it goes
-    // aside with it, where a fresh store would only delete it.
-    if (!error && fs::exists(_path + "-wal", probe)) {
-        fs::rename(_path + "-wal", aside + "-wal", error);
-    }
-    if (error) {
-        logMessage(LogLevel::Error, LogCategory::Engine, "cannot move the settings store '%s' aside: %s", _path.c_str(),
-                   error.message().c_str());
-        return {};
-    }
-    fs::remove(_path + "-shm", error);
-    return aside;
+    return true;
 }
 
 } // namespace engine

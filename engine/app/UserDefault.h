@@ -8,11 +8,18 @@ struct sqlite3_stmt;
 
 namespace engine {
 
+class DataFolderLock;
+
 /// The persistent key/value store of texts, kept in SQLite as "UserDefault.sqlite" in the
 /// writable directory. Writes gather in one transaction until flush(), which makes them
 /// durable together (WAL journal, synchronous FULL), so a write followed by flush survives a
-/// crash or power loss the moment flush returns. Keys and values go to SQLite as bound
-/// parameters only. Main thread only.
+/// crash or power loss the moment flush returns true. Keys and values go to SQLite as bound
+/// parameters only.
+///
+/// One process owns a data folder at a time, by a lock file beside the store. A run that
+/// cannot own it, or cannot write the file (read-only folder, no such place), still reads
+/// what the file holds, but every write fails: nothing a caller is told is kept is lost when
+/// the owner writes, and nothing it is told failed shows up next time. Main thread only.
 class UserDefault {
 public:
     /// The process-wide store, opened on first use in the writable directory; never null.
@@ -28,14 +35,19 @@ public:
     std::string getStringForKey(const std::string& key) const;
     /// The text stored under `key`, or `defaultValue` when there is none.
     std::string getStringForKey(const std::string& key, const std::string& defaultValue) const;
-    /// Stores `value` under `key`; durable once flush() returns.
-    void setStringForKey(const std::string& key, const std::string& value);
-    /// Removes `key`; durable once flush() returns.
-    void deleteValueForKey(const std::string& key);
-    /// Commits every write since the last flush as one durable transaction.
-    void flush();
+    /// Stores `value` under `key` until flush(). False when the store cannot take it; the
+    /// writes since the last flush are then undone, and the store reads as before them.
+    bool setStringForKey(const std::string& key, const std::string& value);
+    /// Removes `key` until flush(); false as setStringForKey.
+    bool deleteValueForKey(const std::string& key);
+    /// Commits every write since the last flush as one durable transaction. False when they
+    /// could not be kept (a full disk, a write error, an earlier write that failed): none of
+    /// them is, and the store reads as before them.
+    bool flush();
 
-    /// Where the store lives (":memory:" when no file could be opened).
+    /// False when every write of this run fails; whyNotWritable() says why.
+    bool isWritable() const { return _whyNotWritable.empty(); }
+    const std::string& whyNotWritable() const { return _whyNotWritable; }
     const std::string& getFilePath() const { return _path; }
 
 private:
@@ -43,14 +55,22 @@ private:
 
     explicit UserDefault(std::string path);
     void openOrStartAfresh();
-    bool open(const std::string& path, bool durable, std::string& why, bool& notAStore);
+    bool openForWriting(std::string& why, bool& notAStore);
+    void openForReading();
+    bool openReadOnly(const std::string& uri);
+    void refuseWrites(const std::string& why);
     void close();
-    void beginWriting();
-    std::string moveAside() const;
+    bool beginWriting();
+    bool wrote(bool done, const std::string& what);
+    void undoPendingWrites();
 
     std::string _path;
     sqlite3* _db = nullptr;
     std::unique_ptr<Statements> _statements;
+    std::unique_ptr<DataFolderLock> _lock;
+    std::string _whyNotWritable;
+    bool _pendingWritesLost = false; // a failed write undid writes the next flush must not claim
+    bool _failing = false;           // the last write failed; logged once until one succeeds
 };
 
 } // namespace engine

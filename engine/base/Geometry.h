@@ -26,6 +26,7 @@ struct Vec2 {
     float length() const { return std::hypot(x, y); }
     constexpr float lengthSquared() const { return x * x + y * y; }
     float distance(const Vec2& o) const { return (*this - o).length(); }
+    float distanceSquared(const Vec2& o) const { return (x - o.x) * (x - o.x) + (y - o.y) * (y - o.y); }
     constexpr float dot(const Vec2& o) const { return x * o.x + y * o.y; }
     constexpr float cross(const Vec2& o) const { return x * o.y - y * o.x; }
     /// Angle of the vector from the x axis, in radians, counter-clockwise.

@@ -2,7 +2,32 @@
 
 #include <algorithm>
 
+#include "engine/render/Texture2D.h"
+
 namespace engine {
+
+BatchKey BatchTracker::keyFor(const Texture2D* texture, const Quad* quads, std::size_t count) {
+    bool opaque = texture && texture->getCoverage().opaque;
+    for (std::size_t i = 0; opaque && i < count; ++i) {
+        const Quad& q = quads[i];
+        opaque = q.bottomLeft.color.a == 255 && q.bottomRight.color.a == 255 && q.topLeft.color.a == 255 &&
+                 q.topRight.color.a == 255;
+    }
+    return {texture, Primitive::Triangles, !opaque};
+}
+
+std::size_t BatchTracker::visibleParts(const Texture2D* texture, const Quad*& quads, std::size_t count,
+                                       std::vector<Quad>& scratch) {
+    if (!texture || texture->getCoverage().regions.empty()) {
+        return count;
+    }
+    scratch.clear();
+    for (std::size_t i = 0; i < count; ++i) {
+        texture->getCoverage().cut(quads[i], scratch);
+    }
+    quads = scratch.data();
+    return scratch.size();
+}
 
 unsigned BatchTracker::roomFor(const BatchKey& key) const {
     bool joins = _open && key == _key && _openQuads < MAX_BATCH_QUADS;
@@ -33,6 +58,12 @@ void BatchTracker::submitAll(const BatchKey& key, unsigned quads) {
         submit(key, taken);
         quads -= taken;
     } while (quads > 0);
+}
+
+void BatchTracker::addCoverage(const Quad* quads, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        _stats.coveredArea += quads[i].area();
+    }
 }
 
 RenderStats BatchTracker::finishFrame() {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <vector>
+
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -10,6 +13,8 @@ class Texture2D;
 struct BatchKey {
     const Texture2D* texture = nullptr; // null: plain colour
     Primitive primitive = Primitive::Triangles;
+    /// False for opaque pictures drawn at full opacity: they replace what is below.
+    bool blended = true;
     bool operator==(const BatchKey& other) const = default;
 };
 
@@ -22,6 +27,14 @@ public:
     /// Quads one draw call takes at most (16-bit vertex indices).
     static constexpr unsigned MAX_BATCH_QUADS = 4096;
 
+    /// The key `quads` of `texture` draw with.
+    static BatchKey keyFor(const Texture2D* texture, const Quad* quads, std::size_t count);
+    /// What of `quads` is worth drawing: the quads themselves, or for a mostly transparent
+    /// picture their parts that hold pixels, gathered in `scratch`. Returns their count and
+    /// points `quads` at them.
+    static std::size_t visibleParts(const Texture2D* texture, const Quad*& quads, std::size_t count,
+                                    std::vector<Quad>& scratch);
+
     /// Quads of `key` that still fit into the current draw call (a new one when it cannot
     /// take `key`).
     unsigned roomFor(const BatchKey& key) const;
@@ -29,6 +42,10 @@ public:
     bool submit(const BatchKey& key, unsigned quads);
     /// Counts any number of quads, in as many draw calls as they need.
     void submitAll(const BatchKey& key, unsigned quads);
+    /// Counts the points `quads` cover towards the frame's overdraw.
+    void addCoverage(const Quad* quads, std::size_t count);
+    /// The visible points of the frame being counted.
+    void setVisibleArea(double points) { _stats.visibleArea = points; }
     /// Makes the next submission start a new draw call.
     void closeBatch() { _open = false; }
     bool isOpen() const { return _open; }

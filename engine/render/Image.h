@@ -41,6 +41,9 @@ public:
 
     /// Converts straight alpha into premultiplied alpha in place (no-op when already so).
     void premultiplyAlpha();
+    /// The picture at half the size each way (rounded up), each pixel the mean of the two by
+    /// two it stands for.
+    Image halved() const;
 
 private:
     int _width = 0;

@@ -1,6 +1,14 @@
 #include "engine/render/ImageDecodeWorker.h"
 
+#include <algorithm>
+
 namespace engine {
+
+namespace {
+
+constexpr unsigned kMostThreads = 4;
+
+} // namespace
 
 ImageDecodeWorker::~ImageDecodeWorker() {
     {
@@ -9,8 +17,8 @@ ImageDecodeWorker::~ImageDecodeWorker() {
         _jobs.clear();
     }
     _wake.notify_all();
-    if (_thread.joinable()) {
-        _thread.join();
+    for (std::thread& thread : _threads) {
+        thread.join();
     }
 }
 
@@ -19,8 +27,13 @@ void ImageDecodeWorker::enqueue(std::string path, Done done) {
         std::lock_guard<std::mutex> lock(_mutex);
         _jobs.push_back({std::move(path), std::move(done)});
     }
-    if (!_thread.joinable()) {
-        _thread = std::thread([this] { run(); });
+    if (_threads.empty()) {
+        // Leave a core to the main thread; a few decoders are all a screen's pictures need.
+        unsigned cores = std::thread::hardware_concurrency();
+        unsigned count = std::clamp(cores > 1 ? cores - 1 : 1u, 1u, kMostThreads);
+        for (unsigned i = 0; i < count; ++i) {
+            _threads.emplace_back([this] { run(); });
+        }
     }
     _wake.notify_one();
 }

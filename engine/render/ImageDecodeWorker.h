@@ -8,13 +8,16 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/render/Image.h"
 
 namespace engine {
 
-/// One background thread that decodes picture files in the order asked. Each result goes to
-/// the job's callback on the worker thread; the callback hands it on to the main thread.
+/// A few background threads that decode picture files, starting them in the order asked
+/// (PNG inflating is most of a screen's start-up: the pictures of a preload decode side by
+/// side). Each result goes to the job's callback on its worker thread; the callback hands it
+/// on to the main thread.
 class ImageDecodeWorker {
 public:
     /// Receives the decoded picture (empty when decoding failed). Called on the worker thread.
@@ -23,10 +26,10 @@ public:
     ImageDecodeWorker() = default;
     ImageDecodeWorker(const ImageDecodeWorker&) = delete;
     ImageDecodeWorker& operator=(const ImageDecodeWorker&) = delete;
-    /// Finishes the job in progress, drops the others and joins the thread.
+    /// Finishes the jobs in progress, drops the others and joins the threads.
     ~ImageDecodeWorker();
 
-    /// Queues the decoding of the file at `path`; starts the thread on first use. Main thread.
+    /// Queues the decoding of the file at `path`; starts the threads on first use. Main thread.
     void enqueue(std::string path, Done done);
     /// Drops the jobs not yet started. Main thread.
     void dropQueued();
@@ -43,7 +46,7 @@ private:
     std::condition_variable _wake;
     std::deque<Job> _jobs;
     bool _stopping = false;
-    std::thread _thread;
+    std::vector<std::thread> _threads;
 };
 
 } // namespace engine

@@ -20,6 +20,9 @@ struct QuadVertex {
 struct Quad {
     QuadVertex bottomLeft, bottomRight, topLeft, topRight;
 
+    /// The points it covers (an affine map keeps it a parallelogram).
+    float area() const;
+
     /// `rect` (node points) mapped by `transform`, sampling `texRect` (0..1 texture space,
     /// origin at its first row, so texRect's y grows towards the picture's bottom), one colour.
     static Quad make(const Rect& rect, const AffineTransform& transform, const Rect& texRect, Color4B color);

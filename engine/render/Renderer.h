@@ -18,6 +18,12 @@ struct RenderStats {
     unsigned quads = 0;
     /// Batches whose texture differs from the batch before (the first one counts).
     unsigned textureSwitches = 0;
+    /// Points covered by the frame's quads, each quad counted whole, and the visible points
+    /// of the frame: their ratio is the overdraw.
+    double coveredArea = 0;
+    double visibleArea = 0;
+
+    double overdraw() const { return visibleArea > 0 ? coveredArea / visibleArea : 0; }
 };
 
 /// How a batch's vertices join.
@@ -73,6 +79,9 @@ public:
     virtual Image readRenderTarget(Texture2D* target) = 0;
     /// The pixels of the frame as drawn so far, rows from the top, premultiplied.
     virtual Image readFrame() = 0;
+    /// False for a renderer whose read-backs hold no drawing, so that nobody saves them as
+    /// pictures.
+    virtual bool drawsPixels() const { return true; }
 };
 
 } // namespace engine

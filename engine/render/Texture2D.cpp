@@ -13,6 +13,7 @@ Texture2D* Texture2D::createWithImage(Image image) {
         texture->_pixelsWide = image.getWidth();
         texture->_pixelsHigh = image.getHeight();
         texture->_premultiplied = image.hasPremultipliedAlpha();
+        texture->_coverage = PictureCoverage::of(image);
         texture->_pending = std::move(image);
         return true;
     });

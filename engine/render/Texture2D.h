@@ -7,6 +7,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/render/Image.h"
+#include "engine/render/PictureCoverage.h"
 #include "engine/render/TextureHandle.h"
 
 namespace engine {
@@ -26,6 +27,8 @@ public:
     /// Size in points: pixels at one pixel per point.
     Size getContentSize() const { return Size(static_cast<float>(_pixelsWide), static_cast<float>(_pixelsHigh)); }
     bool hasPremultipliedAlpha() const { return _premultiplied; }
+    /// Where the picture has pixels (nothing known for render targets).
+    const PictureCoverage& getCoverage() const { return _coverage; }
     /// True when the rows are stored from the bottom up, as a render target draws them.
     bool isFlippedVertically() const { return _flippedVertically; }
     /// Bytes the pixels take, wherever they are kept.
@@ -45,6 +48,7 @@ private:
     int _pixelsHigh = 0;
     bool _premultiplied = true;
     bool _flippedVertically = false;
+    PictureCoverage _coverage;
     std::optional<Image> _pending;
     std::unique_ptr<TextureHandle> _handle;
 };

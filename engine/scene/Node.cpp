@@ -224,13 +224,18 @@ Vec2 Node::getAnchorPointInPoints() const {
 }
 
 AffineTransform Node::getNodeToParentTransform() const {
+    // translate(origin) · rotate · scale · translate(−anchor), multiplied out: this runs for
+    // every node every frame.
     Vec2 anchor = getAnchorPointInPoints();
     Vec2 origin = _ignoreAnchorPointForPosition ? _position + anchor : _position;
-    AffineTransform transform = AffineTransform::translation(origin.x, origin.y);
+    AffineTransform transform = AffineTransform::scaling(_scaleX, _scaleY);
     if (_rotation != 0) {
-        transform = transform * AffineTransform::rotationClockwise(_rotation);
+        AffineTransform rotation = AffineTransform::rotationClockwise(_rotation);
+        transform = {rotation.a * _scaleX, rotation.b * _scaleX, rotation.c * _scaleY, rotation.d * _scaleY, 0, 0};
     }
-    return transform * AffineTransform::scaling(_scaleX, _scaleY) * AffineTransform::translation(-anchor.x, -anchor.y);
+    transform.tx = origin.x - (transform.a * anchor.x + transform.c * anchor.y);
+    transform.ty = origin.y - (transform.b * anchor.x + transform.d * anchor.y);
+    return transform;
 }
 
 AffineTransform Node::getNodeToWorldTransform() const {
@@ -279,6 +284,10 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform) {
         return;
     }
     AffineTransform transform = parentTransform * getNodeToParentTransform();
+    if (_children.empty()) {
+        draw(renderer, transform);
+        return;
+    }
     sortAllChildren();
     // Draw on a stable copy: drawing code may not change the tree, but a stray callback could.
     Vector<Node*> children = _children;

@@ -61,6 +61,20 @@ const std::map<std::string, ValueSetter>& optionsWithValue() {
              o.frames = static_cast<int>(frames);
              return true;
          }},
+        {"--store",
+         [](const std::string& v, Options& o) {
+             static const std::map<std::string, DesktopHost::StoreAnswer> answers = {
+                 {"ok", DesktopHost::StoreAnswer::Buy},
+                 {"fail", DesktopHost::StoreAnswer::Fail},
+                 {"cancel", DesktopHost::StoreAnswer::Cancel},
+             };
+             auto answer = answers.find(v);
+             if (answer == answers.end()) {
+                 return false;
+             }
+             o.storeAnswer = answer->second;
+             return true;
+         }},
         {"--screenshot",
          [](const std::string& v, Options& o) {
              o.screenshot = v;
@@ -133,6 +147,7 @@ std::string usageText(const std::string& program) {
            "  --screenshot FILE    with --headless: save the last frame as a PNG picture\n"
            "  --stats              print draw calls, quads and texture memory once a second\n"
            "  --demo               show the engine's demo scene\n"
+           "  --store ANSWER       the sandbox store's answer to purchases: ok (default), fail, cancel\n"
            "  --help, --version\n";
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "host/desktop/DesktopHost.h"
+
 namespace desktop {
 
 /// What the player asked for on the command line.
@@ -22,6 +24,8 @@ struct Options {
     std::string screenshot;            ///< --screenshot FILE: save the last frame as PNG
     bool stats = false;                ///< --stats: print the renderer's counts per second
     bool demo = false;                 ///< --demo: the engine's demo scene instead of the game
+    /// --store ok|fail|cancel: how the sandbox store answers purchases
+    DesktopHost::StoreAnswer storeAnswer = DesktopHost::StoreAnswer::Buy;
     bool help = false;
     bool version = false;
 };

@@ -15,6 +15,7 @@
 #include "engine/scheduler/Scheduler.h"
 #include "host/desktop/LocalLeaderboard.h"
 #include "host/desktop/ProgramLauncher.h"
+#include "host/desktop/SandboxStore.h"
 #include "platform/GameCenterHelper.h"
 #include "platform/GoogleAnalyticsHelper.h"
 #include "platform/ServiceSettings.h"
@@ -26,6 +27,13 @@ namespace {
 const std::pair<const char*, const char*> kSandboxPrices[] = {
     {"1", "$0.99"}, {"2", "$2.99"}, {"3", "$6.99"}, {"4", "$13.99"}, {"5", "$27.99"}, {"6", "$59.99"}, {"7", "$2.99"},
 };
+// Bought once and kept, where the rubine packs are used up.
+constexpr const char* kBoughtForGood = "7";
+
+bool sellsProduct(const std::string& product) {
+    return std::any_of(std::begin(kSandboxPrices), std::end(kSandboxPrices),
+                       [&](const auto& entry) { return product == entry.first; });
+}
 constexpr const char* kShareAddress = "https://twitter.com/intent/tweet";
 
 void hostLog(engine::LogLevel level, const char* format, const char* text) {
@@ -102,7 +110,8 @@ int DesktopHost::configuredApiLevel() {
 
 DesktopHost::DesktopHost(Settings settings, Launcher launcher)
     : _settings(std::move(settings)), _launcher(launcher ? std::move(launcher) : Launcher(&ProgramLauncher::start)),
-      _leaderboard(std::make_unique<LocalLeaderboard>(writablePath("leaderboard.sqlite"))) {}
+      _leaderboard(std::make_unique<LocalLeaderboard>(writablePath("leaderboard.sqlite"))),
+      _store(std::make_unique<SandboxStore>(writablePath("store.sqlite"))) {}
 
 DesktopHost::~DesktopHost() { engine::Director::getInstance()->getScheduler()->unscheduleAllForTarget(this); }
 
@@ -164,8 +173,38 @@ void DesktopHost::appendAnalytics(const std::string& fields) {
 }
 
 void DesktopHost::purchase(const std::string& productId) {
-    hostLog(engine::LogLevel::Info, "sandbox store: buying product %s, no money changes hands", productId.c_str());
-    answerLater("purchase", [productId] { IAPHelper::consumeEnd(true, productId); });
+    const auto refuse = [this, productId](const char* why) {
+        hostLog(engine::LogLevel::Info, why, productId.c_str());
+        answerLater("purchase", [productId] { IAPHelper::consumeEnd(false, productId); });
+    };
+    if (!sellsProduct(productId)) {
+        refuse("sandbox store: there is no product %s");
+    } else if (_settings.storeAnswer == StoreAnswer::Fail) {
+        refuse("sandbox store: the purchase of product %s failed, as --store fail asks");
+    } else if (_settings.storeAnswer == StoreAnswer::Cancel) {
+        refuse("sandbox store: the purchase of product %s was cancelled, as --store cancel asks");
+    } else if (productId == kBoughtForGood && _store->owns(productId)) {
+        // A store restores what was bought for good instead of selling it again.
+        hostLog(engine::LogLevel::Info, "sandbox store: product %s is already owned", productId.c_str());
+        answerLater("purchase", [productId] { IAPHelper::consumeEnd(true, productId); });
+    } else if (std::int64_t purchase = _store->record(productId)) {
+        hostLog(engine::LogLevel::Info, "sandbox store: buying product %s, no money changes hands", productId.c_str());
+        handOverLater(purchase, productId);
+    } else {
+        refuse("sandbox store: the purchase of product %s could not be written down");
+    }
+}
+
+void DesktopHost::handOverLater(std::int64_t purchase, const std::string& product) {
+    // Asking for prices again before the answer came must not hand it over twice.
+    if (!_purchasesOnTheirWay.insert(purchase).second) {
+        return;
+    }
+    answerLater("purchase", [this, purchase, product] {
+        IAPHelper::consumeEnd(true, product);
+        _store->markHandedOver(purchase);
+        _purchasesOnTheirWay.erase(purchase);
+    });
 }
 
 void DesktopHost::queryPrice() {
@@ -175,6 +214,10 @@ void DesktopHost::queryPrice() {
             IAPHelper::setPrice(product, price);
         }
     });
+    for (const auto& [purchase, product] : _store->pending()) {
+        hostLog(engine::LogLevel::Info, "sandbox store: handing over product %s bought earlier", product.c_str());
+        handOverLater(purchase, product);
+    }
 }
 
 void DesktopHost::answerLater(const std::string& key, std::function<void()> answer) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 namespace desktop {
 
 class LocalLeaderboard;
+class SandboxStore;
 
 /// The services of a Linux desktop: web pages in the user's browser, sharing through the web
 /// share page with the picture kept in the user's pictures folder, a local leaderboard, a
@@ -21,6 +23,10 @@ public:
     /// Starts a helper program with its arguments, without a shell; false when it could not.
     using Launcher = std::function<bool(const std::vector<std::string>& arguments)>;
 
+    /// How the sandbox store answers a purchase: as bought, or as a store that failed or
+    /// whose dialogue the player cancelled (the --store option).
+    enum class StoreAnswer { Buy, Fail, Cancel };
+
     struct Settings {
         /// The device language ("de", "pt_BR"); empty: from the locale.
         std::string language;
@@ -29,6 +35,7 @@ public:
         int apiLevel = configuredApiLevel();
         /// Seconds the sandbox store takes to answer.
         float storeDelay = 0.5f;
+        StoreAnswer storeAnswer = StoreAnswer::Buy;
         /// Where shared pictures are kept; empty: the user's pictures folder.
         std::string picturesFolder;
     };
@@ -70,7 +77,10 @@ public:
                              const std::string& label, std::int64_t value) override;
     void dispatchScreenEvent(const std::string& screenName) override;
 
+    /// The sandbox store: takes no money, keeps the purchase in the data folder's
+    /// "store.sqlite" and reports it later; advertisement removal stays bought.
     void purchase(const std::string& productId) override;
+    /// Also hands over purchases an earlier run made but never delivered.
     void queryPrice() override;
 
     void notifycation() override;
@@ -91,10 +101,14 @@ private:
     void appendAnalytics(const std::string& fields);
     void answerLater(const std::string& key, std::function<void()> answer);
     std::string picturesFolder() const;
+    /// Reports the purchase to the game later, then marks it handed over.
+    void handOverLater(std::int64_t purchase, const std::string& product);
 
     Settings _settings;
     Launcher _launcher;
     std::unique_ptr<LocalLeaderboard> _leaderboard;
+    std::unique_ptr<SandboxStore> _store;
+    std::set<std::int64_t> _purchasesOnTheirWay;
     bool _remindersWanted = false;
     std::vector<std::string> _reminderTexts;
     std::vector<Reminder> _reminders;

@@ -12,7 +12,9 @@ namespace desktop {
 /// writable directory. Main thread only.
 class LocalLeaderboard {
 public:
-    /// Opens (or creates) the scores at `path`; without a usable file nothing is kept.
+    /// Opens (or creates) the scores at `path`. A file that is no healthy database is kept
+    /// aside as "<path>.corrupt-N" and a fresh one starts; without a usable file nothing is
+    /// kept.
     explicit LocalLeaderboard(const std::string& path);
     ~LocalLeaderboard();
     LocalLeaderboard(const LocalLeaderboard&) = delete;
@@ -25,6 +27,8 @@ public:
     std::vector<std::int64_t> topScores(const std::string& board, int count) const;
 
 private:
+    int open(const std::string& path, std::string& why);
+
     sqlite3* _db = nullptr;
 };
 

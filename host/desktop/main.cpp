@@ -1,5 +1,6 @@
 // The desktop program: reads the command line, opens the window (or runs headless) and
 // drives the application delegate frame by frame.
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -25,12 +26,15 @@ namespace {
 
 constexpr const char* kVersion = "0.1.0";
 
-// Prints the renderer's and the texture cache's counts of the last frame.
-void printStats(const engine::Renderer& renderer) {
+// Prints what the last second cost: frames and the slowest of them, the renderer's counts of
+// the last frame (overdraw is the quads' area over the window's) and the textures held.
+void printStats(const engine::Renderer& renderer, int frames, double slowestSeconds) {
     engine::RenderStats stats = renderer.getLastFrameStats();
     std::size_t textureBytes = engine::Director::getInstance()->getTextureCache()->getTotalBytes();
-    std::printf("draw calls %u, quads %u, texture switches %u, texture memory %zu KiB\n", stats.drawCalls, stats.quads,
-                stats.textureSwitches, textureBytes / 1024);
+    std::printf("fps %d, slowest frame %.1f ms, draw calls %u, quads %u, texture switches %u, overdraw %.2f, "
+                "texture memory %zu KiB\n",
+                frames, slowestSeconds * 1000, stats.drawCalls, stats.quads, stats.textureSwitches, stats.overdraw(),
+                textureBytes / 1024);
     std::fflush(stdout);
 }
 
@@ -73,7 +77,7 @@ int runHeadless(engine::Application& app, const desktop::Options& options) {
     for (int i = 1; i <= frames && !director->hasEnded(); ++i) {
         app.frame(static_cast<float>(director->getAnimationInterval()));
         if (options.stats && i % 60 == 0) {
-            printStats(*renderer);
+            printStats(*renderer, 60, director->getAnimationInterval());
         }
     }
     bool saved = !offscreen || offscreen->saveScreenshot(options.screenshot);
@@ -103,15 +107,24 @@ int runWindowed(engine::Application& app, const desktop::Options& options, deskt
         return 1;
     }
     double sinceStats = 0;
+    double slowest = 0;
+    int framesSinceStats = 0;
     for (int frame = 1; !view->windowShouldClose() && !director->hasEnded(); ++frame) {
         view->pollEvents();
         host.deliverDueReminders();
         app.frame(static_cast<float>(view->getLastFrameSeconds()));
         view->swapBuffers();
         sinceStats += view->getLastFrameSeconds();
+        slowest = std::max(slowest, view->getLastFrameSeconds());
+        ++framesSinceStats;
+        if (options.stats && frame == 1) {
+            std::printf("first frame shown\n");
+        }
         if (options.stats && sinceStats >= 1.0) {
-            printStats(view->getRenderer());
+            printStats(view->getRenderer(), framesSinceStats, slowest);
             sinceStats = 0;
+            slowest = 0;
+            framesSinceStats = 0;
         }
         if (options.frames > 0 && frame >= options.frames) {
             break;
@@ -148,6 +161,7 @@ int main(int argc, char** argv) {
     // The host is the desktop's services; its leaderboard lives in the data folder.
     desktop::DesktopHost::Settings hostSettings;
     hostSettings.language = options.language;
+    hostSettings.storeAnswer = options.storeAnswer;
     desktop::DesktopHost host(hostSettings);
     Host::setCurrent(&host);
     if (options.tv) {

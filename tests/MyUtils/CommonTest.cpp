@@ -1,4 +1,5 @@
 #include <chrono>
+#include <climits>
 #include <cstdlib>
 #include <ctime>
 #include <set>
@@ -68,8 +69,17 @@ TEST_F(CommonTest, SplitsNumbersIntoGroupsOfThree) {
         const char* separator;
         const char* text;
     } cases[] = {
-        {999, ",", "999"}, {1000, ",", "1,000"},    {1234567, ",", "1,234,567"}, {123456, ".", "123.456"},
-        {0, ",", "0"},     {1000, nullptr, "1000"}, {-42, nullptr, "-42"},
+        {999, ",", "999"},
+        {1000, ",", "1,000"},
+        {1234567, ",", "1,234,567"},
+        {123456, ".", "123.456"},
+        {0, ",", "0"},
+        {1000, nullptr, "1000"},
+        {-42, nullptr, "-42"},
+        {-123456, ",", "-123,456"},
+        {-1000, ",", "-1,000"},
+        {-999, ",", "-999"},
+        {INT_MIN, ",", "-2,147,483,648"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Common::getNumberSplitedString(c.n, c.separator), c.text) << c.n;

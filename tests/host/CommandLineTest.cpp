@@ -5,9 +5,9 @@
 using desktop::parseCommandLine;
 
 TEST(CommandLineTest, ReadsEveryOption) {
-    auto result =
-        parseCommandLine({"--lang", "pt_BR", "--tv", "--window", "1280x720", "--data-dir", "/tmp/d", "--seed", "42",
-                          "--headless", "--frames", "120", "--screenshot", "out.png", "--stats", "--fullscreen"});
+    auto result = parseCommandLine({"--lang", "pt_BR", "--tv", "--window", "1280x720", "--data-dir", "/tmp/d", "--seed",
+                                    "42", "--headless", "--frames", "120", "--screenshot", "out.png", "--stats",
+                                    "--fullscreen", "--store", "cancel"});
     ASSERT_EQ(result.error, "");
     const auto& o = result.options;
     EXPECT_EQ(o.language, "pt_BR");
@@ -18,6 +18,9 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_EQ(o.seed, 42u);
     EXPECT_EQ(o.frames, 120);
     EXPECT_EQ(o.screenshot, "out.png");
+    EXPECT_EQ(o.storeAnswer, desktop::DesktopHost::StoreAnswer::Cancel);
+    EXPECT_EQ(parseCommandLine({"--store", "fail"}).options.storeAnswer, desktop::DesktopHost::StoreAnswer::Fail);
+    EXPECT_EQ(parseCommandLine({}).options.storeAnswer, desktop::DesktopHost::StoreAnswer::Buy);
 }
 
 TEST(CommandLineTest, RefusesWhatItCannotRead) {
@@ -29,6 +32,7 @@ TEST(CommandLineTest, RefusesWhatItCannotRead) {
         {{"--window", "800"}, "bad value '800' for --window"},
         {{"--window", "10x10"}, "bad value '10x10' for --window"},
         {{"--seed", "-3"}, "bad value '-3' for --seed"},
+        {{"--store", "maybe"}, "bad value 'maybe' for --store"},
         {{"--screenshot", "a.png"}, "--screenshot needs --headless"},
     };
     for (const auto& [arguments, error] : cases) {

@@ -10,7 +10,9 @@
 #include "engine/app/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/testing/Harness.h"
+#include "engine/testing/TmpfsMount.h"
 #include "host/desktop/DesktopHost.h"
+#include "host/desktop/SandboxStore.h"
 #include "screens/IAPHelper.h"
 #include "screens/NotificationShop.h"
 #include "tests/support/GameTest.h"
@@ -137,6 +139,63 @@ TEST_F(DesktopHostTest, ASandboxPurchaseIsCreditedLater) {
     EXPECT_EQ(NotificationShop::getInstance()->getRubineNum(), 450);
 }
 
+TEST_F(DesktopHostTest, AdRemovalStaysBoughtAfterARestartAndIsNotSoldAgain) {
+    recordingHost().purchase("7");
+    harness.advance(1.0f);
+    EXPECT_EQ(Settings::getInteger("NoADByStore"), 1);
+
+    // The next run of the program: the store answers from its book, without a new sale.
+    DesktopHost& restarted = recordingHost();
+    EXPECT_TRUE(desktop::SandboxStore(writable() / "store.sqlite").owns("7"));
+    restarted.purchase("7");
+    harness.advance(1.0f);
+    EXPECT_TRUE(harness.log().contains("product 7 is already owned"));
+    EXPECT_EQ(harness.log().count("buying product 7"), 1u);
+    EXPECT_EQ(harness.log().count("debug 7 success"), 2u);
+}
+
+TEST_F(DesktopHostTest, APackIsHandedOverOnceEvenWhenTheGameStoppedBeforeItArrived) {
+    auto* wallet = NotificationShop::getInstance();
+    recordingHost().purchase("3");
+    recordingHost(); // the program ends before the store's answer came
+    harness.advance(1.0f);
+    EXPECT_EQ(wallet->getRubineNum(), 0);
+
+    // At the next start the store hands the purchase over, once, however often prices are asked.
+    DesktopHost& restarted = recordingHost();
+    restarted.queryPrice();
+    restarted.queryPrice();
+    harness.advance(1.0f);
+    EXPECT_EQ(wallet->getRubineNum(), 400);
+    recordingHost().queryPrice();
+    harness.advance(1.0f);
+    EXPECT_EQ(wallet->getRubineNum(), 400);
+    EXPECT_TRUE(desktop::SandboxStore(writable() / "store.sqlite").pending().empty());
+}
+
+TEST_F(DesktopHostTest, TheStoreCanFailOrBeCancelledAndSellsNothingUnknown) {
+    const struct {
+        DesktopHost::StoreAnswer answer;
+        const char* product;
+        const char* logged;
+    } cases[] = {
+        {DesktopHost::StoreAnswer::Fail, "2", "purchase of product 2 failed, as --store fail asks"},
+        {DesktopHost::StoreAnswer::Cancel, "7", "purchase of product 7 was cancelled, as --store cancel asks"},
+        {DesktopHost::StoreAnswer::Buy, "8", "there is no product 8"},
+    };
+    for (const auto& c : cases) {
+        DesktopHost::Settings settings;
+        settings.storeAnswer = c.answer;
+        recordingHost(settings).purchase(c.product);
+        harness.advance(1.0f);
+        EXPECT_TRUE(harness.log().contains(c.logged)) << c.logged;
+        EXPECT_FALSE(desktop::SandboxStore(writable() / "store.sqlite").owns(c.product)) << c.product;
+    }
+    EXPECT_EQ(NotificationShop::getInstance()->getRubineNum(), 0);
+    EXPECT_EQ(Settings::getInteger("NoADByStore"), 0);
+    EXPECT_FALSE(harness.log().contains("success"));
+}
+
 TEST_F(DesktopHostTest, SigningInIsAnsweredOnTheMainThread) {
     int loads = 0;
     auto* scene = engine::Scene::create();
@@ -165,6 +224,34 @@ TEST_F(DesktopHostTest, TheLocalLeaderboardKeepsScoresAcrossRuns) {
     EXPECT_EQ(host.getLeaderboardScore("'; DROP TABLE scores; --"), -1);
     host.showLeaderboard("board");
     EXPECT_TRUE(harness.log().contains("5000000000, 42, 10"));
+}
+
+TEST_F(DesktopHostTest, ADamagedLeaderboardIsKeptAsideAndAFreshOneStarts) {
+    const fs::path board = writable() / "leaderboard.sqlite";
+    const std::string damaged = "SQLite format 3 but no more of it";
+    std::ofstream(board, std::ios::binary) << damaged;
+    {
+        DesktopHost host({});
+        EXPECT_EQ(harness.log().count("kept it as '" + board.string() + ".corrupt-1'"), 1u);
+        EXPECT_EQ(host.getLeaderboardScore("board"), -1);
+        host.submitScore("board", 300);
+    }
+    std::ifstream aside(board.string() + ".corrupt-1", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), damaged);
+    EXPECT_EQ(DesktopHost({}).getLeaderboardScore("board"), 300);
+}
+
+TEST_F(DesktopHostTest, AReadOnlyDataFolderStillReadsTheScores) {
+    TmpfsMount disk(writable() / "disk", 1 << 20);
+    ASSERT_TRUE(disk.mounted()) << disk.error();
+    engine::FileUtils::getInstance()->setWritablePath(disk.path().string());
+    DesktopHost({}).submitScore("board", 1234);
+    ASSERT_TRUE(disk.makeReadOnly()) << disk.error();
+    DesktopHost host({});
+    EXPECT_EQ(host.getLeaderboardScore("board"), 1234);
+    host.submitScore("board", 5000); // not kept, and said so
+    EXPECT_TRUE(harness.log().contains("leaderboard: keeping a score failed"));
+    EXPECT_EQ(host.getLeaderboardScore("board"), 1234);
 }
 
 TEST_F(DesktopHostTest, AnalyticsAreJsonLinesUnlessTheUserOptedOut) {

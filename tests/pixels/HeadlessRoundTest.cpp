@@ -1,37 +1,11 @@
-#include <filesystem>
-
+#include "pixels/HeadlessRound.h"
 #include "CollimationLine.h"
 #include "DotSprite.h"
-#include "engine/backends/sdl/OffscreenBackend.h"
-#include "engine/render/Image.h"
 #include "engine/scene/Label.h"
-#include "field/FieldFixture.h"
 
 using engine::Vec2;
 
-namespace {
-
-// The pictures the round leaves behind, for a person to look at.
-std::string screenshotPath(const char* name) { return (std::filesystem::path(TUVIK_SCREENSHOT_DIR) / name).string(); }
-
-} // namespace
-
-// A round on a real GL context through Mesa: aim, fire, land, burst.
-class HeadlessRoundTest : public FieldFixture {
-protected:
-    void SetUp() override {
-        _backend = engine::OffscreenBackend::create(1080, 1920);
-        ASSERT_NE(_backend, nullptr) << "no offscreen GL context";
-        harness.useRenderer(&_backend->getRenderer());
-        FieldFixture::SetUp();
-    }
-    void TearDown() override { harness.useRenderer(nullptr); }
-
-    engine::Image frame() { return _backend->getRenderer().readFrame(); }
-
-    std::unique_ptr<engine::OffscreenBackend> _backend;
-};
-
+// Aim, fire, land, burst.
 TEST_F(HeadlessRoundTest, AimFireLandBurstAndTheScoreRises) {
     // Two reds wait in the second row; a red shot straight up lands under them.
     layOut({"yyyyyyyyyy", "bbbbrrbbbb"});

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <string>
@@ -9,6 +10,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/testing/Harness.h"
 #include "screens/NotificationShop.h"
+#include "tests/support/EventCounter.h"
 #include "tests/support/GameTest.h"
 
 namespace {
@@ -20,16 +22,6 @@ void storeEarlierRun(int elixier, std::int64_t referenceTime, int refillsCredite
     Settings::setString("ElixierTotalSeconds", std::to_string(referenceTime));
     Settings::setInteger("ElixierNumberUsed", refillsCredited);
 }
-
-// Counts one custom event while it lives.
-class EventCounter {
-public:
-    explicit EventCounter(const char* event) {
-        engine::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
-            event, [this](engine::EventCustom*) { ++count; });
-    }
-    int count = 0;
-};
 } // namespace
 
 class NotificationShopTest : public GameTest {
@@ -183,11 +175,12 @@ TEST_F(NotificationShopTest, TheClockSetBackNeverCreditsARefillTwice) {
     EXPECT_EQ(wallet()->getElixierNum(), 4);
     EXPECT_TRUE(harness.log().contains("error : elixier num added by saved time is wrong"));
     EXPECT_EQ(Settings::getInteger("ElixierNumberUsed"), 2);
-    EXPECT_EQ(wallet()->getElixierTimeString(), "30:00"); // to the end of the third period
+    EXPECT_EQ(wallet()->getElixierTimeString(), "20:00"); // never more than one period
 
     // The timer does not credit the second period again either.
     harness.stepFrames(60, 10.0f);
     EXPECT_EQ(wallet()->getElixierNum(), 4);
+    EXPECT_EQ(wallet()->getElixierTimeString(), "10:00");
 
     // Forward to where it was: nothing new is due.
     setNow(reference + 50 * kMinute);
@@ -199,10 +192,45 @@ TEST_F(NotificationShopTest, TheClockSetBackNeverCreditsARefillTwice) {
     EXPECT_EQ(wallet()->getElixierNum(), 5);
 }
 
+TEST_F(NotificationShopTest, TheTimerTextNeverShowsMoreThanAPeriodOrLessThanNothing) {
+    storeEarlierRun(3, now(), 0);
+    const std::pair<float, const char*> cases[] = {{7200, "20:00"}, {1e30f, "20:00"}, {-5, "00:00"}, {59.9f, "00:59"}};
+    for (const auto& [seconds, text] : cases) {
+        wallet()->setElixierTime(seconds);
+        EXPECT_EQ(wallet()->getElixierTimeString(), text) << seconds;
+    }
+}
+
 TEST_F(NotificationShopTest, AClockBeforeTheReferenceTimeKeepsTheStoredCount) {
     storeEarlierRun(2, now() + 3600, 0);
     EXPECT_EQ(wallet()->getElixierNum(), 2);
     EXPECT_TRUE(harness.log().contains("error : elixier time error"));
+}
+
+TEST_F(NotificationShopTest, StoredCountsOutsideTheirRangesAreKeptToThem) {
+    runWalletEachFrame();
+    const struct {
+        const char* elixier;
+        const char* refillsCredited;
+        int held;
+    } cases[] = {
+        // 30 minutes after the reference time, one refill is due unless it was credited.
+        {"9", "0", 5},
+        {"-4", "0", 1},
+        {"2", "-7", 3},
+        {"2", "99999999999", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.elixier) + " " + c.refillsCredited);
+        Settings::setString("ElixierNumber", c.elixier);
+        Settings::setString("ElixierTotalSeconds", std::to_string(now() - 30 * kMinute));
+        Settings::setString("ElixierNumberUsed", c.refillsCredited);
+        returnFromBackgroundAfter(0);
+        EXPECT_EQ(wallet()->getElixierNum(), c.held);
+        EXPECT_EQ(Settings::getInteger("ElixierNumber"), c.held);
+        const std::string timer = wallet()->getElixierTimeString();
+        EXPECT_TRUE(timer.empty() || (timer.size() == 5 && timer <= "20:00")) << timer;
+    }
 }
 
 TEST_F(NotificationShopTest, AReferenceTimeThatIsNotANumberReadsAsZero) {

@@ -1,5 +1,6 @@
 #include "engine/backends/gl/GLRenderer.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
@@ -52,6 +53,8 @@ void main() {
 )";
 
 constexpr std::size_t VERTICES_PER_QUAD = 4;
+// Pictures at least this wide or high are uploaded at the level the window draws them at.
+constexpr int kSmallestReducedPicture = 1024;
 
 // GL takes offsets into the bound vertex buffer as pointers.
 const void* bufferOffset(std::size_t bytes) {
@@ -123,6 +126,7 @@ void GLRenderer::beginFrame(const Rect& visibleDesignRect, const Size& framePixe
     ENGINE_ASSERT(_targets.empty(), "frame begun inside a render target");
     _targets.clear();
     _batches.finishFrame();
+    _batches.setVisibleArea(visibleDesignRect.size.width * visibleDesignRect.size.height);
     _frame = Surface{0, framePixels, visibleDesignRect, {}, 0};
     bindSurface(_frame);
     Color4F c = _clearColor;
@@ -168,10 +172,28 @@ GLuint GLRenderer::textureName(Texture2D* texture) {
         return _whiteTexture;
     }
     if (!texture->getHandle() && texture->getPendingImage()) {
-        texture->setHandle(upload(*texture->getPendingImage()));
+        texture->setHandle(uploadAtDrawnSize(*texture->getPendingImage()));
     }
     auto* handle = dynamic_cast<GLTextureHandle*>(texture->getHandle());
     return handle ? handle->getTexture() : _whiteTexture;
+}
+
+std::unique_ptr<GLTextureHandle> GLRenderer::uploadAtDrawnSize(const Image& image) {
+    // A big picture on a small window is drawn at a fraction of its size: sampling the full
+    // picture for every pixel then costs fill and memory for detail nobody sees. Keep the
+    // level that matches the window (texture coordinates are relative, so nothing else
+    // changes). Render targets draw one to one and keep what they are first drawn with.
+    const Surface& surface = currentSurface();
+    float pixelsPerPoint =
+        surface.visiblePoints.size.width > 0 ? surface.pixels.width / surface.visiblePoints.size.width : 1.0f;
+    if (std::max(image.getWidth(), image.getHeight()) < kSmallestReducedPicture || pixelsPerPoint > 0.5f) {
+        return upload(image);
+    }
+    Image reduced = image.halved();
+    for (float scale = pixelsPerPoint * 2; scale <= 0.5f; scale *= 2) {
+        reduced = reduced.halved();
+    }
+    return upload(reduced);
 }
 
 std::unique_ptr<GLTextureHandle> GLRenderer::upload(const Image& image) {
@@ -192,11 +214,15 @@ std::unique_ptr<GLTextureHandle> GLRenderer::upload(const Image& image) {
 }
 
 void GLRenderer::drawQuads(Texture2D* texture, const Quad* quads, std::size_t count) {
+    count = BatchTracker::visibleParts(texture, quads, count, _cutQuads);
     if (!_ready || count == 0) {
         return;
     }
-    BatchKey key{texture, Primitive::Triangles};
+    BatchKey key = BatchTracker::keyFor(texture, quads, count);
     GLuint name = textureName(texture);
+    if (_targets.empty()) {
+        _batches.addCoverage(quads, count);
+    }
     while (count > 0) {
         unsigned room = _batches.roomFor(key);
         unsigned taken = count < room ? static_cast<unsigned>(count) : room;
@@ -277,6 +303,11 @@ void GLRenderer::useProgramFor(const BatchKey& key) {
     glUniform1i(program.uniform("u_texture"), 0);
     if (masking) {
         glUniform1f(program.uniform("u_alphaThreshold"), surface.clips.getMaskAlphaThreshold());
+    }
+    if (key.blended) {
+        glEnable(GL_BLEND);
+    } else {
+        glDisable(GL_BLEND);
     }
     bool premultiplied = !key.texture || key.texture->hasPremultipliedAlpha();
     // The alpha channel always accumulates premultiplied, so render targets stay correct.

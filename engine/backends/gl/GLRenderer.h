@@ -59,6 +59,7 @@ private:
     bool buildPrograms();
     void createWhiteTexture();
     GLuint textureName(Texture2D* texture);
+    std::unique_ptr<GLTextureHandle> uploadAtDrawnSize(const Image& image);
     std::unique_ptr<GLTextureHandle> upload(const Image& image);
     void flush();
     void drawBuffered();
@@ -78,6 +79,7 @@ private:
     std::set<GLenum> _reportedGLErrors;
 
     std::vector<QuadVertex> _vertices;
+    std::vector<Quad> _cutQuads;
     BatchKey _bufferedKey;
     GLuint _bufferedTexture = 0;
     BatchTracker _batches;

@@ -5,9 +5,10 @@
 
 namespace engine {
 
-void NullRenderer::beginFrame(const Rect&, const Size& framePixels) {
+void NullRenderer::beginFrame(const Rect& visibleDesignRect, const Size& framePixels) {
     _framePixels = framePixels;
     _batches.finishFrame();
+    _batches.setVisibleArea(visibleDesignRect.size.width * visibleDesignRect.size.height);
 }
 
 void NullRenderer::endFrame() {
@@ -16,9 +17,11 @@ void NullRenderer::endFrame() {
     ++_framesDrawn;
 }
 
-void NullRenderer::drawQuads(Texture2D* texture, const Quad*, std::size_t count) {
+void NullRenderer::drawQuads(Texture2D* texture, const Quad* quads, std::size_t count) {
+    count = BatchTracker::visibleParts(texture, quads, count, _cutQuads);
     if (count > 0) {
-        _batches.submitAll({texture, Primitive::Triangles}, static_cast<unsigned>(count));
+        _batches.submitAll(BatchTracker::keyFor(texture, quads, count), static_cast<unsigned>(count));
+        _batches.addCoverage(quads, count);
     }
 }
 

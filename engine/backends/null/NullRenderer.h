@@ -28,6 +28,7 @@ public:
     void endRenderTarget() override;
     Image readRenderTarget(Texture2D* target) override;
     Image readFrame() override;
+    bool drawsPixels() const override { return false; }
 
     unsigned getFramesDrawn() const { return _framesDrawn; }
     /// Clips begun and not ended.
@@ -35,6 +36,7 @@ public:
 
 private:
     BatchTracker _batches;
+    std::vector<Quad> _cutQuads;
     RenderStats _lastFrameStats;
     Size _framePixels;
     unsigned _framesDrawn = 0;

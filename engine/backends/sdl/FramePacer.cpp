@@ -1,23 +1,26 @@
 #include "engine/backends/sdl/FramePacer.h"
 
+#include <thread>
+
 namespace engine {
 
 double FramePacer::waitForNextFrame(double intervalSeconds) {
-    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
-    Uint64 now = SDL_GetPerformanceCounter();
-    if (_lastFrame == 0) {
+    using std::chrono::steady_clock;
+    steady_clock::time_point now = steady_clock::now();
+    if (!_started) {
+        _started = true;
         _lastFrame = now;
         return 0;
     }
-    double elapsed = static_cast<double>(now - _lastFrame) / ticksPerSecond;
-    if (elapsed < intervalSeconds) {
-        SDL_Delay(static_cast<Uint32>((intervalSeconds - elapsed) * 1000.0));
-        // SDL_Delay sleeps whole milliseconds: wait out the rest without sleeping.
-        while (static_cast<double>(SDL_GetPerformanceCounter() - _lastFrame) / ticksPerSecond < intervalSeconds) {
-        }
-        now = SDL_GetPerformanceCounter();
+    steady_clock::time_point due =
+        _lastFrame + std::chrono::duration_cast<steady_clock::duration>(std::chrono::duration<double>(intervalSeconds));
+    if (now < due) {
+        // The kernel wakes a sleeper within tens of microseconds here: sleeping to the deadline
+        // keeps the frame on time without burning a core on the clock.
+        std::this_thread::sleep_until(due);
+        now = steady_clock::now();
     }
-    double frameSeconds = static_cast<double>(now - _lastFrame) / ticksPerSecond;
+    double frameSeconds = std::chrono::duration<double>(now - _lastFrame).count();
     _lastFrame = now;
     return frameSeconds;
 }

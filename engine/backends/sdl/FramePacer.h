@@ -1,11 +1,11 @@
 #pragma once
 
-#include <SDL.h>
+#include <chrono>
 
 namespace engine {
 
 /// Holds frames to a minimum interval on top of vsync (a display faster than the game's
-/// frame rate, or no vsync at all). Reads SDL's clock; main thread.
+/// frame rate, or no vsync at all) by sleeping, never by spinning. Main thread.
 class FramePacer {
 public:
     /// Sleeps until `intervalSeconds` have passed since the last call returned, then returns
@@ -13,7 +13,8 @@ public:
     double waitForNextFrame(double intervalSeconds);
 
 private:
-    Uint64 _lastFrame = 0;
+    bool _started = false;
+    std::chrono::steady_clock::time_point _lastFrame;
 };
 
 } // namespace engine

@@ -2,15 +2,19 @@
 
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <random>
 
 #include "AppTest.h"
 #include "engine/app/UserDefault.h"
 #include "engine/testing/LogCapture.h"
+#include "engine/testing/TmpfsMount.h"
 
 using namespace engine;
 using engine::testing::LogCapture;
@@ -54,18 +58,59 @@ std::string valueNumber(int i) {
     return "value " + std::to_string(i) + " " + std::string(static_cast<std::size_t>(i % 97), 'x');
 }
 
-// Runs in the child: writes settings one durable flush at a time and reports each number on
-// `pipe` only after its flush has returned.
-[[noreturn]] void writeSettingsAndReport(int pipe, int count) {
-    for (int i = 0; i < count; ++i) {
-        UserDefault::getInstance()->setStringForKey("key " + std::to_string(i), valueNumber(i));
-        UserDefault::getInstance()->setStringForKey("last", std::to_string(i));
-        UserDefault::getInstance()->flush();
-        if (::write(pipe, &i, sizeof i) != sizeof i) {
+// Runs in the child: writes settings from number `first` on, one durable flush at a time, and
+// reports each number on `pipe` only after its flush has returned true.
+[[noreturn]] void writeSettingsAndReport(int pipe, int first, int count) {
+    for (int i = first; i < count; ++i) {
+        bool kept = UserDefault::getInstance()->setStringForKey("key " + std::to_string(i), valueNumber(i)) &&
+                    UserDefault::getInstance()->setStringForKey("last", std::to_string(i)) &&
+                    UserDefault::getInstance()->flush();
+        if (!kept || ::write(pipe, &i, sizeof i) != sizeof i) {
             ::_exit(2);
         }
     }
     ::_exit(0);
+}
+
+// Starts a child that writes from `first` on and kills it with SIGKILL once `killAfter` of its
+// writes are acknowledged; gives the last number acknowledged.
+int writeUntilKilled(int first, int count, int killAfter) {
+    int pipe[2];
+    EXPECT_EQ(::pipe(pipe), 0);
+    pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipe[0]);
+        writeSettingsAndReport(pipe[1], first, count);
+    }
+    ::close(pipe[1]);
+    int acknowledged = first - 1;
+    int number = 0;
+    while (::read(pipe[0], &number, sizeof number) == sizeof number) {
+        EXPECT_EQ(number, acknowledged + 1);
+        acknowledged = number;
+        if (acknowledged + 1 - first == killAfter) {
+            ::kill(child, SIGKILL);
+        }
+    }
+    ::close(pipe[0]);
+    int status = 0;
+    EXPECT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) ? WTERMSIG(status) == SIGKILL : WEXITSTATUS(status) == 0);
+    return acknowledged;
+}
+
+// A child that holds the store while the parent looks at it: it writes `before`, waits for
+// the parent's word on `go`, writes `after` and ends.
+[[noreturn]] void holdTheStore(int ready, int go, const char* before, const char* after) {
+    bool kept =
+        UserDefault::getInstance()->setStringForKey("RubineNumber", before) && UserDefault::getInstance()->flush();
+    char word = kept ? 'y' : 'n';
+    if (::write(ready, &word, 1) != 1 || ::read(go, &word, 1) != 1) {
+        ::_exit(2);
+    }
+    kept = UserDefault::getInstance()->setStringForKey("RubineNumber", after) && UserDefault::getInstance()->flush();
+    UserDefault::destroyInstance();
+    ::_exit(kept ? 0 : 3);
 }
 
 } // namespace
@@ -118,43 +163,168 @@ TEST_F(UserDefaultTest, WritesReachOtherReadersOnlyWithTheFlush) {
     EXPECT_EQ(store()->getStringForKey("gone", "absent"), "absent");
 }
 
-TEST_F(UserDefaultTest, EveryAcknowledgedWriteSurvivesAKillAtARandomMoment) {
+// Children write and are killed at random moments until 10,000 writes are acknowledged
+// (TUVIK_KILL_TEST_WRITES asks for more); not one acknowledged write may be missing.
+TEST_F(UserDefaultTest, EveryAcknowledgedWriteSurvivesKillsAtRandomMoments) {
     const unsigned seed = std::random_device()();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
-    const int killAfter = std::uniform_int_distribution<int>(300, 3000)(random);
-    const int writes = 20000;
+    const char* asked = std::getenv("TUVIK_KILL_TEST_WRITES");
+    const int writes = asked != nullptr ? std::max(100, std::atoi(asked)) : 10000;
+    const int longestRun = std::clamp(writes / 8, 1, 1500); // several kills, whatever the count
 
-    int pipe[2];
-    ASSERT_EQ(::pipe(pipe), 0);
+    int acknowledged = -1;
+    int kills = 0;
+    while (acknowledged + 1 < writes) {
+        reopen(); // the child opens its own store; the parent holds none while it runs
+        int killAfter = std::uniform_int_distribution<int>(1, longestRun)(random);
+        int last = writeUntilKilled(acknowledged + 1, writes, killAfter);
+        ASSERT_GE(last, acknowledged) << "a child acknowledged nothing";
+        acknowledged = last;
+        ++kills;
+        ASSERT_GE(std::stoi(store()->getStringForKey("last", "-1")), acknowledged) << "after kill " << kills;
+    }
+    LogCapture log;
+    reopen();
+    for (int i = 0; i < writes; ++i) {
+        ASSERT_EQ(store()->getStringForKey("key " + std::to_string(i)), valueNumber(i)) << "write " << i;
+    }
+    EXPECT_GT(kills, 1);
+    EXPECT_TRUE(log.records().empty());
+}
+
+TEST_F(UserDefaultTest, AFullDiskFailsTheWriteAndTheStoreReadsAsBefore) {
+    reopen();
+    TmpfsMount disk(data(), 1 << 20);
+    ASSERT_TRUE(disk.mounted()) << disk.error();
+    ASSERT_TRUE(store()->setStringForKey("RubineNumber", "100") && store()->flush());
+    reopen(); // the journal folds into the store and goes, so the next write must claim space
+    ASSERT_EQ(store()->getStringForKey("RubineNumber"), "100");
+    const fs::path filler = disk.fillUp();
+
+    LogCapture log;
+    const bool stored = store()->setStringForKey("RubineNumber", "250");
+    EXPECT_FALSE(stored && store()->flush()) << "a write to a full disk was reported as kept";
+    EXPECT_EQ(store()->getStringForKey("RubineNumber"), "100");
+    EXPECT_FALSE(store()->setStringForKey("ElixierNumber", std::string(200000, '5')) && store()->flush());
+    EXPECT_EQ(log.count("the writes since the last save are not kept"), 1u) << "one line for the whole spell";
+    EXPECT_TRUE(store()->isWritable()) << "space may come back";
+    reopen();
+    EXPECT_EQ(store()->getStringForKey("RubineNumber"), "100");
+    EXPECT_EQ(store()->getStringForKey("ElixierNumber"), "");
+
+    fs::remove(filler);
+    EXPECT_TRUE(store()->setStringForKey("RubineNumber", "260") && store()->flush());
+    reopen();
+    EXPECT_EQ(store()->getStringForKey("RubineNumber"), "260");
+}
+
+// The same fault without a mount: a child whose files may not grow past 64 KiB.
+TEST_F(UserDefaultTest, AWriteBeyondTheFileSizeLimitFailsAndTheStoreReadsAsBefore) {
+    ASSERT_TRUE(store()->setStringForKey("RubineNumber", "100") && store()->flush());
+    reopen();
     pid_t child = ::fork();
     ASSERT_NE(child, -1);
     if (child == 0) {
-        ::close(pipe[0]);
-        writeSettingsAndReport(pipe[1], writes);
+        ::signal(SIGXFSZ, SIG_IGN); // a write past the limit then fails with EFBIG
+        const rlimit limit{64 << 10, 64 << 10};
+        bool failed = ::setrlimit(RLIMIT_FSIZE, &limit) == 0 &&
+                      !(store()->setStringForKey("RubineNumber", std::string(200000, '9')) && store()->flush());
+        bool readsAsBefore = store()->getStringForKey("RubineNumber") == "100";
+        UserDefault::destroyInstance();
+        ::_exit(failed && readsAsBefore ? 0 : 1);
     }
-    ::close(pipe[1]);
-    int acknowledged = -1;
-    int number = 0;
-    while (::read(pipe[0], &number, sizeof number) == sizeof number) {
-        ASSERT_EQ(number, acknowledged + 1);
-        acknowledged = number;
-        if (acknowledged + 1 == killAfter) {
-            ::kill(child, SIGKILL);
-        }
-    }
-    ::close(pipe[0]);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child ended before the kill";
-    ASSERT_GE(acknowledged + 1, killAfter);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the write was reported as kept, or undone badly";
+    LogCapture log;
+    EXPECT_EQ(store()->getStringForKey("RubineNumber"), "100");
+    EXPECT_TRUE(store()->setStringForKey("RubineNumber", "110") && store()->flush());
+    EXPECT_TRUE(log.records().empty());
+}
+
+TEST_F(UserDefaultTest, AnEarlierWriteUndoneByAFailureIsNotClaimedByTheFlush) {
+    reopen();
+    TmpfsMount disk(data(), 1 << 20);
+    ASSERT_TRUE(disk.mounted()) << disk.error();
+    ASSERT_TRUE(store()->setStringForKey("BestSocre", "10") && store()->flush());
+    reopen();
+    ASSERT_EQ(store()->getStringForKey("BestSocre"), "10");
+    disk.fillUp();
+    LogCapture log;
+    store()->setStringForKey("BestSocre", "20");
+    store()->setStringForKey("filler", std::string(400000, 'f'));
+    EXPECT_FALSE(store()->flush());
+    EXPECT_EQ(store()->getStringForKey("BestSocre"), "10");
+    EXPECT_TRUE(store()->flush()) << "nothing is pending any more";
+}
+
+TEST_F(UserDefaultTest, AReadOnlyFolderStillReadsTheSavedSettings) {
+    reopen();
+    TmpfsMount disk(data(), 1 << 20);
+    ASSERT_TRUE(disk.mounted()) << disk.error();
+    ASSERT_TRUE(store()->setStringForKey("RubineNumber", "4321") && store()->flush());
+    ASSERT_TRUE(store()->setStringForKey("MusicOn", "0") && store()->flush());
+    reopen();
+    ASSERT_TRUE(disk.makeReadOnly()) << disk.error();
 
     LogCapture log;
-    EXPECT_GE(std::stoi(store()->getStringForKey("last", "-1")), acknowledged);
-    for (int i = 0; i <= acknowledged; ++i) {
-        ASSERT_EQ(store()->getStringForKey("key " + std::to_string(i)), valueNumber(i)) << "write " << i;
+    EXPECT_EQ(store()->getStringForKey("RubineNumber"), "4321");
+    EXPECT_EQ(store()->getStringForKey("MusicOn"), "0");
+    EXPECT_FALSE(store()->isWritable());
+    EXPECT_NE(store()->whyNotWritable().find("Read-only file system"), std::string::npos) << store()->whyNotWritable();
+    EXPECT_FALSE(store()->setStringForKey("RubineNumber", "9999"));
+    EXPECT_EQ(store()->getStringForKey("RubineNumber"), "4321");
+    ASSERT_EQ(log.records().size(), 1u);
+    EXPECT_EQ(log.count("reads it as it is and keeps no changes"), 1u) << log.records()[0].message;
+}
+
+TEST_F(UserDefaultTest, ASecondRunOnTheSameFolderReadsButCannotWrite) {
+    reopen();
+    int ready[2];
+    int go[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(go), 0);
+    pid_t first = ::fork();
+    ASSERT_NE(first, -1);
+    if (first == 0) {
+        holdTheStore(ready[1], go[0], "1000", "1500");
     }
-    EXPECT_TRUE(log.records().empty());
+    char word = 0;
+    ASSERT_EQ(::read(ready[0], &word, 1), 1);
+    ASSERT_EQ(word, 'y');
+
+    LogCapture log;
+    EXPECT_FALSE(store()->isWritable());
+    EXPECT_EQ(store()->whyNotWritable(), "another run of the game is using this data folder");
+    EXPECT_EQ(store()->getStringForKey("RubineNumber"), "1000");
+    EXPECT_FALSE(store()->setStringForKey("RubineNumber", "0"));
+    EXPECT_EQ(log.count("another run of the game is using this data folder"), 1u);
+
+    ASSERT_EQ(::write(go[1], "g", 1), 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(first, &status, 0), first);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the first run could not write after the second";
+    for (int fd : {ready[0], ready[1], go[0], go[1]}) {
+        ::close(fd);
+    }
+    reopen();
+    EXPECT_TRUE(store()->isWritable()) << "the claim ends with the run that held it";
+    EXPECT_EQ(store()->getStringForKey("RubineNumber"), "1500");
+}
+
+TEST_F(UserDefaultTest, TheJournalStaysSmallHoweverOftenTheStoreIsRewritten) {
+    reopen();
+    TmpfsMount disk(data(), 64 << 20); // fast flushes; the limits are the same on any disk
+    ASSERT_TRUE(disk.mounted()) << disk.error();
+    std::uintmax_t largestJournal = 0;
+    for (int i = 0; i < 6000; ++i) {
+        ASSERT_TRUE(store()->setStringForKey("key " + std::to_string(i % 40), std::string(2000, 'a' + i % 26)));
+        ASSERT_TRUE(store()->flush());
+        largestJournal = std::max(largestJournal, fs::file_size(journalOf(storeFile())));
+    }
+    EXPECT_LT(largestJournal, 2u << 20);
+    EXPECT_LT(fs::file_size(storeFile()), 1u << 20);
 }
 
 TEST_F(UserDefaultTest, AFileThatIsNoStoreIsKeptAsideAndAFreshStoreStarts) {
@@ -229,15 +399,16 @@ TEST_F(UserDefaultTest, AFileThatIsNoStoreIsKeptAsideAndAFreshStoreStarts) {
     }
 }
 
-TEST_F(UserDefaultTest, AStoreThatCannotBeOpenedIsLeftAloneAndTheSessionGoesOn) {
+TEST_F(UserDefaultTest, AStoreThatCannotBeOpenedIsLeftAloneAndKeepsNothing) {
     fs::create_directories(storeFile() / "keep-me");
     LogCapture log;
-    store()->setStringForKey("ElixierNumber", "3");
-    store()->flush();
-    EXPECT_EQ(store()->getStringForKey("ElixierNumber"), "3");
-    EXPECT_EQ(store()->getFilePath(), ":memory:");
+    EXPECT_FALSE(store()->setStringForKey("ElixierNumber", "3"));
+    EXPECT_TRUE(store()->flush());
+    EXPECT_EQ(store()->getStringForKey("ElixierNumber"), "");
+    EXPECT_FALSE(store()->isWritable());
     ASSERT_EQ(log.records().size(), 1u);
-    EXPECT_EQ(log.count("cannot open the settings store '" + storeFile().string() + "'"), 1u)
+    EXPECT_EQ(log.count("settings store '" + storeFile().string() + "' cannot be written"), 1u)
         << log.records()[0].message;
+    EXPECT_EQ(log.count("this run starts empty and keeps nothing"), 1u);
     EXPECT_TRUE(fs::is_directory(storeFile() / "keep-me"));
 }

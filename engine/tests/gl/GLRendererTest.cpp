@@ -107,3 +107,37 @@ TEST_F(GLRendererTest, PictureLargerThanTheDriverTakesIsLoggedAndTheFrameGoesOn)
     EXPECT_EQ(log.count("during a frame"), 0u) << "the upload's error leaked into the frame";
     EXPECT_TRUE(regionIs(frame, Rect(8, 0, 8, 8), Color4B(255, 0, 0, 255)));
 }
+
+TEST_F(GLRendererTest, APictureDrawnAtAQuarterOfItsSizeStillShowsItsHalves) {
+    // 1024 x 1024 pixels over 64 x 48 of a 256 x 192 point frame: uploaded at a smaller level.
+    Texture2D* big = halvesTexture(1024, 1024, Color4B(255, 0, 0, 255), Color4B(0, 255, 0, 255));
+    renderer().setClearColor(Color4F::BLUE);
+    renderer().beginFrame(Size(256, 192), _frame);
+    Quad quad = Quad::make(Rect(0, 0, 256, 192), AffineTransform::IDENTITY, Rect(0, 0, 1, 1), Color4B::WHITE);
+    renderer().drawQuads(big, &quad, 1);
+    Image frame = endFrame();
+    EXPECT_TRUE(regionIs(frame, Rect(0, 0, 31, 48), Color4B(255, 0, 0, 255)));
+    EXPECT_TRUE(regionIs(frame, Rect(33, 0, 31, 48), Color4B(0, 255, 0, 255)));
+}
+
+TEST_F(GLRendererTest, AFramePictureDrawsItsBorderAndLeavesTheMiddleUntouched) {
+    Image picture(512, 512);
+    for (int y = 0; y < 512; ++y) {
+        for (int x = 0; x < 512; ++x) {
+            if (x < 64 || x >= 448 || y < 64 || y >= 448) {
+                picture.setPixel(x, y, Color4B(255, 255, 255, 255));
+            }
+        }
+    }
+    Texture2D* frame = Texture2D::createWithImage(std::move(picture));
+    ASSERT_FALSE(frame->getCoverage().regions.empty());
+    beginFrame(Color4F::BLUE);
+    fill(Rect(0, 0, WIDTH, HEIGHT), Color4B::WHITE, frame);
+    Image drawn = endFrame();
+    // An eighth of each side is border.
+    EXPECT_TRUE(regionIs(drawn, Rect(0, 0, 7, HEIGHT), Color4B(255, 255, 255, 255)));
+    EXPECT_TRUE(regionIs(drawn, Rect(57, 0, 7, HEIGHT), Color4B(255, 255, 255, 255)));
+    EXPECT_TRUE(regionIs(drawn, Rect(0, 0, WIDTH, 5), Color4B(255, 255, 255, 255)));
+    EXPECT_TRUE(regionIs(drawn, Rect(0, 43, WIDTH, 5), Color4B(255, 255, 255, 255)));
+    EXPECT_TRUE(regionIs(drawn, Rect(9, 7, 46, 34), Color4B(0, 0, 255, 255)));
+}

@@ -129,23 +129,28 @@ TEST_F(TextureCacheTest, MissingPictureLogsItsNameAndGivesNull) {
 
 TEST_F(TextureCacheTest, BackgroundLoadsArriveOnTheMainThreadOnlyWhenItRunsItsTasks) {
     TextureCache cache(poster());
-    std::vector<Delivery> deliveries;
-    auto record = [&](Texture2D* t) { deliveries.push_back({t, std::this_thread::get_id()}); };
-    cache.addImageAsync(testPicture("rgba.png"), record);
-    cache.addImageAsync(testPicture("rgba.png"), record); // joins the load in flight
-    cache.addImageAsync(testPicture("palette.png"), record);
+    // Pictures decode side by side, so they may arrive in any order; each keeps its own list.
+    std::vector<Delivery> rgba;
+    std::vector<Delivery> palette;
+    auto recordInto = [](std::vector<Delivery>& list) {
+        return [&list](Texture2D* t) { list.push_back({t, std::this_thread::get_id()}); };
+    };
+    cache.addImageAsync(testPicture("rgba.png"), recordInto(rgba));
+    cache.addImageAsync(testPicture("rgba.png"), recordInto(rgba)); // joins the load in flight
+    cache.addImageAsync(testPicture("palette.png"), recordInto(palette));
     ASSERT_TRUE(queue.waitForPosted(2));
-    EXPECT_TRUE(deliveries.empty());
+    EXPECT_TRUE(rgba.empty() && palette.empty());
     EXPECT_EQ(cache.getTextureCount(), 0u);
 
     queue.runAll();
-    ASSERT_EQ(deliveries.size(), 3u);
-    for (const auto& delivery : deliveries) {
+    ASSERT_EQ(rgba.size(), 2u);
+    ASSERT_EQ(palette.size(), 1u);
+    for (const auto& delivery : {rgba[0], rgba[1], palette[0]}) {
         EXPECT_EQ(delivery.thread, std::this_thread::get_id());
         EXPECT_NE(delivery.texture, nullptr);
     }
-    EXPECT_EQ(deliveries[0].texture, deliveries[1].texture);
-    EXPECT_EQ(cache.getTextureForKey(testPicture("rgba.png")), deliveries[0].texture);
+    EXPECT_EQ(rgba[0].texture, rgba[1].texture);
+    EXPECT_EQ(cache.getTextureForKey(testPicture("rgba.png")), rgba[0].texture);
     EXPECT_EQ(cache.getPendingLoadCount(), 0u);
 }
 
@@ -170,7 +175,7 @@ TEST_F(TextureCacheTest, CancelledLoadsDeliverNothing) {
     cache.unbindAllImageAsync();
     EXPECT_EQ(cache.getPendingLoadCount(), 0u);
 
-    // The worker keeps order: once this later load is posted, the cancelled ones are done.
+    // Whenever the cancelled loads finish, they deliver nothing; the later one still arrives.
     Texture2D* later = nullptr;
     cache.addImageAsync(testPicture("rgb.png"), [&](Texture2D* t) { later = t; });
     bool laterPosted = false;

@@ -1,0 +1,69 @@
+#include "MyUtils/SaveFailureNotice.h"
+
+#include "MyUtils/Common.h"
+#include "MyUtils/LocalizedStrings.h"
+#include "engine/actions/CompositeActions.h"
+#include "engine/actions/InstantActions.h"
+#include "engine/actions/IntervalActions.h"
+#include "engine/app/Director.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Scene.h"
+#include "engine/scheduler/Scheduler.h"
+
+bool SaveFailureNotice::_reported = false;
+
+namespace {
+constexpr const char* kWaitKey = "SaveFailureNotice";
+constexpr int kAboveEverything = 10000;
+constexpr float kShownSeconds = 4;
+constexpr float kWidthShare = 0.9f;
+constexpr float kHeightAboveBottom = 0.04f;
+} // namespace
+
+void SaveFailureNotice::report() {
+    if (_reported) {
+        return;
+    }
+    _reported = true;
+    if (showOnScreen()) {
+        return;
+    }
+    engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
+    scheduler->schedule(
+        [scheduler](float) {
+            if (showOnScreen()) {
+                scheduler->unschedule(kWaitKey, &_reported);
+            }
+        },
+        &_reported, 0, engine::Scheduler::REPEAT_FOREVER, 0, false, kWaitKey);
+}
+
+bool SaveFailureNotice::showOnScreen() {
+    engine::Director* director = engine::Director::getInstance();
+    // The notification node is drawn above every scene and outlives scene changes.
+    engine::Node* host = director->getNotificationNode();
+    if (host == nullptr) {
+        host = director->getRunningScene();
+    }
+    if (host == nullptr) {
+        return false;
+    }
+    const engine::Size visible = director->getVisibleSize();
+    const engine::Vec2 origin = director->getVisibleOrigin();
+    engine::Label* notice = engine::Label::createWithBMFont(Common::getFontNameByLanguage("fonts/button_white.fnt"),
+                                                            LocalizedStrings::getStringByKey("SaveFailedString"));
+    if (notice == nullptr) {
+        return true; // no font: the log line is all the player gets
+    }
+    // One line in the free strip along the bottom edge, below the buttons of every screen.
+    const float width = notice->getContentSize().width;
+    if (width > visible.width * kWidthShare) {
+        notice->setScale(visible.width * kWidthShare / width);
+    }
+    notice->setPosition(engine::Vec2(origin.x + visible.width / 2, origin.y + visible.height * kHeightAboveBottom));
+    notice->setOpacity(0);
+    host->addChild(notice, kAboveEverything);
+    notice->runAction(engine::Sequence::create({engine::FadeIn::create(0.3f), engine::DelayTime::create(kShownSeconds),
+                                                engine::FadeOut::create(0.5f), engine::RemoveSelf::create()}));
+    return true;
+}

@@ -1,0 +1,25 @@
+#include "screens/PanelLabel.h"
+
+#include "MyUtils/Common.h"
+#include "engine/scene/Label.h"
+
+using namespace engine;
+
+Label* PanelLabel::addTo(Node* parent, const char* font, const std::string& text, Vec2 at, float scale,
+                         float lineWidth) {
+    Label* label =
+        Label::createWithBMFont(Common::getFontNameByLanguage(font), text, TextHAlignment::CENTER, lineWidth);
+    if (label != nullptr) {
+        label->setPosition(at);
+        label->setScale(scale);
+        parent->addChild(label);
+    }
+    return label;
+}
+
+void PanelLabel::shrinkToWidth(Label* label, float width) {
+    const float shown = label != nullptr ? Common::getLabelWidth(label) : 0;
+    if (shown > width) {
+        label->setScale(label->getScale() * width / shown);
+    }
+}

@@ -1,0 +1,166 @@
+// What a busy frame of play costs us: a full field, about 40 splashes in flight and bubbles
+// shaking, stepped headless with the null renderer (so the figure is our own code and Box2D,
+// not the GPU). Prints the process CPU a frame as a share of the 16.67 ms frame, and the
+// resident memory, after 1k, 10k and 50k frames, so that growth over a long session shows.
+// Usage: stress_frame_bench [frames of the last window, default 50000]
+#include <sys/resource.h>
+#include <time.h>
+
+#include <box2d/box2d.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "Bubble.h"
+#include "BubbleManager.h"
+#include "BubbleSplash.h"
+#include "BubblesLine.h"
+#include "GamePerferences.h"
+#include "MyUtils/Common.h"
+#include "SceneManager.h"
+#include "bench/BenchSupport.h"
+#include "engine/app/Director.h"
+#include "engine/app/FileUtils.h"
+#include "engine/app/GLView.h"
+#include "engine/backends/null/NullRenderer.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/testing/TemporaryDirectory.h"
+#include "screens/GameScene.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+constexpr double kFrameBudgetSeconds = 1.0 / 60;
+// A burst throws four splashes that live about half a second; bursts follow one another
+// while fewer than this many fly.
+constexpr int kSplashesInFlight = 40;
+constexpr int kShakeEveryFrames = 6;
+constexpr int kRefillEveryFrames = 60;
+
+BubbleManager* field() { return SceneManager::sharedSceneManager()->getBubbleManager(); }
+
+// Fills every slot of the rows that fit above the launcher, less one row so that the
+// round never ends.
+void fillField() {
+    const int rows = GamePerferences::getBubbleTotalLines() - 1;
+    for (int row = 0; row < rows; ++row) {
+        for (int index = 0; index < BubbleLine::kSlots; ++index) {
+            BubbleLine* line = row < static_cast<int>(field()->getBubbleLines().size())
+                                   ? field()->getBubbleLines().at(static_cast<std::size_t>(row))
+                                   : nullptr;
+            if (line && line->getBubbleAtIndex(index)) {
+                continue;
+            }
+            Bubble* bubble = Bubble::create(static_cast<BubbleType>(Common::getRandomNumber(0, 6)));
+            if (field()->addBubbleToLine(bubble, row, index, false)) {
+                bubble->initB2bodyStatic();
+            }
+        }
+    }
+}
+
+// Splashes are the field's only moving bodies.
+int splashesInFlight() {
+    int count = 0;
+    for (b2Body* body = SceneManager::sharedSceneManager()->getb2World()->GetBodyList(); body; body = body->GetNext()) {
+        count += body->GetType() == b2_dynamicBody ? 1 : 0;
+    }
+    return count;
+}
+
+// A random resting bubble of the field, or null when the slot drawn is empty or busy.
+Bubble* randomRestingBubble() {
+    const auto& lines = field()->getBubbleLines();
+    BubbleLine* line = lines.at(static_cast<std::size_t>(Common::getRandomNumber(0, static_cast<int>(lines.size()))));
+    Bubble* bubble = line->getBubbleAtIndex(Common::getRandomNumber(0, BubbleLine::kSlots));
+    return bubble && !bubble->getIsShaking() && bubble->getStatus() == BubbleStatus::Fixed ? bubble : nullptr;
+}
+
+// Bursts a bubble the way a matched group does: it shrinks away throwing four splashes.
+void burstOne() {
+    if (Bubble* bubble = randomRestingBubble()) {
+        bubble->disappearParent(0);
+    }
+}
+
+// Lands a shake on a random resting bubble, as a shot does.
+void shakeOne() {
+    if (Bubble* bubble = randomRestingBubble()) {
+        bubble->shaking();
+    }
+}
+
+double processCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+struct Window {
+    double cpuSeconds = 0;
+    double averageSplashes = 0;
+};
+
+// Steps `frames` busy frames.
+Window runFrames(int frames) {
+    Director* director = Director::getInstance();
+    long splashes = 0;
+    double start = processCpuSeconds();
+    for (int frame = 0; frame < frames; ++frame) {
+        if (splashesInFlight() < kSplashesInFlight) {
+            burstOne();
+        }
+        if (frame % kShakeEveryFrames == 0) {
+            shakeOne();
+        }
+        if (frame % kRefillEveryFrames == 0) {
+            fillField();
+        }
+        director->mainLoop(kFrame);
+        splashes += splashesInFlight();
+    }
+    return {processCpuSeconds() - start, static_cast<double>(splashes) / frames};
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int lastWindow = argc > 1 ? std::atoi(argv[1]) : 50000;
+    TemporaryDirectory writable;
+    FileUtils::getInstance()->setResourceRoot(TUVIK_RESOURCES_DIR);
+    FileUtils::getInstance()->setWritablePath(writable.path().string() + "/");
+    Common::setRandomSeed(11);
+
+    Director* director = Director::getInstance();
+    NullRenderer renderer;
+    GLView* view = GLView::createWithFrameSize("stress", Size(1080, 1920));
+    view->setDesignResolutionSize(1080, 1920, ResolutionPolicy::FIXED_WIDTH);
+    director->setOpenGLView(view);
+    director->setRenderer(&renderer);
+    director->startAnimation();
+    director->runWithScene(GameScene::createScene());
+    for (int i = 0; i < 150; ++i) { // past the countdown
+        director->mainLoop(kFrame);
+    }
+    field()->setEnableCreate(false); // no new rows: the field stays full, the round goes on
+    fillField();
+
+    std::printf("stress frame: full field, bursts keeping %d splashes in flight, a shake every %d frames\n",
+                kSplashesInFlight, kShakeEveryFrames);
+    std::printf("%8s %10s %14s %17s %10s\n", "frames", "splashes", "CPU a frame", "share of 16.67ms", "resident");
+    for (int frames : {1000, 10000, lastWindow}) {
+        Window window = runFrames(frames);
+        double perFrame = window.cpuSeconds / frames;
+        std::printf("%8d %10.1f %11.1f us %15.3f %% %7.1f MB\n", frames, window.averageSplashes, perFrame * 1e6,
+                    100 * perFrame / kFrameBudgetSeconds, bench::residentMegabytes());
+        std::fflush(stdout);
+    }
+    director->end();
+    director->mainLoop(0);
+    director->setRenderer(nullptr);
+    director->setOpenGLView(nullptr);
+    AutoreleasePool::getInstance().clear();
+    return 0;
+}

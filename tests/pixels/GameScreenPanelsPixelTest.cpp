@@ -1,0 +1,150 @@
+#include <chrono>
+
+#include "MyUtils/Settings.h"
+#include "engine/app/Director.h"
+#include "engine/app/FileUtils.h"
+#include "engine/scene/ClippingNode.h"
+#include "engine/scene/Sprite.h"
+#include "pixels/HeadlessRound.h"
+#include "platform/RecordingHost.h"
+
+using engine::Color4B;
+using engine::Image;
+
+namespace {
+
+int brightness(Color4B pixel) { return pixel.r + pixel.g + pixel.b; }
+
+// Pixels in the rectangle (x0, y0)–(x1, y1), rows from the top, that differ from `reference`
+// by more than a faint shade.
+int pixelsDiffering(const Image& image, const Image& reference, int x0, int y0, int x1, int y1) {
+    int differing = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            differing += std::abs(brightness(image.getPixel(x, y)) - brightness(reference.getPixel(x, y))) > 60;
+        }
+    }
+    return differing;
+}
+
+} // namespace
+
+class GameScreenPanelsTest : public HeadlessRoundTest {
+protected:
+    void SetUp() override {
+        host.adFullScreenReady = false;
+        HeadlessRoundTest::SetUp();
+    }
+    void startNewRound() {
+        engine::Director::getInstance()->replaceScene(GameScene::createScene());
+        harness.advance(2.5f);
+    }
+    RecordingHost host;
+};
+
+TEST_F(GameScreenPanelsTest, TheSharePictureIsAnOpaqueCardThatShowsTheScore) {
+    game()->addScore(12340);
+    game()->showGameOver();
+    const std::string path = Common::getShareImagePath();
+    Image picture;
+    ASSERT_TRUE(picture.initWithImageFile(path));
+    Image background;
+    ASSERT_TRUE(background.initWithImageFile(
+        engine::FileUtils::getInstance()->fullPathForFilename("share/share_twitter_bg.png")));
+    ASSERT_EQ(picture.getWidth(), background.getWidth());
+    ASSERT_EQ(picture.getHeight(), background.getHeight());
+    for (int y = 0; y < picture.getHeight(); y += 7) {
+        for (int x = 0; x < picture.getWidth(); x += 7) {
+            ASSERT_EQ(picture.getPixel(x, y).a, 255) << x << "," << y;
+        }
+    }
+    // The texts stand on the white box around 0.71 of the width, from 0.65 of the height down.
+    const int w = picture.getWidth();
+    const int h = picture.getHeight();
+    const int x0 = static_cast<int>(w * 0.55f), x1 = static_cast<int>(w * 0.87f);
+    const int y0 = static_cast<int>(h * 0.27f), y1 = static_cast<int>(h * 0.55f);
+    EXPECT_GT(pixelsDiffering(picture, background, x0, y0, x1, y1), 2000) << "no text on the card";
+    // Away from the texts the card is the background itself.
+    EXPECT_LT(pixelsDiffering(picture, background, 20, 20, 400, 600), 50);
+    std::filesystem::copy_file(path, screenshotPath("share-picture.png"),
+                               std::filesystem::copy_options::overwrite_existing);
+    EXPECT_EQ(host.count("saveImageToSDCard"), 1u);
+}
+
+TEST_F(GameScreenPanelsTest, TheSameScoreTwiceRendersThePictureOnce) {
+    game()->addScore(500);
+    game()->showGameOver();
+    const std::string path = Common::getShareImagePath();
+    const auto written = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    std::filesystem::last_write_time(path, written);
+
+    startNewRound();
+    game()->addScore(500);
+    game()->showGameOver();
+    EXPECT_EQ(std::filesystem::last_write_time(path), written);
+    EXPECT_EQ(host.count("saveImageToSDCard"), 1u);
+
+    startNewRound();
+    game()->addScore(510);
+    game()->showGameOver();
+    EXPECT_NE(std::filesystem::last_write_time(path), written);
+    EXPECT_EQ(host.count("saveImageToSDCard"), 2u);
+}
+
+TEST_F(GameScreenPanelsTest, PauseAndResultPanelsDimTheFieldAndShowTheirPanel) {
+    harness.step();
+    const Image playing = frame();
+    // The sky between the panels' lower edge and the launcher's deck.
+    const engine::Vec2 sky = harness.screenPointOf(engine::Vec2(900, 430));
+    auto skyBrightness = [&](const Image& image) {
+        return brightness(image.getPixel(static_cast<int>(sky.x), static_cast<int>(sky.y)));
+    };
+
+    game()->showPauseLayer();
+    harness.advance(0.5f);
+    ASSERT_TRUE(_backend->saveScreenshot(screenshotPath("pause-panel.png")));
+    EXPECT_LT(skyBrightness(frame()), skyBrightness(playing) - 60) << "the field is not dimmed";
+    const engine::Vec2 panelAt = harness.screenPointOf(game()->getPausePanel()->getPosition());
+    EXPECT_GT(brightness(frame().getPixel(static_cast<int>(panelAt.x), static_cast<int>(panelAt.y))), 600)
+        << "no light panel at its rest position";
+
+    Settings::setInteger("BestSocre", 900);
+    game()->slideOutPauseLayer();
+    harness.advance(2.5f); // out, and the countdown after it
+    game()->addScore(640);
+    game()->showGameOver();
+    harness.advance(0.5f);
+    ASSERT_TRUE(_backend->saveScreenshot(screenshotPath("result-panel.png")));
+    EXPECT_LT(skyBrightness(frame()), skyBrightness(playing) - 60);
+
+    startNewRound();
+    game()->addScore(1230);
+    game()->showGameOver();
+    harness.advance(2.0f);
+    ASSERT_TRUE(_backend->saveScreenshot(screenshotPath("result-panel-new-high-score.png")));
+    EXPECT_EQ(Settings::getInteger("BestSocre"), 1230);
+}
+
+TEST_F(GameScreenPanelsTest, TheTimeBarWarmsFromWhiteThroughOrangeToRed) {
+    game()->setGameStart(false); // the field stops setting the bar itself
+    engine::ClippingNode* bar = game()->getTimeBarClipper();
+    // Near the bar's left end, uncovered from a fifth of the time on.
+    const engine::Vec2 at = harness.screenPointOf(bar->convertToWorldSpace(engine::Vec2(-70, 0)));
+    const struct {
+        float fraction;
+        const char* stage;
+        bool (*looks)(Color4B);
+    } cases[] = {
+        {0.5f, "white", [](Color4B c) { return c.r > 200 && c.g > 200 && c.b > 200; }},
+        {0.6f, "orange", [](Color4B c) { return c.r > 200 && c.g > 90 && c.g < 190 && c.b < 90; }},
+        {0.66f, "red", [](Color4B c) { return c.r > 170 && c.g < 80 && c.b < 100; }},
+    };
+    for (const auto& c : cases) {
+        game()->setTimeBarPercent(c.fraction);
+        harness.step();
+        const Color4B pixel = frame().getPixel(static_cast<int>(at.x), static_cast<int>(at.y));
+        EXPECT_TRUE(c.looks(pixel)) << c.fraction << " should look " << c.stage << ", is " << int(pixel.r) << ","
+                                    << int(pixel.g) << "," << int(pixel.b);
+    }
+    ASSERT_TRUE(_backend->saveScreenshot(screenshotPath("time-bar-red.png")));
+}
