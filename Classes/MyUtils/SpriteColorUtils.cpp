@@ -10,12 +10,7 @@ constexpr float kStencilAlphaThreshold = 0.8f;
 } // namespace
 
 engine::Sprite* SpriteColorUtils::createWhiteSprite(const std::string& file) {
-    engine::Sprite* sprite = engine::Sprite::create(file);
-    engine::Sprite* stencil = engine::Sprite::create(file);
-    if (sprite == nullptr || stencil == nullptr) {
-        return nullptr;
-    }
-    return createWhiteSprite(sprite, stencil);
+    return createWhiteSprite(engine::Sprite::create(file), engine::Sprite::create(file));
 }
 
 engine::Sprite* SpriteColorUtils::createWhiteSprite(engine::Sprite* sprite, engine::Sprite* stencil) {
@@ -25,13 +20,11 @@ engine::Sprite* SpriteColorUtils::createWhiteSprite(engine::Sprite* sprite, engi
 
     const engine::Size size = sprite->getContentSize();
     engine::Sprite* overlay = engine::Sprite::create(kOverlay);
-    if (overlay != nullptr) {
-        const engine::Size overlaySize = overlay->getContentSize();
-        overlay->setPosition(engine::Vec2(size.width / 2, size.height / 2));
-        overlay->setScaleX(overlaySize.width > 0 ? size.width / overlaySize.width : 1);
-        overlay->setScaleY(overlaySize.height > 0 ? size.height / overlaySize.height : 1);
-        clipper->addChild(overlay);
-    }
+    const engine::Size overlaySize = overlay->getContentSize();
+    overlay->setPosition(engine::Vec2(size.width / 2, size.height / 2));
+    overlay->setScaleX(overlaySize.width > 0 ? size.width / overlaySize.width : 1);
+    overlay->setScaleY(overlaySize.height > 0 ? size.height / overlaySize.height : 1);
+    clipper->addChild(overlay);
     sprite->addChild(clipper, 1);
     return sprite;
 }

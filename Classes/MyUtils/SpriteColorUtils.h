@@ -10,7 +10,7 @@ class Sprite;
 /// opaque pixels.
 class SpriteColorUtils {
 public:
-    /// A sprite of `file` with the overlay; null when the picture is missing.
+    /// A sprite of `file` with the overlay; an empty sprite when the picture is missing.
     static engine::Sprite* createWhiteSprite(const std::string& file);
     /// Puts the overlay on `sprite`, clipped by `stencil` (a sprite of the same picture);
     /// returns `sprite`.

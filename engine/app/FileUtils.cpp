@@ -1,6 +1,5 @@
 #include "engine/app/FileUtils.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,10 +8,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <type_traits>
 
 #include "engine/app/PropertyList.h"
 #include "engine/base/Log.h"
+#include "engine/base/WholeFile.h"
 
 namespace engine {
 
@@ -62,26 +63,6 @@ struct FileCloser {
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
-template <typename Bytes>
-bool readWholeFile(const std::string& path, Bytes& bytes, std::string& why) {
-    FilePtr file(std::fopen(path.c_str(), "rb"));
-    struct stat status {};
-    if (!file || ::fstat(::fileno(file.get()), &status) != 0) {
-        why = std::strerror(errno);
-        return false;
-    }
-    if (!S_ISREG(status.st_mode)) {
-        why = "not a regular file";
-        return false;
-    }
-    bytes.resize(static_cast<std::size_t>(status.st_size));
-    if (std::fread(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) {
-        why = "the file changed while being read";
-        return false;
-    }
-    return true;
-}
-
 bool writeWholeFileDurably(const fs::path& path, const std::string& text, std::string& why) {
     FilePtr file(std::fopen(path.c_str(), "wb"));
     bool written = file && std::fwrite(text.data(), 1, text.size(), file.get()) == text.size() &&
@@ -101,31 +82,27 @@ std::optional<Bytes> readResource(const FileUtils& files, const std::string& nam
     Bytes bytes;
     std::string why;
     if (!readWholeFile(path, bytes, why)) {
-        logMessage(LogLevel::Error, LogCategory::Engine, "cannot read '%s': %s", name.c_str(), why.c_str());
+        files.reportResourceFault(name, "cannot read '" + name + "': " + why);
         return std::nullopt;
     }
     return bytes;
 }
 
-std::optional<Value> parseLogged(std::string_view xml, const std::string& origin) {
+using FaultReport = std::function<void(const std::string& message)>;
+
+// The root of a property list when it parses and has the wanted type; otherwise reports and
+// gives empty.
+template <typename Container>
+Container rootAs(std::string_view xml, Value::Type wanted, const std::string& origin, const FaultReport& report) {
     std::string why;
     std::optional<Value> root = parsePropertyList(xml, why);
     if (!root) {
-        logMessage(LogLevel::Error, LogCategory::Engine, "cannot read property list '%s': %s", origin.c_str(),
-                   why.c_str());
-    }
-    return root;
-}
-
-// The root of a parsed property list when it has the wanted type; otherwise logs and gives empty.
-template <typename Container>
-Container rootAs(const std::optional<Value>& root, Value::Type wanted, const std::string& origin) {
-    if (!root) {
+        report("cannot read property list '" + origin + "': " + why);
         return {};
     }
     if (root->getType() != wanted) {
-        logMessage(LogLevel::Error, LogCategory::Engine, "property list '%s' does not hold %s at its root",
-                   origin.c_str(), wanted == Value::Type::MAP ? "a dictionary" : "an array");
+        report("property list '" + origin + "' does not hold " +
+               (wanted == Value::Type::MAP ? "a dictionary" : "an array") + " at its root");
         return {};
     }
     if constexpr (std::is_same_v<Container, ValueMap>) {
@@ -191,7 +168,7 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
     std::string why;
     std::optional<fs::path> resolved = resolveInside(root, name, why);
     if (!resolved) {
-        logMessage(LogLevel::Error, LogCategory::Engine, "refusing resource '%s': %s", name.c_str(), why.c_str());
+        reportResourceFault(name, "refusing resource '" + name + "': " + why);
         return {};
     }
     return resolved->string();
@@ -213,16 +190,31 @@ std::string FileUtils::getStringFromFile(const std::string& name) const {
 
 ValueMap FileUtils::getValueMapFromFile(const std::string& name) const {
     std::optional<std::string> xml = readResource<std::string>(*this, name);
-    return xml ? getValueMapFromData(*xml, name) : ValueMap();
+    auto report = [this, &name](const std::string& message) { reportResourceFault(name, message); };
+    return xml ? rootAs<ValueMap>(*xml, Value::Type::MAP, name, report) : ValueMap();
 }
 
 ValueVector FileUtils::getValueVectorFromFile(const std::string& name) const {
     std::optional<std::string> xml = readResource<std::string>(*this, name);
-    return xml ? rootAs<ValueVector>(parseLogged(*xml, name), Value::Type::VECTOR, name) : ValueVector();
+    auto report = [this, &name](const std::string& message) { reportResourceFault(name, message); };
+    return xml ? rootAs<ValueVector>(*xml, Value::Type::VECTOR, name, report) : ValueVector();
 }
 
 ValueMap FileUtils::getValueMapFromData(std::string_view xml, const std::string& origin) const {
-    return rootAs<ValueMap>(parseLogged(xml, origin), Value::Type::MAP, origin);
+    auto report = [](const std::string& message) {
+        logMessage(LogLevel::Error, LogCategory::Engine, "%s", message.c_str());
+    };
+    return rootAs<ValueMap>(xml, Value::Type::MAP, origin, report);
+}
+
+void FileUtils::reportResourceFault(const std::string& name, const std::string& message) const {
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        if (!_reportedResources.insert(name).second) {
+            return;
+        }
+    }
+    logMessage(LogLevel::Error, LogCategory::Engine, "%s", message.c_str());
 }
 
 bool FileUtils::writeValueMapToFile(const ValueMap& map, const std::string& path) const {

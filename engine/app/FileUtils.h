@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,15 +38,15 @@ public:
     /// True when resource `name` is a regular file inside the root.
     bool isFileExist(const std::string& name) const;
 
-    /// The bytes of resource `name`; empty, with one log line, when it cannot be read.
+    /// The bytes of resource `name`; empty when it cannot be read (reported once per name).
     std::vector<std::uint8_t> getDataFromFile(const std::string& name) const;
-    /// The text of resource `name`; empty, with one log line, when it cannot be read.
+    /// The text of resource `name`; empty when it cannot be read (reported once per name).
     std::string getStringFromFile(const std::string& name) const;
 
-    /// The dictionary of the property list `name`; an empty map, with one log line, when the
-    /// file is missing, malformed or its root is not a dictionary.
+    /// The dictionary of the property list `name`; an empty map when the file is missing,
+    /// malformed or its root is not a dictionary (reported once per name).
     ValueMap getValueMapFromFile(const std::string& name) const;
-    /// The array of the property list `name`; empty, with one log line, as above.
+    /// The array of the property list `name`; empty, reported once, as above.
     ValueVector getValueVectorFromFile(const std::string& name) const;
     /// The dictionary of a property list held in memory; `origin` names it in log lines.
     ValueMap getValueMapFromData(std::string_view xml, const std::string& origin = "property list data") const;
@@ -54,6 +55,10 @@ public:
     /// directory, and inside it; replaces an existing file atomically. False, with one log
     /// line, on failure.
     bool writeValueMapToFile(const ValueMap& map, const std::string& path) const;
+
+    /// Logs `message` as the error about resource `name`, unless a line about that resource
+    /// was logged already: a broken file is reported once, however often it is used.
+    void reportResourceFault(const std::string& name, const std::string& message) const;
 
     /// The per-user data directory, ending with "/", created when missing:
     /// `$XDG_DATA_HOME/tuvik-bubble/`, else `~/.local/share/tuvik-bubble/`, unless overridden.
@@ -69,6 +74,7 @@ private:
     mutable std::mutex _mutex;
     std::string _resourceRoot;
     std::string _writablePath;
+    mutable std::set<std::string> _reportedResources;
 };
 
 } // namespace engine

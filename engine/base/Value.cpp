@@ -1,5 +1,8 @@
 #include "engine/base/Value.h"
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 #include <type_traits>
@@ -9,6 +12,19 @@ namespace engine {
 namespace {
 const ValueVector kEmptyVector;
 const ValueMap kEmptyMap;
+
+// A cast of a real outside the integer's range is undefined; this one saturates instead.
+std::int64_t saturatedInt64(double v) {
+    if (std::isnan(v)) {
+        return 0;
+    }
+    // 2^63 is exact as a double; every double below it converts.
+    constexpr double kLimit = 9223372036854775808.0;
+    if (v >= kLimit) {
+        return INT64_MAX;
+    }
+    return v < -kLimit ? INT64_MIN : static_cast<std::int64_t>(v);
+}
 
 std::string formatDouble(double v) {
     std::ostringstream out;
@@ -67,6 +83,8 @@ bool Value::asBool() const {
     }
 }
 
+int Value::asInt() const { return static_cast<int>(std::clamp<std::int64_t>(asInt64(), INT_MIN, INT_MAX)); }
+
 std::int64_t Value::asInt64() const {
     switch (getType()) {
     case Type::BOOLEAN:
@@ -74,7 +92,7 @@ std::int64_t Value::asInt64() const {
     case Type::INTEGER:
         return std::get<std::int64_t>(_data);
     case Type::DOUBLE:
-        return static_cast<std::int64_t>(std::get<double>(_data));
+        return saturatedInt64(std::get<double>(_data));
     case Type::STRING:
         return std::strtoll(std::get<std::string>(_data).c_str(), nullptr, 10);
     default:

@@ -40,7 +40,8 @@ public:
     bool isNull() const { return getType() == Type::NONE; }
 
     bool asBool() const;
-    int asInt() const { return static_cast<int>(asInt64()); }
+    /// Numbers beyond the result's range saturate at its ends; a NaN gives 0.
+    int asInt() const;
     std::int64_t asInt64() const;
     float asFloat() const { return static_cast<float>(asDouble()); }
     double asDouble() const;

@@ -6,16 +6,20 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "engine/base/Log.h"
+#include "engine/base/WholeFile.h"
 
 namespace engine {
 
 namespace {
 
 constexpr std::size_t BYTES_PER_PIXEL = 4;
+// The texture size every GLES2 device we aim at takes; the game's largest picture is
+// 1920 × 2400. Checked before the pixels are allocated, so a hostile header asks for nothing.
+constexpr png_uint_32 MAX_PICTURE_SIDE = 4096;
+// A compressed picture of that size stays well below this.
+constexpr std::uint64_t MAX_PICTURE_FILE_BYTES = 64 << 20;
 
 std::uint8_t multiplyChannel(std::uint8_t channel, std::uint8_t alpha) {
     return static_cast<std::uint8_t>((channel * alpha + 127) / 255);
@@ -67,13 +71,13 @@ Image::Image(int width, int height, Color4B fill) {
 }
 
 bool Image::initWithImageFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        logMessage(LogLevel::Error, LogCategory::Render, "cannot open picture '%s'", path.c_str());
+    std::vector<std::uint8_t> bytes;
+    std::string why;
+    if (!readWholeFile(path, bytes, why, MAX_PICTURE_FILE_BYTES)) {
+        logMessage(LogLevel::Error, LogCategory::Render, "cannot open picture '%s': %s", path.c_str(), why.c_str());
         *this = Image();
         return false;
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     return initWithPngData(bytes.data(), bytes.size(), path);
 }
 
@@ -85,6 +89,12 @@ bool Image::initWithPngData(const std::uint8_t* data, std::size_t size, const st
     if (!png_image_begin_read_from_memory(&png, data, size)) {
         logMessage(LogLevel::Error, LogCategory::Render, "picture '%s' is not a readable PNG: %s", name.c_str(),
                    png.message);
+        return false;
+    }
+    if (png.width > MAX_PICTURE_SIDE || png.height > MAX_PICTURE_SIDE) {
+        logMessage(LogLevel::Error, LogCategory::Render, "picture '%s' is %u x %u, larger than %u x %u", name.c_str(),
+                   png.width, png.height, MAX_PICTURE_SIDE, MAX_PICTURE_SIDE);
+        png_image_free(&png);
         return false;
     }
     png.format = PNG_FORMAT_RGBA;

@@ -21,12 +21,13 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     if (Texture2D* cached = getTextureForKey(path)) {
         return cached;
     }
-    std::string file = resolve(path);
-    if (file.empty()) {
+    if (_failed.count(path)) {
         return nullptr;
     }
+    std::string file = resolve(path);
     Image image;
-    if (!image.initWithImageFile(file)) {
+    if (file.empty() || !image.initWithImageFile(file)) {
+        _failed.insert(path);
         return nullptr;
     }
     return addImage(std::move(image), path);
@@ -59,6 +60,10 @@ void TextureCache::addImageAsync(const std::string& path, LoadCallback callback)
         post(nullptr);
         return;
     }
+    if (_failed.count(path)) {
+        post(std::make_shared<Image>());
+        return;
+    }
     std::string file = resolve(path);
     if (file.empty()) {
         post(std::make_shared<Image>());
@@ -77,6 +82,8 @@ void TextureCache::deliver(const std::string& key, unsigned generation, const st
     Texture2D* texture = getTextureForKey(key);
     if (!texture && image && !image->isEmpty()) {
         texture = addImage(std::move(*image), key);
+    } else if (!texture && image) {
+        _failed.insert(key); // decoding failed; a cached picture posts no image
     }
     for (auto& callback : callbacks) {
         if (callback) {
@@ -106,7 +113,10 @@ void TextureCache::removeUnusedTextures() {
     std::erase_if(_textures, [](const auto& entry) { return entry.second->getReferenceCount() == 1; });
 }
 
-void TextureCache::removeAllTextures() { _textures.clear(); }
+void TextureCache::removeAllTextures() {
+    _textures.clear();
+    _failed.clear();
+}
 
 std::size_t TextureCache::getTotalBytes() const {
     std::size_t bytes = 0;

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -32,8 +33,9 @@ public:
     /// Pending background loads deliver nothing after this.
     ~TextureCache();
 
-    /// The texture of `path`, loading it now if needed; null (with one log line naming the
-    /// picture) when it is missing or unreadable.
+    /// The texture of `path`, loading it now if needed; null when it is missing or unreadable.
+    /// A picture that failed logs one line naming it and is not tried again (nor logged again)
+    /// until removeAllTextures(), however often it is asked for.
     Texture2D* addImage(const std::string& path);
     /// Keeps `image` as the texture of `key`, replacing an earlier one; null for an empty image.
     Texture2D* addImage(Image image, const std::string& key);
@@ -49,6 +51,7 @@ public:
     void removeTexture(Texture2D* texture);
     /// Drops the textures nobody but the cache holds.
     void removeUnusedTextures();
+    /// Drops every texture and forgets which pictures failed.
     void removeAllTextures();
 
     std::size_t getTextureCount() const { return _textures.size(); }
@@ -70,6 +73,7 @@ private:
     PathResolver _resolver;
     std::map<std::string, RefPtr<Texture2D>> _textures;
     std::map<std::string, PendingLoad> _pending;
+    std::set<std::string> _failed;
     unsigned _generation = 0;
     // Tasks posted to the main thread check this is still alive before touching the cache.
     std::shared_ptr<TextureCache*> _self;

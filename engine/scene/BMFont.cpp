@@ -1,10 +1,10 @@
 #include "engine/scene/BMFont.h"
 
-#include <cstdlib>
+#include <charconv>
+#include <optional>
 #include <sstream>
 
 #include "engine/app/FileUtils.h"
-#include "engine/base/Log.h"
 
 namespace engine {
 
@@ -46,9 +46,26 @@ std::map<std::string, std::string> parseFields(const std::string& rest) {
     return fields;
 }
 
-int number(const std::map<std::string, std::string>& fields, const char* key) {
+// Metrics beyond these are no font's; bounding them keeps the layout's sums within an int.
+constexpr int kLargestMetric = 1 << 16;
+constexpr int kLargestCharacter = 0x10FFFF;
+constexpr int kMostPages = 64;
+
+// The field `key` read as atoi would (leading number, 0 when absent), or nothing when it is
+// no number or lies outside [low, high].
+std::optional<int> number(const std::map<std::string, std::string>& fields, const char* key, int low = -kLargestMetric,
+                          int high = kLargestMetric) {
     auto found = fields.find(key);
-    return found == fields.end() ? 0 : std::atoi(found->second.c_str());
+    if (found == fields.end()) {
+        return 0;
+    }
+    const std::string& text = found->second;
+    int value = 0;
+    auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (status != std::errc() || value < low || value > high) {
+        return std::nullopt;
+    }
+    return value;
 }
 
 std::uint64_t pairKey(std::uint32_t first, std::uint32_t second) {
@@ -63,16 +80,32 @@ std::shared_ptr<const BMFont> BMFont::load(const std::string& fontFile) {
         return found->second;
     }
     auto font = std::make_shared<BMFont>();
-    std::string text = FileUtils::getInstance()->getStringFromFile(fontFile);
-    if (text.empty() || !font->parse(text, fontFile)) {
-        logMessage(LogLevel::Error, LogCategory::Render, "cannot read bitmap font '%s'", fontFile.c_str());
-        return nullptr;
+    FileUtils* files = FileUtils::getInstance();
+    std::string text = files->getStringFromFile(fontFile);
+    if (!font->parse(text, fontFile)) {
+        files->reportResourceFault(fontFile, "cannot read bitmap font '" + fontFile + "'");
+        font.reset(); // remembered as unreadable, so that it is read and reported once
+    } else if (std::string defect = font->defect(); !defect.empty()) {
+        files->reportResourceFault(fontFile, "bitmap font '" + fontFile + "' " + defect);
     }
     cache()[fontFile] = font;
     return font;
 }
 
 void BMFont::purgeCache() { cache().clear(); }
+
+std::string BMFont::defect() const {
+    if (_refusedLines > 0) {
+        return "has " + std::to_string(_refusedLines) + " lines with numbers out of range; they are left out";
+    }
+    // A cut-off file still shows the letters it has.
+    if (_declaredGlyphs > _glyphs.size() || _declaredKernings > _kernings.size()) {
+        return "is cut off: it declares " + std::to_string(_declaredGlyphs) + " characters and " +
+               std::to_string(_declaredKernings) + " kernings but holds " + std::to_string(_glyphs.size()) + " and " +
+               std::to_string(_kernings.size());
+    }
+    return "";
+}
 
 bool BMFont::parse(const std::string& text, const std::string& fontFile) {
     const std::string folder = fontFile.substr(0, fontFile.find_last_of('/') + 1);
@@ -92,32 +125,57 @@ void BMFont::parseLine(const std::string& tag, const std::map<std::string, std::
         auto face = fields.find("face");
         _face = face == fields.end() ? "" : face->second;
     } else if (tag == "common") {
-        _lineHeight = number(fields, "lineHeight");
-        _base = number(fields, "base");
+        parseCommon(fields);
     } else if (tag == "page") {
         auto file = fields.find("file");
-        std::size_t id = static_cast<std::size_t>(std::max(0, number(fields, "id")));
-        if (file != fields.end() && id < 64) {
-            _pages.resize(std::max(_pages.size(), id + 1));
-            _pages[id] = folder + file->second;
+        std::optional<int> id = number(fields, "id", 0, kMostPages - 1);
+        if (file != fields.end() && id) {
+            const auto page = static_cast<std::size_t>(*id);
+            _pages.resize(std::max(_pages.size(), page + 1));
+            _pages[page] = folder + file->second;
         }
     } else if (tag == "char") {
-        BMFontGlyph g;
-        g.id = static_cast<std::uint32_t>(number(fields, "id"));
-        g.x = number(fields, "x");
-        g.y = number(fields, "y");
-        g.width = number(fields, "width");
-        g.height = number(fields, "height");
-        g.xOffset = number(fields, "xoffset");
-        g.yOffset = number(fields, "yoffset");
-        g.xAdvance = number(fields, "xadvance");
-        g.page = number(fields, "page");
-        _glyphs[g.id] = g;
+        parseChar(fields);
     } else if (tag == "kerning") {
-        _kernings[pairKey(static_cast<std::uint32_t>(number(fields, "first")),
-                          static_cast<std::uint32_t>(number(fields, "second")))] = number(fields, "amount");
+        parseKerning(fields);
+    } else if (tag == "chars" || tag == "kernings") {
+        const auto count = static_cast<std::size_t>(number(fields, "count", 0, kLargestCharacter).value_or(0));
+        (tag == "chars" ? _declaredGlyphs : _declaredKernings) = count;
     }
-    // "chars" and "kernings" only announce counts.
+}
+
+void BMFont::parseCommon(const std::map<std::string, std::string>& fields) {
+    std::optional<int> lineHeight = number(fields, "lineHeight", 0), base = number(fields, "base");
+    if (!lineHeight || !base) {
+        ++_refusedLines;
+        return;
+    }
+    _lineHeight = *lineHeight;
+    _base = *base;
+}
+
+void BMFont::parseChar(const std::map<std::string, std::string>& fields) {
+    std::optional<int> id = number(fields, "id", 0, kLargestCharacter), x = number(fields, "x", 0),
+                       y = number(fields, "y", 0), width = number(fields, "width", 0),
+                       height = number(fields, "height", 0), xOffset = number(fields, "xoffset"),
+                       yOffset = number(fields, "yoffset"), xAdvance = number(fields, "xadvance"),
+                       page = number(fields, "page", 0, kMostPages - 1);
+    if (!id || !x || !y || !width || !height || !xOffset || !yOffset || !xAdvance || !page) {
+        ++_refusedLines;
+        return;
+    }
+    const auto code = static_cast<std::uint32_t>(*id);
+    _glyphs[code] = BMFontGlyph{code, *x, *y, *width, *height, *xOffset, *yOffset, *xAdvance, *page};
+}
+
+void BMFont::parseKerning(const std::map<std::string, std::string>& fields) {
+    std::optional<int> first = number(fields, "first", 0, kLargestCharacter),
+                       second = number(fields, "second", 0, kLargestCharacter), amount = number(fields, "amount");
+    if (!first || !second || !amount) {
+        ++_refusedLines;
+        return;
+    }
+    _kernings[pairKey(static_cast<std::uint32_t>(*first), static_cast<std::uint32_t>(*second))] = *amount;
 }
 
 const BMFontGlyph* BMFont::glyph(std::uint32_t id) const {

@@ -23,7 +23,9 @@ struct BMFontGlyph {
 class BMFont {
 public:
     /// The font of `fontFile` (resource name), read once and kept; null with one log line
-    /// when it cannot be read. Main thread only.
+    /// when it cannot be read, and null without another line when asked again. Numbers out of
+    /// any font's range leave their line out, and a font holding fewer characters than it
+    /// declares (a cut-off file) keeps those it has; either gives one log line. Main thread only.
     static std::shared_ptr<const BMFont> load(const std::string& fontFile);
     /// Parses font text; false when it lacks a common line, a page or any char.
     bool parse(const std::string& text, const std::string& fontFile);
@@ -41,6 +43,11 @@ public:
 
 private:
     void parseLine(const std::string& tag, const std::map<std::string, std::string>& fields, const std::string& folder);
+    /// What is wrong with a font that parsed, or "".
+    std::string defect() const;
+    void parseCommon(const std::map<std::string, std::string>& fields);
+    void parseChar(const std::map<std::string, std::string>& fields);
+    void parseKerning(const std::map<std::string, std::string>& fields);
 
     std::string _face;
     int _lineHeight = 0;
@@ -48,6 +55,9 @@ private:
     std::vector<std::string> _pages;
     std::map<std::uint32_t, BMFontGlyph> _glyphs;
     std::map<std::uint64_t, int> _kernings;
+    int _refusedLines = 0;
+    std::size_t _declaredGlyphs = 0;
+    std::size_t _declaredKernings = 0;
 };
 
 } // namespace engine

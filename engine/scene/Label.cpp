@@ -22,9 +22,10 @@ float alignmentShare(TextHAlignment alignment) {
 Label* Label::createWithBMFont(const std::string& fontFile, const std::string& text, TextHAlignment alignment,
                                float maxLineWidth) {
     return createAutoreleased(new Label, [&](Label* label) {
-        if (!label->init() || !label->setBMFontFilePath(fontFile)) {
+        if (!label->init()) {
             return false;
         }
+        label->setBMFontFilePath(fontFile); // an unreadable font leaves a label with no letters
         label->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
         label->setCascadeOpacityEnabled(true);
         label->setCascadeColorEnabled(true);

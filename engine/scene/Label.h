@@ -20,10 +20,11 @@ enum class TextVAlignment { TOP, CENTER, BOTTOM };
 /// cascade to the letters. Main thread only.
 class Label : public Node {
 public:
-    /// Null with one log line when the font cannot be read.
+    /// A font that cannot be read gives a label with no letters (the font is logged once).
     static Label* createWithBMFont(const std::string& fontFile, const std::string& text,
                                    TextHAlignment alignment = TextHAlignment::LEFT, float maxLineWidth = 0);
 
+    /// False, leaving the label as it was, when the font cannot be read.
     bool setBMFontFilePath(const std::string& fontFile);
     const std::string& getBMFontFilePath() const { return _fontFile; }
     /// UTF-8 text.

@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "engine/app/Director.h"
-#include "engine/base/Log.h"
 #include "engine/render/Quad.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
@@ -38,7 +37,7 @@ bool Sprite::init() {
 
 bool Sprite::initWithFile(const std::string& file) {
     Texture2D* texture = Director::getInstance()->getTextureCache()->addImage(file);
-    return texture != nullptr && initWithTexture(texture);
+    return texture != nullptr ? initWithTexture(texture) : init();
 }
 
 bool Sprite::initWithTexture(Texture2D* texture) {
@@ -58,12 +57,8 @@ bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
 }
 
 bool Sprite::initWithSpriteFrameName(const std::string& name) {
-    SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
-    if (frame == nullptr) {
-        logMessage(LogLevel::Error, LogCategory::Render, "no sprite frame named '%s'", name.c_str());
-        return false;
-    }
-    return initWithSpriteFrame(frame);
+    SpriteFrame* frame = SpriteFrameCache::getInstance()->findSpriteFrame(name);
+    return frame != nullptr ? initWithSpriteFrame(frame) : init();
 }
 
 void Sprite::setSpriteFrame(SpriteFrame* frame) {

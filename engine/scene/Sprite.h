@@ -15,11 +15,14 @@ class Sprite : public Node {
 public:
     /// An empty sprite that draws nothing until it gets a texture or frame.
     static Sprite* create();
-    /// The picture at `file` (through the texture cache); null with one log line when missing.
+    /// The picture at `file` (through the texture cache). A missing or unreadable picture
+    /// gives an empty sprite of zero size, so that a screen missing one picture still works;
+    /// the texture cache logs the file once.
     static Sprite* create(const std::string& file);
     static Sprite* createWithTexture(Texture2D* texture);
     static Sprite* createWithSpriteFrame(SpriteFrame* frame);
-    /// A frame of a loaded sprite sheet; null with one log line when unknown.
+    /// A frame of a loaded sprite sheet; an unknown frame gives an empty sprite of zero size
+    /// and one log line per name.
     static Sprite* createWithSpriteFrameName(const std::string& name);
 
     bool init() override;

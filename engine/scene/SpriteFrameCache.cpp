@@ -59,16 +59,16 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     if (_loadedSheets.count(plist)) {
         return true;
     }
-    ValueMap sheet = FileUtils::getInstance()->getValueMapFromFile(plist);
-    if (sheet.empty() || !sheet.count("frames")) {
-        logMessage(LogLevel::Error, LogCategory::Render, "sprite sheet '%s' has no frames", plist.c_str());
+    FileUtils* files = FileUtils::getInstance();
+    ValueMap sheet = files->getValueMapFromFile(plist);
+    if (!sheet.count("frames")) {
+        // Says nothing more when the file could not be read at all: that was reported.
+        files->reportResourceFault(plist, "sprite sheet '" + plist + "' has no frames");
         return false;
     }
-    std::string textureFile = textureFileFor(plist, sheet);
-    Texture2D* texture = Director::getInstance()->getTextureCache()->addImage(textureFile);
+    // A missing picture is reported by the texture cache; its frames would show nothing.
+    Texture2D* texture = Director::getInstance()->getTextureCache()->addImage(textureFileFor(plist, sheet));
     if (texture == nullptr) {
-        logMessage(LogLevel::Error, LogCategory::Render, "sprite sheet '%s' misses its picture '%s'", plist.c_str(),
-                   textureFile.c_str());
         return false;
     }
     if (!addFramesFromDictionary(sheet, texture, plist)) {
@@ -82,8 +82,8 @@ bool SpriteFrameCache::addFramesFromDictionary(const ValueMap& sheet, Texture2D*
     const ValueMap& metadata = sheet.count("metadata") ? sheet.at("metadata").asValueMap() : ValueMap();
     int format = metadata.count("format") ? metadata.at("format").asInt() : 2;
     if (format != 2 && format != 3) {
-        logMessage(LogLevel::Error, LogCategory::Render, "sprite sheet '%s' has unknown format %d", plist.c_str(),
-                   format);
+        FileUtils::getInstance()->reportResourceFault(plist, "sprite sheet '" + plist + "' has unknown format " +
+                                                                 std::to_string(format));
         return false;
     }
     for (const auto& [name, entry] : sheet.at("frames").asValueMap()) {
@@ -106,11 +106,22 @@ bool SpriteFrameCache::addFramesFromDictionary(const ValueMap& sheet, Texture2D*
     return true;
 }
 
-void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) { _frames[name] = frame; }
+void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
+    _frames[name] = frame;
+    _reportedMissing.erase(name);
+}
 
 SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {
     auto found = _frames.find(name);
     return found == _frames.end() ? nullptr : found->second.get();
+}
+
+SpriteFrame* SpriteFrameCache::findSpriteFrame(const std::string& name) {
+    SpriteFrame* frame = getSpriteFrameByName(name);
+    if (frame == nullptr && _reportedMissing.insert(name).second) {
+        logMessage(LogLevel::Error, LogCategory::Render, "no sprite frame named '%s'", name.c_str());
+    }
+    return frame;
 }
 
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {

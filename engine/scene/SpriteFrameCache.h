@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 
 #include "engine/base/RefPtr.h"
@@ -22,6 +23,8 @@ public:
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
     /// The frame called `name`, or null.
     SpriteFrame* getSpriteFrameByName(const std::string& name) const;
+    /// The frame called `name`; null, with one log line the first time a name is missing.
+    SpriteFrame* findSpriteFrame(const std::string& name);
     void removeSpriteFramesFromFile(const std::string& plist);
     void removeSpriteFrames();
     std::size_t getFrameCount() const { return _frames.size(); }
@@ -33,6 +36,7 @@ private:
     std::map<std::string, RefPtr<SpriteFrame>> _frames;
     std::map<std::string, std::string> _sheetOfFrame;
     std::map<std::string, bool> _loadedSheets;
+    std::set<std::string> _reportedMissing;
 };
 
 } // namespace engine

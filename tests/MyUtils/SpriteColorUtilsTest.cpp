@@ -29,7 +29,10 @@ TEST_F(SpriteColorUtilsTest, TheOverlayCoversThePictureClippedByItsOwnShape) {
     EXPECT_FLOAT_EQ(overlay->getContentSize().height * overlay->getScaleY(), size.height);
 }
 
-TEST_F(SpriteColorUtilsTest, AMissingPictureGivesNoSprite) {
+TEST_F(SpriteColorUtilsTest, AMissingPictureGivesAnEmptySpriteAndOneLine) {
     engine::testing::Harness harness;
-    EXPECT_EQ(SpriteColorUtils::createWhiteSprite("shopScreen/no_such_button.png"), nullptr);
+    engine::Sprite* button = SpriteColorUtils::createWhiteSprite("shopScreen/no_such_button.png");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->getContentSize(), engine::Size::ZERO);
+    EXPECT_EQ(harness.log().count("shopScreen/no_such_button.png"), 1u);
 }

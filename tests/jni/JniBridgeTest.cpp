@@ -151,8 +151,11 @@ TEST_F(JniBridgeTest, TextsCrossTheBridgeIntact) {
     loadNatives();
     Host::current()->openUrl("Ücretsiz € \xF0\x9F\x98\x80");
     Host::current()->openUrl("broken \xFF end");
-    EXPECT_EQ(takeJavaCalls(),
-              (std::vector<std::string>{"openUrl(Ücretsiz € \xF0\x9F\x98\x80)", "openUrl(broken \xEF\xBF\xBD end)"}));
+    Host::current()->openUrl("overlong \xE0\x80\xAF");
+    const std::string replacement = "\xEF\xBF\xBD";
+    EXPECT_EQ(takeJavaCalls(), (std::vector<std::string>{
+                                   "openUrl(Ücretsiz € \xF0\x9F\x98\x80)", "openUrl(broken " + replacement + " end)",
+                                   "openUrl(overlong " + replacement + replacement + replacement + ")"}));
 }
 
 TEST_F(JniBridgeTest, AHostMethodThatThrowsGivesTheFallbackAndTheGameGoesOn) {

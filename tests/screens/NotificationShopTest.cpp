@@ -323,3 +323,22 @@ TEST_F(NotificationShopTest, RubineSaturatesInsteadOfWrapping) {
     EXPECT_EQ(wallet()->getRubineNum(), INT_MAX);
     EXPECT_EQ(Settings::getInteger("RubineNumber"), INT_MAX);
 }
+
+TEST_F(NotificationShopTest, StoredNumbersAtTheEndsOfTheirRangeStayDefined) {
+    // A debt as large as an int goes, kept because the clock stands before its reference.
+    storeEarlierRun(INT_MIN, now() + 3600, 0);
+    wallet()->addElixierNum(-1);
+    EXPECT_EQ(wallet()->getElixierNum(), 0);
+
+    // More refills credited than the clock can have given: the next one lies far away.
+    storeEarlierRun(1, now() - 3600, INT_MAX);
+    returnFromBackgroundAfter(0);
+    EXPECT_FALSE(wallet()->getElixierTimeString().empty());
+
+    // Free play as long as an int holds hours is not extended into the past.
+    Settings::setInteger("FreeTime", INT_MAX);
+    Settings::setString("FreeTotalSeconds", std::to_string(now()));
+    wallet()->addFreeTime(NoElixierType::OneDay);
+    EXPECT_EQ(Settings::getInteger("FreeTime"), INT_MAX);
+    EXPECT_TRUE(wallet()->getIsEnableFree());
+}

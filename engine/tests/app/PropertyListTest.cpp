@@ -133,13 +133,17 @@ TEST_F(PropertyListTest, BrokenListsGiveNothingAndOneLineSayingWhy) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        writeFile(resources() / "broken.plist", c.xml);
+        const std::string name = "broken " + c.name + ".plist";
+        writeFile(resources() / name, c.xml);
         LogCapture log;
-        EXPECT_TRUE(files()->getValueMapFromFile("broken.plist").empty());
+        EXPECT_TRUE(files()->getValueMapFromFile(name).empty());
         ASSERT_EQ(log.records().size(), 1u);
         EXPECT_EQ(log.records()[0].level, LogLevel::Error);
-        EXPECT_EQ(log.count("'broken.plist'"), 1u) << log.records()[0].message;
+        EXPECT_EQ(log.count("'" + name + "'"), 1u) << log.records()[0].message;
         EXPECT_EQ(log.count(c.why), 1u) << log.records()[0].message;
+        // Read again, the same broken file is not reported again.
+        EXPECT_TRUE(files()->getValueMapFromFile(name).empty());
+        EXPECT_EQ(log.records().size(), 1u);
     }
 }
 

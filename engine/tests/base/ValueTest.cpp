@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
+
 #include "engine/base/Value.h"
 
 using namespace engine;
@@ -16,7 +19,10 @@ TEST(ValueTest, ConversionsBetweenScalarsAndTexts) {
         {Value(), false, 0, 0.0, ""},
         {Value(true), true, 1, 1.0, "true"},
         {Value(42), true, 42, 42.0, "42"},
-        {Value(std::int64_t{4102444800}), true, static_cast<int>(std::int64_t{4102444800}), 4102444800.0, "4102444800"},
+        // Beyond int's range the conversion saturates rather than wrap.
+        {Value(std::int64_t{4102444800}), true, INT_MAX, 4102444800.0, "4102444800"},
+        {Value(std::int64_t{-4102444800}), true, INT_MIN, -4102444800.0, "-4102444800"},
+        {Value(-1e300), true, INT_MIN, -1e300, "-1.0000000000000001e+300"},
         {Value(2.5), true, 2, 2.5, "2.5"},
         {Value("17"), true, 17, 17.0, "17"},
         {Value("0"), false, 0, 0.0, "0"},
@@ -30,6 +36,12 @@ TEST(ValueTest, ConversionsBetweenScalarsAndTexts) {
         EXPECT_EQ(c.value.asString(), c.asString);
     }
     EXPECT_EQ(Value(std::int64_t{4102444800}).asInt64(), 4102444800);
+    // Reals a 64-bit integer cannot hold: a cast would be undefined.
+    EXPECT_EQ(Value(1e300).asInt64(), INT64_MAX);
+    EXPECT_EQ(Value(-1e300).asInt64(), INT64_MIN);
+    EXPECT_EQ(Value(std::nan("")).asInt64(), 0);
+    EXPECT_EQ(Value(std::nan("")).asInt(), 0);
+    EXPECT_EQ(Value("99999999999999999999").asInt(), INT_MAX);
 }
 
 TEST(ValueTest, ContainersNestAndCopyDeeply) {

@@ -60,7 +60,10 @@ TEST_F(ImageTest, DecodesEveryPngKindToPremultipliedRgba) {
 TEST_F(ImageTest, BadFilesLeaveAnEmptyImageAndOneLineNamingTheFile) {
     std::string garbage = pathIn("garbage.png");
     std::ofstream(garbage) << "this is not a picture";
-    for (const std::string& path : {testPicture("truncated.png"), garbage, pathIn("absent.png")}) {
+    std::string folder = pathIn("folder.png");
+    std::filesystem::create_directory(folder);
+    for (const std::string& path :
+         {testPicture("truncated.png"), testPicture("huge-header.png"), garbage, folder, pathIn("absent.png")}) {
         SCOPED_TRACE(path);
         LogCapture log;
         Image image(4, 4, Color4B::WHITE);

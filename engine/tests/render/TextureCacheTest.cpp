@@ -102,16 +102,29 @@ TEST_F(TextureCacheTest, MissingPictureLogsItsNameAndGivesNull) {
     EXPECT_EQ(cache.addImage("pictures/absent.png"), nullptr);
     EXPECT_EQ(log.count("pictures/absent.png"), 1u);
 
-    std::vector<Delivery> deliveries;
-    cache.addImageAsync("pictures/gone.png", [&](Texture2D* t) {
-        deliveries.push_back({t, std::this_thread::get_id()});
-    });
-    ASSERT_TRUE(queue.waitForPosted(1));
-    queue.runAll();
-    ASSERT_EQ(deliveries.size(), 1u);
-    EXPECT_EQ(deliveries[0].texture, nullptr);
+    // Loads one picture in the background; what it delivered, once the main thread ran.
+    std::size_t loads = 0;
+    auto loadInBackground = [&](const char* path) {
+        Texture2D* delivered = nullptr;
+        bool arrived = false;
+        cache.addImageAsync(path, [&](Texture2D* t) {
+            delivered = t;
+            arrived = true;
+        });
+        EXPECT_TRUE(queue.waitForPosted(++loads));
+        queue.runAll();
+        EXPECT_TRUE(arrived) << path;
+        return delivered;
+    };
+    EXPECT_EQ(loadInBackground("pictures/gone.png"), nullptr);
     EXPECT_EQ(log.count("pictures/gone.png"), 1u);
     EXPECT_EQ(cache.getTextureCount(), 0u);
+
+    // Asked for again, in either way, they stay null without another line.
+    EXPECT_EQ(cache.addImage("pictures/gone.png"), nullptr);
+    EXPECT_EQ(loadInBackground("pictures/absent.png"), nullptr);
+    EXPECT_EQ(log.count("pictures/absent.png"), 1u);
+    EXPECT_EQ(log.count("pictures/gone.png"), 1u);
 }
 
 TEST_F(TextureCacheTest, BackgroundLoadsArriveOnTheMainThreadOnlyWhenItRunsItsTasks) {

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "engine/app/FileUtils.h"
+#include "engine/render/Image.h"
 #include "engine/scene/Label.h"
 #include "engine/testing/Harness.h"
+#include "engine/testing/TemporaryDirectory.h"
 
 using namespace engine;
 using engine::testing::Harness;
@@ -80,7 +85,60 @@ TEST(LabelTest, LinesAlignAndTheTextSitsInItsBox) {
     EXPECT_EQ(label->getContentSize(), Size(600, 400));
     EXPECT_NEAR(letterBox(label, 10).getMaxX(), 600, 6);
     EXPECT_LT(letterBox(label, 10).getMinY(), label->getLineHeight());
+}
 
-    EXPECT_EQ(Label::createWithBMFont("fonts/nothing.fnt", "x"), nullptr);
-    EXPECT_TRUE(harness.log().contains("fonts/nothing.fnt"));
+TEST(LabelTest, AnUnreadableFontGivesALabelWithNoLettersAndOneLogLine) {
+    Harness harness;
+    for (int use = 0; use < 3; ++use) {
+        Label* label = Label::createWithBMFont("fonts/nothing.fnt", "x");
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->getStringLength(), 0);
+        EXPECT_EQ(label->getLetter(0), nullptr);
+        EXPECT_EQ(label->getContentSize(), Size::ZERO);
+        label->setString("still nothing");
+        EXPECT_EQ(label->getString(), "still nothing");
+    }
+    EXPECT_EQ(harness.log().count("fonts/nothing.fnt"), 1u);
+}
+
+TEST(LabelTest, FontNumbersBeyondAnyFontLeaveTheirLineOutAndTheRestLaysOut) {
+    const std::string text = "common lineHeight=40 base=30\n"
+                             "page id=0 file=\"page.png\"\n"
+                             "char id=65 x=0 y=0 width=2147483647 height=10 xoffset=2147483647 yoffset=0 "
+                             "xadvance=2147483647 page=0\n"
+                             "char id=66 x=0 y=0 width=10 height=10 xoffset=0 yoffset=0 xadvance=12 page=0\n"
+                             // 2^32 + 66: must not wrap around onto 'B'
+                             "char id=4294967362 x=0 y=0 width=10 height=10 xoffset=0 yoffset=0 xadvance=99 page=0\n"
+                             "kerning first=66 second=66 amount=-99999999999\n"
+                             "kerning first=66 second=66 amount=-2\n";
+    BMFont font;
+    ASSERT_TRUE(font.parse(text, "fonts/test.fnt"));
+    EXPECT_EQ(font.glyph(65), nullptr);
+    ASSERT_NE(font.glyph(66), nullptr);
+    EXPECT_EQ(font.glyph(66)->xAdvance, 12);
+    EXPECT_EQ(font.kerning(66, 66), -2);
+    EXPECT_EQ(font.getGlyphCount(), 1u);
+}
+
+TEST(LabelTest, ACutOffOrOutOfRangeFontIsReportedOnceAndShowsWhatItHolds) {
+    Harness harness;
+    TemporaryDirectory folder;
+    FileUtils::getInstance()->setResourceRoot(folder.path().string());
+    Image(16, 16, Color4B::WHITE).saveToFile((folder.path() / "page.png").string(), true);
+    const std::string header = "common lineHeight=40 base=30\npage id=0 file=\"page.png\"\nchars count=3\n"
+                               "char id=66 x=0 y=0 width=10 height=10 xoffset=0 yoffset=0 xadvance=12 page=0\n";
+    std::ofstream(folder.path() / "cut.fnt") << header; // two of the three characters missing
+    std::ofstream(folder.path() / "huge.fnt")
+        << header << "char id=67 x=0 y=0 width=10 height=10 xoffset=0 yoffset=0 xadvance=99999999999 page=0\n"
+        << "char id=68 x=0 y=0 width=10 height=10 xoffset=0 yoffset=0 xadvance=12 page=0\n";
+    for (const char* file : {"cut.fnt", "huge.fnt"}) {
+        for (int use = 0; use < 2; ++use) {
+            Label* label = Label::createWithBMFont(file, "BB");
+            ASSERT_NE(label, nullptr);
+            EXPECT_NE(label->getLetter(1), nullptr) << file;
+        }
+        EXPECT_EQ(harness.log().count(std::string("'") + file + "'"), 1u) << file;
+    }
+    EXPECT_TRUE(harness.log().contains("cut off"));
+    EXPECT_TRUE(harness.log().contains("out of range"));
 }

@@ -6,6 +6,7 @@
 #include "engine/app/Director.h"
 #include "engine/app/FileUtils.h"
 #include "engine/render/Image.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/testing/Harness.h"
@@ -91,10 +92,24 @@ TEST(SpriteTest, SheetFramesKeepTheirUntrimmedSizeAndSampleTheirRectangle) {
     harness.useRenderer(nullptr);
 }
 
-TEST(SpriteTest, MissingPicturesAndFramesGiveNullAndOneLogLine) {
+TEST(SpriteTest, MissingPicturesAndFramesGiveEmptySpritesAndOneLogLineEach) {
     Harness harness;
-    EXPECT_EQ(Sprite::create("no/such/picture.png"), nullptr);
-    EXPECT_EQ(Sprite::createWithSpriteFrameName("nothing.png"), nullptr);
+    for (int use = 0; use < 3; ++use) {
+        for (Sprite* sprite :
+             {Sprite::create("no/such/picture.png"), Sprite::createWithSpriteFrameName("nothing.png")}) {
+            ASSERT_NE(sprite, nullptr);
+            EXPECT_EQ(sprite->getContentSize(), Size::ZERO);
+            EXPECT_EQ(sprite->getTexture(), nullptr);
+        }
+        EXPECT_FALSE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile("missing.plist"));
+    }
+    EXPECT_EQ(harness.log().count("no/such/picture.png"), 1u);
     EXPECT_EQ(harness.log().count("nothing.png"), 1u);
-    EXPECT_FALSE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile("missing.plist"));
+    EXPECT_EQ(harness.log().count("missing.plist"), 1u);
+
+    // An empty sprite in a running scene draws nothing and the frame goes on.
+    Scene* scene = Scene::create();
+    scene->addChild(Sprite::create("no/such/picture.png"));
+    harness.runScene(scene);
+    harness.step();
 }

@@ -35,3 +35,6 @@ write("grey16.png", png(2, 1, 16, 0, [bytes([0, 0, 255, 255])]))
 write("rgb.png", png(2, 1, 8, 2, [bytes([64, 64, 64, 255, 128, 0])]))
 # The RGBA file cut off in its data.
 write("truncated.png", rgba[: len(rgba) - 30])
+# A header that claims 100000 x 100000 pixels: 40 GB of RGBA that must never be allocated.
+header = struct.pack(">IIBBBBB", 100000, 100000, 8, 6, 0, 0, 0)
+write("huge-header.png", b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IEND", b""))

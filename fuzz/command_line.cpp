@@ -1,0 +1,23 @@
+// The desktop program's command line: any arguments give options or an error text.
+#include <string>
+#include <vector>
+
+#include "fuzz/FuzzSupport.h"
+#include "host/desktop/CommandLine.h"
+
+// Arguments are separated by NUL bytes, as the kernel hands them over.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::vector<std::string> arguments{"tuvik-bubble"};
+    std::string_view rest = fuzz::asText(data, size);
+    while (!rest.empty()) {
+        const std::size_t end = rest.find('\0');
+        arguments.emplace_back(rest.substr(0, end));
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    }
+    desktop::ParseResult result = desktop::parseCommandLine(arguments);
+    if (result.error.empty() && (result.options.windowWidth <= 0 || result.options.windowHeight <= 0)) {
+        __builtin_trap(); // an accepted window has a size
+    }
+    (void)desktop::usageText(arguments[0]);
+    return 0;
+}
