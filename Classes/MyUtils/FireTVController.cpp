@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "MyUtils/FireTVMenuController.h"
+#include "MyUtils/VisibleRect.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/events/Controller.h"
+#include "platform/Helper.h"
 
 using namespace engine;
 
@@ -99,6 +101,18 @@ MyGameControllerKeyEvent translateControllerKey(int key, bool pressed) {
 
 FireTVController* FireTVController::create() {
     return createAutoreleased(new FireTVController, [](FireTVController* hub) { return hub->init(); });
+}
+
+FireTVController* FireTVController::addToScreenOnTV(engine::Node* screen, int zOrder) {
+    if (!Helper::getIsFireTV()) {
+        return nullptr;
+    }
+    FireTVController* hub = create();
+    if (hub != nullptr) {
+        hub->setPosition(VisibleRect::center());
+        screen->addChild(hub, zOrder);
+    }
+    return hub;
 }
 
 bool FireTVController::init() {

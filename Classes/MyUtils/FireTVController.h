@@ -23,6 +23,9 @@ class FireTVMenuController;
 class FireTVController : public engine::Node {
 public:
     static FireTVController* create();
+    /// A screen's hub: on TV devices a new one at the visible centre of `screen`, its child at
+    /// `zOrder`; null on other devices.
+    static FireTVController* addToScreenOnTV(engine::Node* screen, int zOrder);
     bool init() override;
     /// Delivery starts once the hub has entered its scene.
     void onEnterTransitionDidFinish() override;

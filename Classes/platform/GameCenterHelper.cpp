@@ -1,6 +1,7 @@
 #include "platform/GameCenterHelper.h"
 
 #include "engine/app/Director.h"
+#include "platform/GoogleAnalyticsHelper.h"
 #include "platform/Host.h"
 #include "platform/LeaderboardScoreLoader.h"
 #include "platform/PackageSettings.h"
@@ -31,4 +32,13 @@ void GameCenterHelper::loginSucceed() {
     if (auto* loader = dynamic_cast<LeaderboardScoreLoader*>(screen)) {
         loader->delayLoadLeaderboardScore();
     }
+}
+
+void GameCenterHelper::openScoreLeaderboard() {
+    if (!isLogin()) {
+        login();
+        return;
+    }
+    showLeaderboard(getScoreLeaderboardID().c_str());
+    GoogleAnalyticsHelper::clickGameCenterEvent();
 }

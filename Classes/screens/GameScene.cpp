@@ -172,16 +172,10 @@ void GameScene::addEventListeners() {
 }
 
 void GameScene::addController() {
-    if (!Helper::getIsFireTV()) {
-        return;
+    _controller = FireTVController::addToScreenOnTV(this, kControllerZ);
+    if (_controller != nullptr) {
+        _controller->addFireTVControllerDelegate(this);
     }
-    _controller = FireTVController::create();
-    if (_controller == nullptr) {
-        return;
-    }
-    _controller->setPosition(VisibleRect::center());
-    addChild(_controller, kControllerZ);
-    _controller->addFireTVControllerDelegate(this);
 }
 
 void GameScene::addInputListeners() {
@@ -314,7 +308,7 @@ void GameScene::menuCallBack(Ref* sender) {
         replay();
         break;
     case kLeaderboardTag:
-        showLeaderboard();
+        GameCenterHelper::openScoreLeaderboard();
         break;
     case kHomeTag:
         leaveToMainMenu();
@@ -376,15 +370,6 @@ void GameScene::openSoundPanel(Node* soundButton) {
         addChild(panel, SoundMenuPanel::kZOrder, SoundMenuPanel::kName);
     }
     GoogleAnalyticsHelper::clickSoundEvent();
-}
-
-void GameScene::showLeaderboard() {
-    if (!GameCenterHelper::isLogin()) {
-        GameCenterHelper::login();
-        return;
-    }
-    GameCenterHelper::showLeaderboard(GameCenterHelper::getScoreLeaderboardID().c_str());
-    GoogleAnalyticsHelper::clickGameCenterEvent();
 }
 
 void GameScene::leaveToMainMenu() { Director::getInstance()->replaceScene(ScreenFlow::createMainMenuScene()); }

@@ -147,7 +147,6 @@ private:
     void replay();
     void share();
     void openSoundPanel(engine::Node* soundButton);
-    void showLeaderboard();
     void openElixierEmptyTip();
     /// The one way off this screen.
     void leaveToMainMenu();

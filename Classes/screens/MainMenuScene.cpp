@@ -233,16 +233,10 @@ void MainMenuScene::finishButtonRow() {
 }
 
 void MainMenuScene::addController() {
-    if (!Helper::getIsFireTV()) {
-        return;
+    _controller = FireTVController::addToScreenOnTV(this, kControllerZ);
+    if (_controller != nullptr) {
+        _controller->getMenuController()->addMenuItems(_startMenu);
     }
-    _controller = FireTVController::create();
-    if (_controller == nullptr) {
-        return;
-    }
-    _controller->setPosition(VisibleRect::center());
-    addChild(_controller, kControllerZ);
-    _controller->getMenuController()->addMenuItems(_startMenu);
 }
 
 void MainMenuScene::addTopPanel() {
@@ -312,7 +306,7 @@ void MainMenuScene::menuCallBack(Ref* sender) {
         openSoundPanel();
         break;
     case kLeaderboardTag:
-        showLeaderboard();
+        GameCenterHelper::openScoreLeaderboard();
         break;
     case kShareTag:
         share();
@@ -378,21 +372,15 @@ void MainMenuScene::openSoundPanel() {
     GoogleAnalyticsHelper::clickSoundEvent();
 }
 
-void MainMenuScene::showLeaderboard() {
-    if (!GameCenterHelper::isLogin()) {
-        GameCenterHelper::login();
-        return;
-    }
-    GameCenterHelper::showLeaderboard(GameCenterHelper::getScoreLeaderboardID().c_str());
-    GoogleAnalyticsHelper::clickGameCenterEvent();
-}
-
 void MainMenuScene::share() {
     const std::string link = TwitterHelper::getShareLink();
     const std::string text =
         Common::replacePlaceholderString(LocalizedStrings::getStringByKey("TwitterShareDefaultString"), "<link>", link);
     Common::saveBestScoreImage(-1);
-    TwitterHelper::shared(text.c_str(), Common::getShareImagePath().c_str(), link.c_str());
+    // The picture is written in the background: the share goes out once it is complete.
+    Common::shareBestScoreImage([text, link](const std::string& picture) {
+        TwitterHelper::shared(text.c_str(), picture.c_str(), link.c_str());
+    });
     GoogleAnalyticsHelper::clickTwitterMenuEvent();
 }
 

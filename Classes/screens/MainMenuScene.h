@@ -95,7 +95,6 @@ private:
     void startGame();
     void openCredits();
     void openSoundPanel();
-    void showLeaderboard();
     void share();
     /// Brings `slidePanel`, a part of `panel`, up from below the screen to `target`.
     void slideInPanel(engine::Node* panel, engine::Node* slidePanel, engine::Vec2 target);

@@ -8,12 +8,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "MyUtils/Common.h"
@@ -146,6 +148,12 @@ protected:
             harness.step();
             harness.touchEnd(aim);
             harness.stepFrames(40, kStep);
+            // The pictures the screen preloads in the background are read too: wait for them all.
+            engine::TextureCache* textures = engine::Director::getInstance()->getTextureCache();
+            for (int frame = 0; frame < 1200 && textures->getPendingLoadCount() > 0; ++frame) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                harness.step(kStep);
+            }
             for (const engine::LogRecord& record : harness.log().records()) {
                 round.lines.push_back(record.message);
             }
