@@ -64,7 +64,6 @@ constexpr int kControllerZ = 1000;
 const char* const kCountDownName = "coundDown";
 const char* const kPauseLayerName = "PauseLayer";
 const char* const kElixierTipName = "ElixierTipLayer";
-const char* const kSoundPanelName = "SoundPanelLayer";
 const char* const kTimeBarPicture = "countDown/changtiao_red.png";
 const Color3B kTimeBarOrange(255, 150, 30);
 const Color3B kTimeBarRed(236, 40, 56);
