@@ -163,8 +163,7 @@ int main(int argc, char** argv) {
     std::printf("stress frame: full field, bursts keeping %d splashes in flight, a shake every %d frames\n",
                 kSplashesInFlight, kShakeEveryFrames);
     std::printf("a frame's CPU, and the share of the 16.67 ms frame: whole, Box2D's step, ours (whole - Box2D)\n");
-    std::printf("%8s %9s %20s %20s %20s %10s\n", "frames", "splashes", "whole frame", "Box2D step", "ours",
-                "resident");
+    std::printf("%8s %9s %20s %20s %20s %10s\n", "frames", "splashes", "whole frame", "Box2D step", "ours", "resident");
     for (int frames : {1000, 10000, lastWindow}) {
         Window window = runFrames(frames);
         std::printf("%8d %9.1f", frames, window.averageSplashes);
