@@ -42,11 +42,18 @@ private:
     struct Entry {
         RefPtr<Action> action;
         RefPtr<Node> target;
+        // Removed while the actions step: dropped once they all have.
+        bool removed = false;
     };
 
     void removeAt(std::size_t index);
+    /// Drops the entries removed during update(); what they held may call back in as it goes.
+    void dropRemoved();
 
     std::vector<Entry> _entries;
+    std::vector<Entry> _dropped; // kept for its capacity
+    bool _updating = false;
+    bool _anyRemoved = false;
     std::unordered_set<const Node*> _pausedTargets;
 };
 
