@@ -102,10 +102,12 @@ void BubbleSplash::checkCollideBubble(float) {
     const float reach = GamePerferences::getBubbleShowRadius() + bodyRadius();
     const float reachSquared = reach * reach;
     // A bubble being shaken or pushed down may stand up to a row off its slot.
-    const float rowReach = reach + GamePerferences::getBubblePosHeight();
+    const float rowPitch = GamePerferences::getBubblePosHeight();
+    const float rowReach = reach + rowPitch;
+    const float areaTop = GamePerferences::getGameAreaTop();
     const Vec2 centre = getPosition();
     for (BubbleLine* line : field->getBubbleLines()) {
-        if (std::abs(BubbleLine::slotCentreY(line->getLineIndex()) - centre.y) >= rowReach) {
+        if (std::abs(BubbleLine::slotCentreY(line->getLineIndex(), areaTop, rowPitch) - centre.y) >= rowReach) {
             continue;
         }
         for (int i = 0; i < BubbleLine::kSlots; ++i) {

@@ -22,8 +22,7 @@ Vec2 BubbleLine::slotCentre(int row, int index) {
 }
 
 float BubbleLine::slotCentreY(int row) {
-    const float h = GamePerferences::getBubblePosHeight();
-    return GamePerferences::getGameAreaTop() - h * static_cast<float>(row) - h / 2;
+    return slotCentreY(row, GamePerferences::getGameAreaTop(), GamePerferences::getBubblePosHeight());
 }
 
 Vec2 BubbleLine::getBubblePosAtIndex(int index) const { return slotCentre(_lineIndex, index); }
