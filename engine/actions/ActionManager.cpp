@@ -101,7 +101,7 @@ void ActionManager::removeAllActionsFromTarget(const Node* target) {
 }
 
 void ActionManager::forgetTarget(const Node* target) {
-    removeAllActionsFromTarget(target);
+    // Actions keep their target alive, so a target that is going away has none left.
     _pausedTargets.erase(target);
 }
 

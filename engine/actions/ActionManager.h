@@ -28,7 +28,7 @@ public:
     void removeActionByTag(int tag, const Node* target);
     /// Stops every action of `target`; a paused target stays paused.
     void removeAllActionsFromTarget(const Node* target);
-    /// As above, and forgets the target's pause state: for a target that is going away.
+    /// Forgets the pause state of a target that is going away (and so has no actions).
     void forgetTarget(const Node* target);
     void removeAllActions();
     Action* getActionByTag(int tag, const Node* target) const;
