@@ -1,7 +1,5 @@
 #include "engine/actions/ActionManager.h"
 
-#include <algorithm>
-
 #include "engine/actions/Action.h"
 #include "engine/scene/Node.h"
 
@@ -17,6 +15,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         _pausedTargets.insert(target);
     }
     _entries.push_back(Entry{action, target});
+    ++_actionCounts[target];
     action->startWithTarget(target);
 }
 
@@ -63,6 +62,10 @@ void ActionManager::dropRemoved() {
 }
 
 void ActionManager::removeAt(std::size_t index) {
+    auto count = _actionCounts.find(_entries[index].target.get());
+    if (--count->second == 0) {
+        _actionCounts.erase(count);
+    }
     if (_updating) {
         _entries[index].removed = true;
         _anyRemoved = true;
@@ -93,9 +96,17 @@ void ActionManager::removeActionByTag(int tag, const Node* target) {
 }
 
 void ActionManager::removeAllActionsFromTarget(const Node* target) {
-    for (std::size_t i = _entries.size(); i-- > 0;) {
+    auto count = _actionCounts.find(target);
+    if (count == _actionCounts.end()) {
+        return;
+    }
+    // Newest first, and no further than the last of them: a node that goes away is most
+    // often a short-lived one, whose actions came late.
+    std::size_t left = count->second;
+    for (std::size_t i = _entries.size(); left > 0 && i-- > 0;) {
         if (i < _entries.size() && !_entries[i].removed && _entries[i].target.get() == target) {
             removeAt(i);
+            --left;
         }
     }
 }
@@ -129,8 +140,8 @@ Action* ActionManager::getActionByTag(int tag, const Node* target) const {
 }
 
 std::size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
-    return static_cast<std::size_t>(std::count_if(
-        _entries.begin(), _entries.end(), [target](const Entry& e) { return !e.removed && e.target.get() == target; }));
+    auto count = _actionCounts.find(target);
+    return count == _actionCounts.end() ? 0 : count->second;
 }
 
 void ActionManager::pauseTarget(const Node* target) { _pausedTargets.insert(target); }

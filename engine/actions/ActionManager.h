@@ -52,6 +52,8 @@ private:
 
     std::vector<Entry> _entries;
     std::vector<Entry> _dropped; // kept for its capacity
+    // Entries not removed, by target: most targets asked about have none.
+    std::unordered_map<const Node*, std::size_t> _actionCounts;
     bool _updating = false;
     bool _anyRemoved = false;
     std::unordered_set<const Node*> _pausedTargets;
