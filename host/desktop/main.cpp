@@ -182,7 +182,9 @@ int runWindowed(engine::Application& app, const desktop::Options& options, deskt
         slowest = std::max(slowest, view->getLastFrameSeconds());
         ++framesSinceStats;
         if (options.stats && frame == 1) {
+            // At once: a pipe would hold the line back until the first second's figures.
             std::printf("first frame shown\n");
+            std::fflush(stdout);
         }
         if (options.stats && sinceStats >= 1.0) {
             printStats(view->getRenderer(), framesSinceStats, slowest);
