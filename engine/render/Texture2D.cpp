@@ -14,6 +14,7 @@ Texture2D* Texture2D::createWithImage(Image image) {
         texture->_pixelsHigh = image.getHeight();
         texture->_premultiplied = image.hasPremultipliedAlpha();
         texture->_coverage = PictureCoverage::of(image);
+        texture->_byteSize = image.getDataSize();
         texture->_pending = std::move(image);
         return true;
     });
@@ -28,15 +29,17 @@ Texture2D* Texture2D::createForRenderer(int pixelsWide, int pixelsHigh, std::uni
         texture->_pixelsWide = pixelsWide;
         texture->_pixelsHigh = pixelsHigh;
         texture->_flippedVertically = true;
+        texture->_byteSize = static_cast<std::size_t>(pixelsWide) * pixelsHigh * 4;
         texture->_handle = std::move(handle);
         return true;
     });
 }
 
-void Texture2D::setHandle(std::unique_ptr<TextureHandle> handle) {
+void Texture2D::setHandle(std::unique_ptr<TextureHandle> handle, std::size_t uploadedBytes) {
     _handle = std::move(handle);
     if (_handle) {
         _pending.reset();
+        _byteSize = uploadedBytes;
     }
 }
 
