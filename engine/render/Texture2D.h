@@ -6,6 +6,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/render/DecodedPicture.h"
 #include "engine/render/Image.h"
 #include "engine/render/PictureCoverage.h"
 #include "engine/render/TextureHandle.h"
@@ -17,8 +18,11 @@ namespace engine {
 /// the texture keeps only the renderer's handle. Main thread only.
 class Texture2D : public Ref {
 public:
-    /// A texture of `image`'s pixels, autoreleased; null for an empty image.
+    /// A texture of `image`'s pixels, autoreleased; null for an empty image. Looks at every
+    /// pixel's alpha: a few milliseconds for a full-screen picture.
     static Texture2D* createWithImage(Image image);
+    /// A texture of a picture whose coverage is known already, autoreleased; null when empty.
+    static Texture2D* createWithPicture(DecodedPicture picture);
     /// A texture whose pixels live only in the renderer, as a render target's do; autoreleased.
     static Texture2D* createForRenderer(int pixelsWide, int pixelsHigh, std::unique_ptr<TextureHandle> handle);
 

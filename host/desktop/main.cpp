@@ -94,6 +94,7 @@ int runHeadless(engine::Application& app, const desktop::Options& options, const
     std::unique_ptr<OffscreenBackend> offscreen;
     Renderer* renderer = &nullRenderer;
     app.initGLContextAttrs(); // the context is made before the launch
+    app.applicationWillLaunch();
     if (!options.screenshot.empty()) {
         offscreen = OffscreenBackend::create(options.windowWidth, options.windowHeight);
         if (!offscreen) {
@@ -139,7 +140,8 @@ int runWindowed(engine::Application& app, const desktop::Options& options, deskt
     using namespace engine;
     Director* director = Director::getInstance();
     Size windowSize(static_cast<float>(options.windowWidth), static_cast<float>(options.windowHeight));
-    app.initGLContextAttrs(); // the window's context is made before the launch
+    app.initGLContextAttrs();    // the window's context is made before the launch
+    app.applicationWillLaunch(); // its first pictures decode while the window opens
     SdlWindowView* view = SdlWindowView::create(kTitle, windowSize, options.fullscreen);
     if (!view) {
         std::fprintf(stderr, "tuvik-bubble: no window can be opened here; --headless runs without one\n");

@@ -2,6 +2,7 @@
 
 #include "engine/app/Director.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/Sprite.h"
 #include "platform/Helper.h"
 #include "screens/LogoScene.h"
 #include "screens/MainMenuScene.h"
@@ -77,3 +78,32 @@ TEST_F(LogoSceneTest, GoingAwayDuringTheLogoRecordsNoBackgroundTimeSoTheLogoStil
     EXPECT_EQ(gameStartTimes(), 2);
     EXPECT_NE(screen<OurADScene>(), nullptr) << "thirty seconds away were not measured";
 }
+
+// A portrait phone (false), whose window margins show the title screen's sky, and a TV
+// (true), whose margins stay black.
+class LaunchPicturesTest : public FrameFixture, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(LaunchPicturesTest, TheLaunchShowsThePicturesThatBeganDecodingBeforeTheWindowOpened) {
+    const bool tv = GetParam();
+    Helper::setIsFireTV(tv);
+    app.applicationWillLaunch();
+    EXPECT_EQ(textures()->getPendingLoadCount(), tv ? 1u : 2u) << "the splash, and in portrait the backdrop";
+    EXPECT_EQ(textures()->getTextureCount(), 0u) << "the call decodes nothing itself";
+
+    launch();
+    engine::Texture2D* splash = textures()->getTextureForKey(LogoScene::kSplashPicture);
+    ASSERT_NE(splash, nullptr);
+    EXPECT_EQ(splash->getContentSize(), engine::Size(1920, 2400));
+    engine::Texture2D* backdrop = engine::Director::getInstance()->getWindowBackdrop().getPicture();
+    EXPECT_EQ(backdrop, tv ? nullptr : textures()->getTextureForKey("titleScreen/background.png"));
+    EXPECT_EQ(backdrop != nullptr, !tv);
+
+    harness.advance(0.5f); // the loads call back meanwhile
+    auto* splashSprite = dynamic_cast<engine::Sprite*>(screen<LogoScene>()->getChildren().at(0));
+    ASSERT_NE(splashSprite, nullptr);
+    EXPECT_EQ(splashSprite->getTexture(), splash) << "the delivery replaced the texture the logo shows";
+    EXPECT_EQ(textures()->getTextureForKey(LogoScene::kSplashPicture), splash);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, LaunchPicturesTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Tv" : "Portrait"; });
