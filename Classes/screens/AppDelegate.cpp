@@ -71,6 +71,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0 / 60);
     director->runWithScene(LogoScene::createScene());
+    // The menu follows the logo, or the house ad: what it shows first decodes meanwhile.
+    MainMenuScene::preloadPictures();
     return true;
 }
 

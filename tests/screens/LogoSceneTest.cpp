@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
+#include "MyUtils/Common.h"
 #include "engine/app/Director.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Sprite.h"
@@ -103,6 +107,29 @@ TEST_P(LaunchPicturesTest, TheLaunchShowsThePicturesThatBeganDecodingBeforeTheWi
     ASSERT_NE(splashSprite, nullptr);
     EXPECT_EQ(splashSprite->getTexture(), splash) << "the delivery replaced the texture the logo shows";
     EXPECT_EQ(textures()->getTextureForKey(LogoScene::kSplashPicture), splash);
+}
+
+TEST_P(LaunchPicturesTest, TheMenusFirstPicturesDecodeWhileTheLogoShows) {
+    const bool tv = GetParam();
+    Helper::setIsFireTV(tv);
+    launch();
+    for (int turn = 0; turn < 4000 && (turn == 0 || textures()->getPendingLoadCount() > 0); ++turn) {
+        harness.step(0); // the logo's time stands still while the decoders work
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_NE(screen<LogoScene>(), nullptr);
+    engine::Texture2D* title = textures()->getTextureForKey("titleScreen/bubble_zarvo_logo.png");
+    EXPECT_NE(title, nullptr);
+    EXPECT_NE(textures()->getTextureForKey("bubbles/balls.png"), nullptr);
+    EXPECT_NE(textures()->getTextureForKey("titleScreen/balken_oben.png"), nullptr);
+    EXPECT_NE(textures()->getTextureForKey(Common::getFontPictureByLanguage("fonts/upper_score_black.fnt")), nullptr);
+    // Only a phone asks for consent.
+    EXPECT_EQ(textures()->getTextureForKey("panels/empty_panel4.png") != nullptr, !tv);
+
+    passLogoToMainMenu([this] { harness.step(); });
+    ASSERT_NE(screen<MainMenuScene>(), nullptr);
+    EXPECT_EQ(textures()->getTextureForKey("titleScreen/bubble_zarvo_logo.png"), title)
+        << "the menu decoded its title again";
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, LaunchPicturesTest, ::testing::Values(false, true),
