@@ -78,6 +78,8 @@ void SceneManager::initBox2dWorld() {
     _world = new b2World(b2Vec2(0, 0));
     _world->SetAllowSleeping(true);
     _world->SetContinuousPhysics(true);
+    // Every step ends by clearing the forces; a second pass over the bodies would find none.
+    _world->SetAutoClearForces(true);
 }
 
 void SceneManager::onEnterTransitionDidFinish() {
@@ -91,7 +93,6 @@ void SceneManager::b2step(float dt) {
         return;
     }
     _world->Step(dt, kVelocityIterations, kPositionIterations);
-    _world->ClearForces();
     for (b2Body* body = _world->GetBodyList(); body; body = body->GetNext()) {
         if (body->GetType() != b2_dynamicBody) {
             continue; // a bubble's body follows its node
