@@ -63,6 +63,7 @@ bool Sprite::initWithSpriteFrameName(const std::string& name) {
 
 void Sprite::setSpriteFrame(SpriteFrame* frame) {
     _frame = frame;
+    _quadDirty = true;
     setContentSize(frame ? frame->getOriginalSize() : Size::ZERO);
 }
 
@@ -91,6 +92,21 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& transform) {
     if (texture == nullptr) {
         return;
     }
+    if (_quadDirty) {
+        _quad = pictureQuad();
+        _quadDirty = false;
+    }
+    Quad quad = _quad;
+    for (QuadVertex* corner : {&quad.bottomLeft, &quad.bottomRight, &quad.topLeft, &quad.topRight}) {
+        corner->position = transform.apply(corner->position);
+    }
+    Color4B color = Quad::tintColor(getDisplayedColor(), getDisplayedOpacity(), texture->hasPremultipliedAlpha());
+    quad.bottomLeft.color = quad.bottomRight.color = quad.topLeft.color = quad.topRight.color = color;
+    renderer.drawQuads(texture, &quad, 1);
+}
+
+Quad Sprite::pictureQuad() const {
+    Texture2D* texture = getTexture();
     Rect rect = _frame->getRect();
     if (_frame->isRotated()) {
         std::swap(rect.size.width, rect.size.height); // the texture holds it on its side
@@ -98,8 +114,7 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& transform) {
     Size pixels = texture->getContentSize();
     float u0 = rect.getMinX() / pixels.width, u1 = rect.getMaxX() / pixels.width;
     float v0 = rect.getMinY() / pixels.height, v1 = rect.getMaxY() / pixels.height;
-    Color4B color = Quad::tintColor(getDisplayedColor(), getDisplayedOpacity(), texture->hasPremultipliedAlpha());
-    Quad quad = Quad::make(getPictureRect(), transform, Rect(u0, v0, u1 - u0, v1 - v0), color);
+    Quad quad = Quad::make(getPictureRect(), AffineTransform::IDENTITY, Rect(u0, v0, u1 - u0, v1 - v0), Color4B());
     if (_frame->isRotated()) {
         // Stored turned a quarter clockwise: the picture's bottom edge runs down the left of
         // the texture rectangle.
@@ -117,7 +132,7 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& transform) {
         std::swap(quad.bottomLeft.texCoord, quad.topLeft.texCoord);
         std::swap(quad.bottomRight.texCoord, quad.topRight.texCoord);
     }
-    renderer.drawQuads(texture, &quad, 1);
+    return quad;
 }
 
 } // namespace engine

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/base/RefPtr.h"
+#include "engine/render/Quad.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SpriteFrame.h"
 
@@ -37,9 +38,15 @@ public:
     /// Shows the whole `texture`.
     void setTexture(Texture2D* texture);
     Texture2D* getTexture() const { return _frame ? _frame->getTexture() : nullptr; }
-    void setFlippedX(bool flipped) { _flippedX = flipped; }
+    void setFlippedX(bool flipped) {
+        _flippedX = flipped;
+        _quadDirty = true;
+    }
     bool isFlippedX() const { return _flippedX; }
-    void setFlippedY(bool flipped) { _flippedY = flipped; }
+    void setFlippedY(bool flipped) {
+        _flippedY = flipped;
+        _quadDirty = true;
+    }
     bool isFlippedY() const { return _flippedY; }
 
     /// The rectangle of the content the picture covers: the untrimmed size minus the trim.
@@ -50,9 +57,15 @@ protected:
     Sprite() = default;
 
 private:
+    /// The picture's quad in content space, before any transform and tint.
+    Quad pictureQuad() const;
+
     RefPtr<SpriteFrame> _frame;
     bool _flippedX = false;
     bool _flippedY = false;
+    // Frames, textures and flips rarely change while the sprite moves every frame.
+    mutable Quad _quad;
+    mutable bool _quadDirty = true;
 };
 
 } // namespace engine

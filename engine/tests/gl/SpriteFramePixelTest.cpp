@@ -81,3 +81,22 @@ TEST_F(SpriteFramePixelTest, TrimmedFrameDrawsItsPartWhereTheUntrimmedPictureHad
     EXPECT_TRUE(regionIs(shown, Rect(45, 10, 5, 24), OPAQUE_BLACK));
     EXPECT_EQ(sprite->getContentSize(), Size(20, 12));
 }
+
+TEST_F(SpriteFramePixelTest, AFlipOrFrameChangedAfterASpriteWasDrawnShowsOnTheNextFrame) {
+    Sprite* sprite = Sprite::createWithSpriteFrame(
+        SpriteFrame::create(sheetWithPicture(false), Rect(2, 1, 8, 4), false, Vec2::ZERO, Size(8, 4)));
+    sprite->setScale(5);
+    sprite->setPosition(32, 24);
+    Scene* scene = Scene::create();
+    scene->addChild(sprite);
+    const Rect topLeft(16, 27, 12, 4);
+    EXPECT_TRUE(regionIs(drawScene(scene, Color4F::BLACK), topLeft, OPAQUE_RED));
+    sprite->setFlippedX(true);
+    EXPECT_TRUE(regionIs(drawScene(scene, Color4F::BLACK), topLeft, OPAQUE_GREEN));
+    // The same picture stored on its side, drawn unflipped again.
+    sprite->setSpriteFrame(SpriteFrame::create(sheetWithPicture(true), Rect(2, 1, 8, 4), true, Vec2::ZERO, Size(8, 4)));
+    sprite->setFlippedX(false);
+    Image shown = drawScene(scene, Color4F::BLACK);
+    EXPECT_TRUE(regionIs(shown, topLeft, OPAQUE_RED));
+    EXPECT_TRUE(regionIs(shown, Rect(36, 17, 12, 4), OPAQUE_WHITE));
+}
