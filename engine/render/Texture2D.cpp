@@ -5,16 +5,22 @@
 namespace engine {
 
 Texture2D* Texture2D::createWithImage(Image image) {
-    return createAutoreleased(new Texture2D, [&image](Texture2D* texture) {
-        if (image.isEmpty()) {
+    const int wide = image.getWidth();
+    const int high = image.getHeight();
+    return createWithReducedImage(std::move(image), wide, high);
+}
+
+Texture2D* Texture2D::createWithReducedImage(Image reduced, int pixelsWide, int pixelsHigh) {
+    return createAutoreleased(new Texture2D, [&](Texture2D* texture) {
+        if (reduced.isEmpty()) {
             ENGINE_ASSERT(false, "texture of an empty picture");
             return false;
         }
-        texture->_pixelsWide = image.getWidth();
-        texture->_pixelsHigh = image.getHeight();
-        texture->_premultiplied = image.hasPremultipliedAlpha();
-        texture->_coverage = PictureCoverage::of(image);
-        texture->_pending = std::move(image);
+        texture->_pixelsWide = pixelsWide;
+        texture->_pixelsHigh = pixelsHigh;
+        texture->_premultiplied = reduced.hasPremultipliedAlpha();
+        texture->_coverage = PictureCoverage::of(reduced);
+        texture->_pending = std::move(reduced);
         return true;
     });
 }

@@ -19,6 +19,9 @@ class Texture2D : public Ref {
 public:
     /// A texture of `image`'s pixels, autoreleased; null for an empty image.
     static Texture2D* createWithImage(Image image);
+    /// A texture of a `pixelsWide` × `pixelsHigh` picture whose pixels were kept at a smaller
+    /// level (`DrawnLevel`) until they are uploaded; autoreleased, null for an empty image.
+    static Texture2D* createWithReducedImage(Image reduced, int pixelsWide, int pixelsHigh);
     /// A texture whose pixels live only in the renderer, as a render target's do; autoreleased.
     static Texture2D* createForRenderer(int pixelsWide, int pixelsHigh, std::unique_ptr<TextureHandle> handle);
 
@@ -34,7 +37,8 @@ public:
     /// Bytes the pixels take, wherever they are kept.
     std::size_t getByteSize() const { return static_cast<std::size_t>(_pixelsWide) * _pixelsHigh * 4; }
 
-    /// The pixels still waiting for upload, or null once the renderer has them.
+    /// The pixels still waiting for upload (at the texture's size or a smaller level), or null
+    /// once the renderer has them.
     const Image* getPendingImage() const { return _pending ? &*_pending : nullptr; }
     /// The renderer's handle, or null before the first upload. For renderers.
     TextureHandle* getHandle() const { return _handle.get(); }

@@ -1,11 +1,13 @@
 #include "engine/render/TextureCache.h"
 
 #include "engine/base/Log.h"
+#include "engine/render/DrawnLevel.h"
 
 namespace engine {
 
-TextureCache::TextureCache(MainThreadPoster poster, PathResolver resolver)
-    : _poster(std::move(poster)), _resolver(std::move(resolver)), _self(std::make_shared<TextureCache*>(this)) {}
+TextureCache::TextureCache(MainThreadPoster poster, PathResolver resolver, WindowScale windowScale)
+    : _poster(std::move(poster)), _resolver(std::move(resolver)), _windowScale(std::move(windowScale)),
+      _self(std::make_shared<TextureCache*>(this)) {}
 
 TextureCache::~TextureCache() = default;
 
@@ -41,7 +43,7 @@ Texture2D* TextureCache::addImage(Image image, const std::string& key) {
     return texture;
 }
 
-void TextureCache::addImageAsync(const std::string& path, LoadCallback callback) {
+void TextureCache::addImageAsync(const std::string& path, LoadCallback callback, LoadLevel level) {
     auto found = _pending.find(path);
     if (found != _pending.end()) {
         found->second.callbacks.push_back(std::move(callback));
@@ -49,10 +51,20 @@ void TextureCache::addImageAsync(const std::string& path, LoadCallback callback)
     }
     _pending[path] = PendingLoad{_generation, {std::move(callback)}};
     std::weak_ptr<TextureCache*> alive = _self;
-    auto post = [poster = _poster, alive, path, generation = _generation](const std::shared_ptr<Image>& image) {
-        poster([alive, path, generation, image] {
+    float pixelsPerPoint = level == LoadLevel::Window && _windowScale ? _windowScale() : 1.0f;
+    // Runs on a decoding thread, or on this one for a picture that needs none. Halving there
+    // keeps the full pixels of a picture that waits for its screen out of memory.
+    auto post = [poster = _poster, alive, path, generation = _generation,
+                 pixelsPerPoint](const std::shared_ptr<Image>& image) {
+        const int wide = image ? image->getWidth() : 0;
+        const int high = image ? image->getHeight() : 0;
+        DrawnLevel drawn = DrawnLevel::of(wide, high, pixelsPerPoint);
+        if (image && !drawn.holds(*image)) {
+            *image = drawn.reduce(*image);
+        }
+        poster([alive, path, generation, image, wide, high] {
             if (auto cache = alive.lock()) {
-                (*cache)->deliver(path, generation, image);
+                (*cache)->deliver(path, generation, image, wide, high);
             }
         });
     };
@@ -72,7 +84,8 @@ void TextureCache::addImageAsync(const std::string& path, LoadCallback callback)
     _worker.enqueue(file, post);
 }
 
-void TextureCache::deliver(const std::string& key, unsigned generation, const std::shared_ptr<Image>& image) {
+void TextureCache::deliver(const std::string& key, unsigned generation, const std::shared_ptr<Image>& image,
+                           int pixelsWide, int pixelsHigh) {
     auto found = _pending.find(key);
     if (found == _pending.end() || found->second.generation != generation) {
         return; // cancelled
@@ -81,7 +94,8 @@ void TextureCache::deliver(const std::string& key, unsigned generation, const st
     _pending.erase(found);
     Texture2D* texture = getTextureForKey(key);
     if (!texture && image && !image->isEmpty()) {
-        texture = addImage(std::move(*image), key);
+        texture = Texture2D::createWithReducedImage(std::move(*image), pixelsWide, pixelsHigh);
+        _textures[key] = texture;
     } else if (!texture && image) {
         _failed.insert(key); // decoding failed; a cached picture posts no image
     }

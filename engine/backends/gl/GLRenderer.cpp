@@ -9,6 +9,7 @@
 
 #include "engine/backends/gl/GLTextureHandle.h"
 #include "engine/base/Log.h"
+#include "engine/render/DrawnLevel.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine {
@@ -56,8 +57,6 @@ void main() {
 )";
 
 constexpr std::size_t VERTICES_PER_QUAD = 4;
-// Pictures at least this wide or high are uploaded at the level the window draws them at.
-constexpr int kSmallestReducedPicture = 1024;
 
 // GL takes offsets into the bound vertex buffer as pointers.
 const void* bufferOffset(std::size_t bytes) {
@@ -188,28 +187,22 @@ GLuint GLRenderer::textureName(Texture2D* texture) {
         return _whiteTexture;
     }
     if (!texture->getHandle() && texture->getPendingImage()) {
-        texture->setHandle(uploadAtDrawnSize(*texture->getPendingImage()));
+        texture->setHandle(uploadAtDrawnSize(*texture));
     }
     auto* handle = dynamic_cast<GLTextureHandle*>(texture->getHandle());
     return handle ? handle->getTexture() : _whiteTexture;
 }
 
-std::unique_ptr<GLTextureHandle> GLRenderer::uploadAtDrawnSize(const Image& image) {
-    // A big picture on a small window is drawn at a fraction of its size: sampling the full
-    // picture for every pixel then costs fill and memory for detail nobody sees. Keep the
-    // level that matches the window (texture coordinates are relative, so nothing else
-    // changes). Render targets draw one to one and keep what they are first drawn with.
+std::unique_ptr<GLTextureHandle> GLRenderer::uploadAtDrawnSize(const Texture2D& texture) {
+    // The level that matches the surface, from the picture's full size: pixels loaded in the
+    // background may already be reduced for the window. Render targets draw one to one and
+    // keep what they are first drawn with.
     const Surface& surface = currentSurface();
     float pixelsPerPoint =
         surface.visiblePoints.size.width > 0 ? surface.pixels.width / surface.visiblePoints.size.width : 1.0f;
-    if (std::max(image.getWidth(), image.getHeight()) < kSmallestReducedPicture || pixelsPerPoint > 0.5f) {
-        return upload(image);
-    }
-    Image reduced = image.halved();
-    for (float scale = pixelsPerPoint * 2; scale <= 0.5f; scale *= 2) {
-        reduced = reduced.halved();
-    }
-    return upload(reduced);
+    const Image& pixels = *texture.getPendingImage();
+    DrawnLevel level = DrawnLevel::of(texture.getPixelsWide(), texture.getPixelsHigh(), pixelsPerPoint);
+    return level.holds(pixels) ? upload(pixels) : upload(level.reduce(pixels));
 }
 
 std::unique_ptr<GLTextureHandle> GLRenderer::upload(const Image& image) {
