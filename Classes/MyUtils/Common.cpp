@@ -157,6 +157,10 @@ std::string Common::getBMFontPNGName(const std::string& fontFile) {
     return fontFile.substr(0, fontFile.rfind('.')) + ".png";
 }
 
+std::string Common::getFontPictureByLanguage(const char* fontFile) {
+    return getBMFontPNGName(getFontNameByLanguage(fontFile));
+}
+
 std::tm Common::getNowTime() { return engine::Clock::localNow(); }
 
 std::int64_t Common::getNowTimeTotal() { return engine::Clock::nowEpochSeconds(); }
@@ -214,14 +218,13 @@ void Common::saveBestScoreImage(int score) {
         });
     }
     engine::TextureCache* textures = engine::Director::getInstance()->getTextureCache();
-    textures->removeTextureForKey(getBMFontPNGName(getFontNameByLanguage(kShareFont)));
+    textures->removeTextureForKey(getFontPictureByLanguage(kShareFont));
     textures->removeTextureForKey(kShareBackground);
 }
 
 void Common::preloadShareImagePictures() {
     // The card is drawn one to one into the share picture.
-    preloadAsync({kShareBackground, getBMFontPNGName(getFontNameByLanguage(kShareFont))},
-                 engine::TextureCache::LoadLevel::Full);
+    preloadAsync({kShareBackground, getFontPictureByLanguage(kShareFont)}, engine::TextureCache::LoadLevel::Full);
 }
 
 void Common::shareBestScoreImage(std::function<void(const std::string& path)> share) {

@@ -4,23 +4,20 @@
 
 namespace engine {
 
-Texture2D* Texture2D::createWithImage(Image image) {
-    const int wide = image.getWidth();
-    const int high = image.getHeight();
-    return createWithReducedImage(std::move(image), wide, high);
-}
+Texture2D* Texture2D::createWithImage(Image image) { return createWithPicture(DecodedPicture::of(std::move(image))); }
 
-Texture2D* Texture2D::createWithReducedImage(Image reduced, int pixelsWide, int pixelsHigh) {
-    return createAutoreleased(new Texture2D, [&](Texture2D* texture) {
-        if (reduced.isEmpty()) {
+Texture2D* Texture2D::createWithPicture(DecodedPicture picture) {
+    return createAutoreleased(new Texture2D, [&picture](Texture2D* texture) {
+        if (picture.image.isEmpty()) {
             ENGINE_ASSERT(false, "texture of an empty picture");
             return false;
         }
-        texture->_pixelsWide = pixelsWide;
-        texture->_pixelsHigh = pixelsHigh;
-        texture->_premultiplied = reduced.hasPremultipliedAlpha();
-        texture->_coverage = PictureCoverage::of(reduced);
-        texture->_pending = std::move(reduced);
+        texture->_pixelsWide = picture.pixelsWide;
+        texture->_pixelsHigh = picture.pixelsHigh;
+        texture->_premultiplied = picture.image.hasPremultipliedAlpha();
+        texture->_coverage = std::move(picture.coverage);
+        texture->_byteSize = picture.image.getDataSize();
+        texture->_pending = std::move(picture.image);
         return true;
     });
 }
@@ -34,15 +31,17 @@ Texture2D* Texture2D::createForRenderer(int pixelsWide, int pixelsHigh, std::uni
         texture->_pixelsWide = pixelsWide;
         texture->_pixelsHigh = pixelsHigh;
         texture->_flippedVertically = true;
+        texture->_byteSize = static_cast<std::size_t>(pixelsWide) * pixelsHigh * 4;
         texture->_handle = std::move(handle);
         return true;
     });
 }
 
-void Texture2D::setHandle(std::unique_ptr<TextureHandle> handle) {
+void Texture2D::setHandle(std::unique_ptr<TextureHandle> handle, std::size_t uploadedBytes) {
     _handle = std::move(handle);
     if (_handle) {
         _pending.reset();
+        _byteSize = uploadedBytes;
     }
 }
 

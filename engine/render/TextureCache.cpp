@@ -1,7 +1,6 @@
 #include "engine/render/TextureCache.h"
 
 #include "engine/base/Log.h"
-#include "engine/render/DrawnLevel.h"
 
 namespace engine {
 
@@ -26,6 +25,9 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     if (_failed.count(path)) {
         return nullptr;
     }
+    if (auto pending = _pending.find(path); pending != _pending.end() && pending->second.decoding.valid()) {
+        return takeDecoding(path, pending->second);
+    }
     std::string file = resolve(path);
     Image image;
     if (file.empty() || !image.initWithImageFile(file)) {
@@ -36,11 +38,27 @@ Texture2D* TextureCache::addImage(const std::string& path) {
 }
 
 Texture2D* TextureCache::addImage(Image image, const std::string& key) {
-    Texture2D* texture = Texture2D::createWithImage(std::move(image));
+    return addPicture(DecodedPicture::of(std::move(image)), key);
+}
+
+Texture2D* TextureCache::addPicture(DecodedPicture picture, const std::string& key) {
+    Texture2D* texture = Texture2D::createWithPicture(std::move(picture));
     if (texture) {
         _textures[key] = texture;
     }
     return texture;
+}
+
+Texture2D* TextureCache::takeDecoding(const std::string& key, PendingLoad& load) {
+    _worker.hurry(load.file);
+    ImageDecodeWorker::Result picture = load.decoding.get();
+    load.decoding = {};
+    load.taken = true;
+    if (picture->image.isEmpty()) {
+        _failed.insert(key); // the decoder logged why
+        return nullptr;
+    }
+    return addPicture(std::move(*picture), key);
 }
 
 void TextureCache::addImageAsync(const std::string& path, LoadCallback callback, LoadLevel level) {
@@ -49,22 +67,12 @@ void TextureCache::addImageAsync(const std::string& path, LoadCallback callback,
         found->second.callbacks.push_back(std::move(callback));
         return;
     }
-    _pending[path] = PendingLoad{_generation, {std::move(callback)}};
+    PendingLoad& load = _pending[path] = PendingLoad{_generation, {std::move(callback)}, {}, {}, false};
     std::weak_ptr<TextureCache*> alive = _self;
-    float pixelsPerPoint = level == LoadLevel::Window && _windowScale ? _windowScale() : 1.0f;
-    // Runs on a decoding thread, or on this one for a picture that needs none. Halving there
-    // keeps the full pixels of a picture that waits for its screen out of memory.
-    auto post = [poster = _poster, alive, path, generation = _generation,
-                 pixelsPerPoint](const std::shared_ptr<Image>& image) {
-        const int wide = image ? image->getWidth() : 0;
-        const int high = image ? image->getHeight() : 0;
-        DrawnLevel drawn = DrawnLevel::of(wide, high, pixelsPerPoint);
-        if (image && !drawn.holds(*image)) {
-            *image = drawn.reduce(*image);
-        }
-        poster([alive, path, generation, image, wide, high] {
+    auto post = [poster = _poster, alive, path, generation = _generation](const ImageDecodeWorker::Result& picture) {
+        poster([alive, path, generation, picture] {
             if (auto cache = alive.lock()) {
-                (*cache)->deliver(path, generation, image, wide, high);
+                (*cache)->deliver(path, generation, picture);
             }
         });
     };
@@ -72,32 +80,29 @@ void TextureCache::addImageAsync(const std::string& path, LoadCallback callback,
         post(nullptr);
         return;
     }
-    if (_failed.count(path)) {
-        post(std::make_shared<Image>());
+    load.file = _failed.count(path) ? std::string() : resolve(path);
+    if (load.file.empty()) {
+        post(std::make_shared<DecodedPicture>()); // an empty picture: failed
         return;
     }
-    std::string file = resolve(path);
-    if (file.empty()) {
-        post(std::make_shared<Image>());
-        return;
-    }
-    _worker.enqueue(file, post);
+    // Halved on the decoder, a picture that waits for its screen keeps no full pixels.
+    float pixelsPerPoint = level == LoadLevel::Window && _windowScale ? _windowScale() : 1.0f;
+    load.decoding = _worker.enqueue(load.file, pixelsPerPoint, post);
 }
 
-void TextureCache::deliver(const std::string& key, unsigned generation, const std::shared_ptr<Image>& image,
-                           int pixelsWide, int pixelsHigh) {
+void TextureCache::deliver(const std::string& key, unsigned generation, const ImageDecodeWorker::Result& picture) {
     auto found = _pending.find(key);
     if (found == _pending.end() || found->second.generation != generation) {
         return; // cancelled
     }
+    const bool taken = found->second.taken;
     std::vector<LoadCallback> callbacks = std::move(found->second.callbacks);
     _pending.erase(found);
     Texture2D* texture = getTextureForKey(key);
-    if (!texture && image && !image->isEmpty()) {
-        texture = Texture2D::createWithReducedImage(std::move(*image), pixelsWide, pixelsHigh);
-        _textures[key] = texture;
-    } else if (!texture && image) {
-        _failed.insert(key); // decoding failed; a cached picture posts no image
+    if (!texture && !taken && picture && !picture->image.isEmpty()) {
+        texture = addPicture(std::move(*picture), key);
+    } else if (!texture && !taken && picture) {
+        _failed.insert(key); // decoding failed; a cached picture posts nothing
     }
     for (auto& callback : callbacks) {
         if (callback) {

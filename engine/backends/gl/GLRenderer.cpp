@@ -187,22 +187,28 @@ GLuint GLRenderer::textureName(Texture2D* texture) {
         return _whiteTexture;
     }
     if (!texture->getHandle() && texture->getPendingImage()) {
-        texture->setHandle(uploadAtDrawnSize(*texture));
+        uploadAtDrawnSize(texture);
     }
     auto* handle = dynamic_cast<GLTextureHandle*>(texture->getHandle());
     return handle ? handle->getTexture() : _whiteTexture;
 }
 
-std::unique_ptr<GLTextureHandle> GLRenderer::uploadAtDrawnSize(const Texture2D& texture) {
+void GLRenderer::uploadAtDrawnSize(Texture2D* texture) {
     // The level that matches the surface, from the picture's full size: pixels loaded in the
     // background may already be reduced for the window. Render targets draw one to one and
     // keep what they are first drawn with.
+    const Image& pixels = *texture->getPendingImage();
     const Surface& surface = currentSurface();
     float pixelsPerPoint =
         surface.visiblePoints.size.width > 0 ? surface.pixels.width / surface.visiblePoints.size.width : 1.0f;
-    const Image& pixels = *texture.getPendingImage();
-    DrawnLevel level = DrawnLevel::of(texture.getPixelsWide(), texture.getPixelsHigh(), pixelsPerPoint);
-    return level.holds(pixels) ? upload(pixels) : upload(level.reduce(pixels));
+    DrawnLevel level = DrawnLevel::of(texture->getPixelsWide(), texture->getPixelsHigh(), pixelsPerPoint);
+    if (level.holds(pixels)) {
+        std::size_t bytes = pixels.getDataSize();
+        texture->setHandle(upload(pixels), bytes);
+        return;
+    }
+    Image reduced = level.reduce(pixels);
+    texture->setHandle(upload(reduced), reduced.getDataSize());
 }
 
 std::unique_ptr<GLTextureHandle> GLRenderer::upload(const Image& image) {

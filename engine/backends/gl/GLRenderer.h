@@ -59,7 +59,7 @@ private:
     bool buildPrograms();
     void createWhiteTexture();
     GLuint textureName(Texture2D* texture);
-    std::unique_ptr<GLTextureHandle> uploadAtDrawnSize(const Texture2D& texture);
+    void uploadAtDrawnSize(Texture2D* texture);
     std::unique_ptr<GLTextureHandle> upload(const Image& image);
     void flush();
     void drawBuffered();
