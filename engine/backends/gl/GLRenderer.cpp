@@ -1,6 +1,7 @@
 #include "engine/backends/gl/GLRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <utility>
@@ -89,6 +90,30 @@ std::vector<GLushort> quadIndices(std::size_t quads) {
         }
     }
     return indices;
+}
+
+constexpr float kPixelTolerance = 1e-3f;
+
+bool isWhole(float value) { return std::abs(value - std::round(value)) < kPixelTolerance; }
+bool sameLength(float a, float b) { return std::abs(std::abs(a) - std::abs(b)) < kPixelTolerance; }
+
+// True when the quad lies on whole pixels unrotated and steps one texel a pixel from a texel's
+// edge: each pixel's centre then falls on a texel's centre, where linear filtering returns
+// that texel alone, so the nearest texel gives the same picture on the rasteriser's cheaper path.
+bool isTexelToPixel(const Quad& quad, const Vec2& viewOrigin, const Vec2& pixelsPerPoint, const Size& texels) {
+    auto pixel = [&](const QuadVertex& v) {
+        return Vec2((v.position.x - viewOrigin.x) * pixelsPerPoint.x, (v.position.y - viewOrigin.y) * pixelsPerPoint.y);
+    };
+    auto texel = [&](const QuadVertex& v) { return Vec2(v.texCoord.x * texels.width, v.texCoord.y * texels.height); };
+    const Vec2 origin = pixel(quad.bottomLeft);
+    const Vec2 across = pixel(quad.bottomRight) - origin;
+    const Vec2 up = pixel(quad.topLeft) - origin;
+    const Vec2 start = texel(quad.bottomLeft);
+    const Vec2 texelsAcross = texel(quad.bottomRight) - start;
+    const Vec2 texelsUp = texel(quad.topLeft) - start;
+    return isWhole(origin.x) && isWhole(origin.y) && isWhole(start.x) && isWhole(start.y) && sameLength(across.y, 0) &&
+           sameLength(up.x, 0) && sameLength(texelsAcross.y, 0) && sameLength(texelsUp.x, 0) &&
+           sameLength(across.x, texelsAcross.x) && sameLength(up.y, texelsUp.y);
 }
 
 void setTextureParameters() {
@@ -183,15 +208,14 @@ void GLRenderer::bindSurface(const Surface& surface) {
 
 // --- drawing ----------------------------------------------------------------------------------
 
-GLuint GLRenderer::textureName(Texture2D* texture) {
+GLTextureHandle* GLRenderer::uploadedHandle(Texture2D* texture) {
     if (!texture) {
-        return _whiteTexture;
+        return nullptr;
     }
     if (!texture->getHandle() && texture->getPendingImage()) {
         texture->setHandle(uploadAtDrawnSize(*texture->getPendingImage()));
     }
-    auto* handle = dynamic_cast<GLTextureHandle*>(texture->getHandle());
-    return handle ? handle->getTexture() : _whiteTexture;
+    return dynamic_cast<GLTextureHandle*>(texture->getHandle());
 }
 
 std::unique_ptr<GLTextureHandle> GLRenderer::uploadAtDrawnSize(const Image& image) {
@@ -233,7 +257,8 @@ std::unique_ptr<GLTextureHandle> GLRenderer::upload(const Image& image) {
         while (glGetError() != GL_NO_ERROR) {
         }
     }
-    return std::make_unique<GLTextureHandle>(_contextAlive, name);
+    return std::make_unique<GLTextureHandle>(
+        _contextAlive, name, Size(static_cast<float>(image.getWidth()), static_cast<float>(image.getHeight())));
 }
 
 void GLRenderer::drawQuads(Texture2D* texture, const Quad* quads, std::size_t count) {
@@ -242,18 +267,21 @@ void GLRenderer::drawQuads(Texture2D* texture, const Quad* quads, std::size_t co
         return;
     }
     BatchKey key = BatchTracker::keyFor(texture, quads, count);
-    GLuint name = textureName(texture);
+    GLTextureHandle* handle = uploadedHandle(texture);
     if (_targets.empty()) {
         _batches.addCoverage(quads, count);
     }
     while (count > 0) {
         unsigned room = _batches.roomFor(key);
         unsigned taken = count < room ? static_cast<unsigned>(count) : room;
+        bool nearest = handle && drawsTexelToPixel(quads, taken, handle->getTexels());
         if (_batches.submit(key, taken)) {
             drawBuffered();
             _bufferedKey = key;
-            _bufferedTexture = name;
+            _bufferedHandle = handle;
+            _bufferedNearest = nearest;
         }
+        _bufferedNearest = _bufferedNearest && nearest;
         for (std::size_t i = 0; i < taken; ++i) {
             const Quad& quad = quads[i];
             _vertices.insert(_vertices.end(), {quad.bottomLeft, quad.bottomRight, quad.topLeft, quad.topRight});
@@ -272,11 +300,26 @@ void GLRenderer::drawLines(const Vec2* endpoints, std::size_t count, Color4B col
     flush();
     _batches.submit({nullptr, Primitive::Lines}, 0);
     _bufferedKey = {nullptr, Primitive::Lines};
-    _bufferedTexture = _whiteTexture;
+    _bufferedHandle = nullptr;
     for (std::size_t i = 0; i < count; ++i) {
         _vertices.push_back({endpoints[i], Vec2(0.5f, 0.5f), color});
     }
     flush();
+}
+
+bool GLRenderer::drawsTexelToPixel(const Quad* quads, std::size_t count, const Size& texels) const {
+    const Surface& surface = _targets.empty() ? _frame : _targets.back();
+    const Rect& view = surface.visiblePoints;
+    if (view.size.width <= 0 || view.size.height <= 0) {
+        return false;
+    }
+    const Vec2 pixelsPerPoint(surface.pixels.width / view.size.width, surface.pixels.height / view.size.height);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!isTexelToPixel(quads[i], view.origin, pixelsPerPoint, texels)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void GLRenderer::flush() {
@@ -289,8 +332,12 @@ void GLRenderer::drawBuffered() {
         return;
     }
     useProgramFor(_bufferedKey);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, _bufferedTexture);
+    if (_bufferedHandle) {
+        _bufferedHandle->bindFiltered(_bufferedNearest);
+    } else {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, _whiteTexture);
+    }
     glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_vertices.size() * sizeof(QuadVertex)), _vertices.data(),
                  GL_STREAM_DRAW);
@@ -381,7 +428,8 @@ Texture2D* GLRenderer::createRenderTarget(int pixelsWide, int pixelsHigh) {
     glBindTexture(GL_TEXTURE_2D, texture);
     setTextureParameters();
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, pixelsWide, pixelsHigh, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    auto handle = std::make_unique<GLTextureHandle>(_contextAlive, texture);
+    auto handle = std::make_unique<GLTextureHandle>(
+        _contextAlive, texture, Size(static_cast<float>(pixelsWide), static_cast<float>(pixelsHigh)));
 
     GLuint framebuffer = 0;
     GLuint stencil = 0;

@@ -58,7 +58,8 @@ private:
 
     bool buildPrograms();
     void createWhiteTexture();
-    GLuint textureName(Texture2D* texture);
+    GLTextureHandle* uploadedHandle(Texture2D* texture);
+    bool drawsTexelToPixel(const Quad* quads, std::size_t count, const Size& texels) const;
     std::unique_ptr<GLTextureHandle> uploadAtDrawnSize(const Image& image);
     std::unique_ptr<GLTextureHandle> upload(const Image& image);
     void flush();
@@ -82,7 +83,8 @@ private:
     std::vector<QuadVertex> _vertices;
     std::vector<Quad> _cutQuads;
     BatchKey _bufferedKey;
-    GLuint _bufferedTexture = 0;
+    GLTextureHandle* _bufferedHandle = nullptr; // null: the white texture
+    bool _bufferedNearest = false;              // every buffered quad lies texel to pixel
     BatchTracker _batches;
     RenderStats _lastFrameStats;
     Color4F _clearColor = Color4F::BLACK;

@@ -13,4 +13,15 @@ GLTextureHandle::~GLTextureHandle() {
     glDeleteTextures(1, &_texture);
 }
 
+void GLTextureHandle::bindFiltered(bool nearest) {
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, _texture);
+    if (nearest != _nearest) {
+        GLint filter = nearest ? GL_NEAREST : GL_LINEAR;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        _nearest = nearest;
+    }
+}
+
 } // namespace engine
