@@ -112,6 +112,7 @@ protected:
     Bubble() = default;
 
 private:
+    using engine::Node::init; // a bubble is only ever made with its colour
     int getRow() const;
     void moveToNextWayPoint();
     /// Runs the relative move out and back that every shake uses.

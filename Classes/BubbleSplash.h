@@ -29,6 +29,7 @@ protected:
     BubbleSplash() = default;
 
 private:
+    using engine::Sprite::init; // a splash is only ever made with its colour
     /// The radius of the body, in points.
     float bodyRadius() const;
 

@@ -88,6 +88,7 @@ const std::map<std::string, bool Options::*>& flags() {
         {"--tv", &Options::tv},
         {"--fullscreen", &Options::fullscreen},
         {"--headless", &Options::headless},
+        {"--show", &Options::show},
         {"--stats", &Options::stats},
         {"--demo", &Options::demo},
         {"--help", &Options::help},
@@ -127,8 +128,16 @@ ParseResult parseCommandLine(const std::vector<std::string>& arguments) {
     if (options.tv && !options.windowSizeGiven) {
         std::swap(options.windowWidth, options.windowHeight);
     }
-    options.headless = options.headless || !options.replay.empty(); // a replay needs no window
-    if (!options.screenshot.empty() && !options.headless && options.frames.value_or(0) == 0) {
+    if (options.show && options.replay.empty()) {
+        result.error = "--show needs --replay";
+        return result;
+    }
+    if (options.show && options.headless) {
+        result.error = "--show and --headless do not go together";
+        return result;
+    }
+    options.headless = options.headless || (!options.replay.empty() && !options.show); // a replay needs no window
+    if (!options.screenshot.empty() && !options.headless && options.frames.value_or(0) == 0 && options.replay.empty()) {
         // A window's last frame is known only when the number of frames is.
         result.error = "--screenshot needs --headless, --replay or --frames";
     } else if (!options.record.empty() && !options.replay.empty()) {
@@ -155,6 +164,7 @@ std::string usageText(const std::string& program) {
            "                       or --frames)\n"
            "  --record FILE        write this session's inputs to FILE, for --replay\n"
            "  --replay FILE        play a recorded session again, without a window\n"
+           "  --show               with --replay: show it in a window, at the game's pace\n"
            "  --stats              print draw calls, quads and texture memory once a second\n"
            "  --frame-log FILE     write each frame's work time and scene to FILE\n"
            "  --demo               show the engine's demo scene\n"

@@ -26,6 +26,7 @@ struct Options {
     std::string screenshot; ///< --screenshot FILE: save the last frame as PNG
     std::string record;     ///< --record FILE: write the session's inputs there
     std::string replay;     ///< --replay FILE: play a recorded session headless
+    bool show = false;      ///< --show: with --replay, play it in a window at the game's pace
     bool stats = false;     ///< --stats: print the renderer's counts per second
     std::string frameLog;   ///< --frame-log FILE: each frame's work time, one a line
     bool demo = false;      ///< --demo: the engine's demo scene instead of the game

@@ -85,6 +85,16 @@ void shutDown() {
     director->setOpenGLView(nullptr);
 }
 
+// Hands the game the session's inputs recorded before `frame`, from `next` on; the index
+// of the first input still to come.
+std::size_t deliverReplayedInputs(const Session& replay, int frame, std::size_t next) {
+    const auto& inputs = replay.script.inputs;
+    for (; next < inputs.size() && inputs[next].frame == frame; ++next) {
+        engine::Director::getInstance()->getOpenGLView()->deliver(inputs[next].input);
+    }
+    return next;
+}
+
 // Runs without a window: fixed 60 fps steps, as many frames as asked for. Frames are drawn
 // into the offscreen context when a screenshot is wanted, else nowhere.
 int runHeadless(engine::Application& app, const desktop::Options& options, const Session* replay) {
@@ -116,9 +126,8 @@ int runHeadless(engine::Application& app, const desktop::Options& options, const
     desktop::FrameTimeLog frameLog(options.frameLog);
     watchForInterruption();
     for (int i = 1; (frames == 0 || i <= frames) && !director->hasEnded() && !interrupted; ++i) {
-        for (; replay && nextInput < replay->script.inputs.size() && replay->script.inputs[nextInput].frame == i;
-             ++nextInput) {
-            director->getOpenGLView()->deliver(replay->script.inputs[nextInput].input);
+        if (replay) {
+            nextInput = deliverReplayedInputs(*replay, i, nextInput);
         }
         framesPlayed = i;
         frameLog.frameStarts();
@@ -133,9 +142,10 @@ int runHeadless(engine::Application& app, const desktop::Options& options, const
     return saved ? 0 : 1;
 }
 
-// Runs in a window until it is closed, the game ends or the frames asked for are shown.
+// Runs in a window until it is closed, the game ends or the frames asked for are shown. A
+// session is recorded from the player's input, or (watched) replayed instead of it.
 int runWindowed(engine::Application& app, const desktop::Options& options, desktop::DesktopHost& host,
-                Session* recording) {
+                Session* session) {
     using namespace engine;
     Director* director = Director::getInstance();
     Size windowSize(static_cast<float>(options.windowWidth), static_cast<float>(options.windowHeight));
@@ -149,11 +159,14 @@ int runWindowed(engine::Application& app, const desktop::Options& options, deskt
     view->setKeyboardAsRemote(options.tv);
     director->setOpenGLView(view);
     director->setRenderer(&view->getRenderer());
+    const bool recording = session && session->recorder;
+    const Session* replay = session && !recording ? session : nullptr;
     if (recording) {
-        view->setInputObserver([recording](const ViewInput& input) {
-            recording->recorder->record(framesPlayed + 1, input); // it comes before the next frame
+        view->setInputObserver([session](const ViewInput& input) {
+            session->recorder->record(framesPlayed + 1, input); // it comes before the next frame
         });
     }
+    view->setPlayerInputEnabled(replay == nullptr);
     // Music and effects play in a window; a run without a window stays silent.
     AudioEngine::getInstance()->setBackend(std::make_unique<SdlMixerAudioBackend>());
     if (!app.launch()) {
@@ -161,20 +174,25 @@ int runWindowed(engine::Application& app, const desktop::Options& options, deskt
         shutDown();
         return 1;
     }
+    const int lastFrame = options.frames ? *options.frames : replay ? replay->script.framesToPlay() : 0;
     double sinceStats = 0;
     desktop::FrameTimeLog frameLog(options.frameLog);
     bool saved = true;
     double slowest = 0;
     int framesSinceStats = 0;
+    std::size_t nextInput = 0;
     for (int frame = 1; !view->windowShouldClose() && !director->hasEnded(); ++frame) {
         frameLog.frameStarts();
         view->pollEvents();
+        if (replay) {
+            nextInput = deliverReplayedInputs(*replay, frame, nextInput);
+        }
         host.deliverDueReminders();
         // A recorded session steps as its replay will, whatever the wall clock did.
-        app.frame(recording ? recording->script.frameStep : static_cast<float>(view->getLastFrameSeconds()));
+        app.frame(session ? session->script.frameStep : static_cast<float>(view->getLastFrameSeconds()));
         frameLog.frameEnded(director->getRunningScene());
         framesPlayed = frame;
-        if (frame == options.frames && !options.screenshot.empty()) {
+        if (frame == lastFrame && !options.screenshot.empty()) {
             saved = view->getRenderer().readFrame().saveToFile(options.screenshot, false); // before the swap clears it
         }
         view->swapBuffers();
@@ -190,13 +208,13 @@ int runWindowed(engine::Application& app, const desktop::Options& options, deskt
             slowest = 0;
             framesSinceStats = 0;
         }
-        if (options.frames.value_or(0) > 0 && frame >= *options.frames) {
+        if (lastFrame > 0 && frame >= lastFrame) {
             break;
         }
     }
     view->setInputObserver(nullptr);
     shutDown();
-    if (recording && !recording->recorder->finish(framesPlayed)) {
+    if (recording && !session->recorder->finish(framesPlayed)) {
         std::fprintf(stderr, "tuvik-bubble: the session recording is incomplete\n");
         return 1;
     }

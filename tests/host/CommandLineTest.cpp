@@ -31,6 +31,10 @@ TEST(CommandLineTest, AReplayRunsHeadlessAndAWindowShowsItsLastFrameWhenItsLengt
     EXPECT_TRUE(replay.options.headless);
     EXPECT_EQ(replay.options.replay, "bug.session");
 
+    auto shown = parseCommandLine({"--replay", "bug.session", "--show", "--screenshot", "end.png"});
+    ASSERT_EQ(shown.error, "");
+    EXPECT_FALSE(shown.options.headless);
+
     auto window = parseCommandLine({"--record", "s.session", "--frames", "600", "--screenshot", "end.png"});
     ASSERT_EQ(window.error, "");
     EXPECT_FALSE(window.options.headless);
@@ -51,6 +55,8 @@ TEST(CommandLineTest, RefusesWhatItCannotRead) {
         {{"--record", "a.txt", "--replay", "b.txt"}, "--record and --replay do not go together"},
         {{"--replay"}, "option --replay needs a value"},
         {{"--record", "a.txt", "--headless"}, "--record needs a window"},
+        {{"--show"}, "--show needs --replay"},
+        {{"--replay", "b.txt", "--show", "--headless"}, "--show and --headless do not go together"},
     };
     for (const auto& [arguments, error] : cases) {
         EXPECT_EQ(parseCommandLine(arguments).error, error);

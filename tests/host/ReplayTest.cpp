@@ -71,18 +71,21 @@ std::string aRound(bool withInputs) {
 
 } // namespace
 
-TEST(ReplayTest, ARecordedRoundReplayedTwiceGivesTheSamePictureByteForByte) {
+TEST(ReplayTest, ARecordedRoundReplayedTwiceOrWatchedInAWindowGivesTheSamePictureByteForByte) {
     TemporaryDirectory folder;
     const auto played = folder.path() / "round.session";
     const auto idle = folder.path() / "idle.session";
     std::ofstream(played) << aRound(true);
     std::ofstream(idle) << aRound(false);
 
-    auto replay = [&](const std::filesystem::path& session, const char* picture) {
+    auto replay = [&](const std::filesystem::path& session, const char* picture, bool watched = false) {
         const auto screenshot = folder.path() / picture;
         const auto errors = folder.path() / "errors.txt";
-        EXPECT_EQ(runProgram({"--replay", session.string(), "--screenshot", screenshot.string()}, errors), 0)
-            << picture << ": " << readFile(errors);
+        std::vector<std::string> arguments{"--replay", session.string(), "--screenshot", screenshot.string()};
+        if (watched) {
+            arguments.emplace_back("--show");
+        }
+        EXPECT_EQ(runProgram(arguments, errors), 0) << picture << ": " << readFile(errors);
         return readFile(screenshot);
     };
     const std::string first = replay(played, "first.png");
@@ -90,6 +93,13 @@ TEST(ReplayTest, ARecordedRoundReplayedTwiceGivesTheSamePictureByteForByte) {
     const std::string untouched = replay(idle, "untouched.png");
     ASSERT_FALSE(first.empty());
     EXPECT_TRUE(first == second) << "two replays of one session drew different last frames";
+    // Watched, the same session steps the same frames in a window (SDL's offscreen one here).
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const std::string watched = replay(played, "watched.png", true);
+    ::unsetenv("SDL_VIDEODRIVER");
+    ::unsetenv("SDL_AUDIODRIVER");
+    EXPECT_TRUE(first == watched) << "the replay watched in a window drew another last frame";
     // The taps were played: without them the game never leaves the house ad.
     EXPECT_FALSE(first == untouched);
 }

@@ -135,6 +135,11 @@ void SdlMixerAudioBackend::stopAllEffects() {
 void SdlMixerAudioBackend::pauseAll() {
     if (_open) {
         Mix_PauseMusic();
+        // The mixer marks a paused channel with SDL's tick count: a pause in SDL's first
+        // millisecond would be a mark of 0, which reads as not paused.
+        while (SDL_GetTicks() == 0) {
+            SDL_Delay(1);
+        }
         Mix_Pause(-1);
     }
 }

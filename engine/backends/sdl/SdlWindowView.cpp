@@ -65,11 +65,23 @@ void SdlWindowView::swapBuffers() {
 }
 
 void SdlWindowView::pollEvents() {
-    noticeSystemSleep();
     SDL_Event event;
+    if (!_playerInputEnabled) {
+        while (SDL_PollEvent(&event)) {
+            _closeRequested = _closeRequested || event.type == SDL_QUIT;
+        }
+        return;
+    }
+    noticeSystemSleep();
     while (SDL_PollEvent(&event)) {
         handleEvent(event);
     }
+}
+
+void SdlWindowView::setPlayerInputEnabled(bool enabled) {
+    _playerInputEnabled = enabled;
+    _mouseDown = false;
+    SDL_SetWindowResizable(_context->getWindow(), enabled ? SDL_TRUE : SDL_FALSE);
 }
 
 void SdlWindowView::noticeSystemSleep() {

@@ -50,6 +50,10 @@ public:
     bool isFullscreen() const;
     /// The keyboard stands in for a TV remote: Enter is the centre of its direction pad.
     void setKeyboardAsRemote(bool asRemote) { _keyboardAsRemote = asRemote; }
+    /// While off, the window only shows: mouse, keys, pads, minimising and system sleeps do
+    /// not reach the game and the window keeps its size (a replay being watched, whose
+    /// inputs are in the recorded window's pixels). On by default.
+    void setPlayerInputEnabled(bool enabled);
 
 private:
     SdlWindowView(const std::string& title, const Size& framePixels) : GLView(title, framePixels) {}
@@ -71,6 +75,7 @@ private:
     FramePacer _pacer;
     double _lastFrameSeconds = 0;
     bool _keyboardAsRemote = false;
+    bool _playerInputEnabled = true;
     bool _mouseDown = false;
     bool _minimized = false;
     std::int64_t _lastPollWallSeconds = 0;
