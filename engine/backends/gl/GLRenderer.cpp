@@ -148,6 +148,7 @@ GLRenderer::GLRenderer() : _contextAlive(std::make_shared<int>(0)) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)), indices.data(),
                  GL_STATIC_DRAW);
+    describeVertices();
     createWhiteTexture();
     _vertices.reserve(BatchTracker::MAX_BATCH_QUADS * VERTICES_PER_QUAD);
 }
@@ -158,6 +159,40 @@ GLRenderer::~GLRenderer() {
     glDeleteTextures(1, &_whiteTexture);
 }
 
+// The renderer's one vertex buffer and index buffer stay bound, with one layout: set once, as
+// each change of GL state costs Mesa's front end a revalidation on the next draw.
+void GLRenderer::describeVertices() {
+    glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
+    auto stride = static_cast<GLsizei>(sizeof(QuadVertex));
+    glEnableVertexAttribArray(GLProgram::POSITION);
+    glEnableVertexAttribArray(GLProgram::TEX_COORD);
+    glEnableVertexAttribArray(GLProgram::COLOR);
+    glVertexAttribPointer(GLProgram::POSITION, 2, GL_FLOAT, GL_FALSE, stride,
+                          bufferOffset(offsetof(QuadVertex, position)));
+    glVertexAttribPointer(GLProgram::TEX_COORD, 2, GL_FLOAT, GL_FALSE, stride,
+                          bufferOffset(offsetof(QuadVertex, texCoord)));
+    glVertexAttribPointer(GLProgram::COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          bufferOffset(offsetof(QuadVertex, color)));
+}
+
+void GLRenderer::bindTexture(GLuint name) {
+    if (name != _boundTexture) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, name);
+        _boundTexture = name;
+    }
+}
+
+GLuint GLRenderer::newTexture() {
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    // It may carry the name of a deleted texture that was bound last: bind it whatever the cache says.
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, name);
+    _boundTexture = name;
+    return name;
+}
+
 bool GLRenderer::buildPrograms() {
     return _plainProgram.build("plain", VERTEX_SHADER, PLAIN_FRAGMENT_SHADER) &&
            _alphaTestProgram.build("alpha test", VERTEX_SHADER, ALPHA_TEST_FRAGMENT_SHADER);
@@ -165,8 +200,7 @@ bool GLRenderer::buildPrograms() {
 
 void GLRenderer::createWhiteTexture() {
     const std::uint8_t white[4] = {255, 255, 255, 255};
-    glGenTextures(1, &_whiteTexture);
-    glBindTexture(GL_TEXTURE_2D, _whiteTexture);
+    _whiteTexture = newTexture();
     setTextureParameters();
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
 }
@@ -204,7 +238,7 @@ bool GLRenderer::giveFrameAStencil() {
         return false;
     }
     // What the frame holds so far moves over; the rest of it is drawn there and shown at its end.
-    glBindTexture(GL_TEXTURE_2D, handle->getTexture());
+    bindTexture(handle->getTexture());
     glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, width, height);
     _frame.framebuffer = handle->getFramebuffer();
     _frame.hasStencil = true;
@@ -267,7 +301,6 @@ void GLRenderer::bindSurface(const Surface& surface) {
     glViewport(0, 0, static_cast<GLsizei>(surface.pixels.width), static_cast<GLsizei>(surface.pixels.height));
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
     surface.clips.apply();
 }
 
@@ -306,9 +339,7 @@ std::unique_ptr<GLTextureHandle> GLRenderer::uploadAtDrawnSize(const Image& imag
 }
 
 std::unique_ptr<GLTextureHandle> GLRenderer::upload(const Image& image) {
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    glBindTexture(GL_TEXTURE_2D, name);
+    GLuint name = newTexture();
     setTextureParameters();
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (_bgraTextures) {
@@ -437,25 +468,12 @@ void GLRenderer::drawBuffered() {
         return;
     }
     useProgramFor(_bufferedKey);
+    bindTexture(_bufferedHandle ? _bufferedHandle->getTexture() : _whiteTexture);
     if (_bufferedHandle) {
-        _bufferedHandle->bindFiltered(_bufferedNearest);
-    } else {
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, _whiteTexture);
+        _bufferedHandle->setNearest(_bufferedNearest);
     }
-    glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_vertices.size() * sizeof(QuadVertex)), _vertices.data(),
                  GL_STREAM_DRAW);
-    auto stride = static_cast<GLsizei>(sizeof(QuadVertex));
-    glEnableVertexAttribArray(GLProgram::POSITION);
-    glEnableVertexAttribArray(GLProgram::TEX_COORD);
-    glEnableVertexAttribArray(GLProgram::COLOR);
-    glVertexAttribPointer(GLProgram::POSITION, 2, GL_FLOAT, GL_FALSE, stride,
-                          bufferOffset(offsetof(QuadVertex, position)));
-    glVertexAttribPointer(GLProgram::TEX_COORD, 2, GL_FLOAT, GL_FALSE, stride,
-                          bufferOffset(offsetof(QuadVertex, texCoord)));
-    glVertexAttribPointer(GLProgram::COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          bufferOffset(offsetof(QuadVertex, color)));
     const std::vector<PixelRect>& pieces = currentSurface().clips.getPieces();
     if (pieces.size() == 1 || !currentSurface().clips.isScissored()) {
         drawVertices(); // the scissor, if any, is set
@@ -472,7 +490,6 @@ void GLRenderer::drawVertices() {
     if (_bufferedKey.primitive == Primitive::Lines) {
         glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(_vertices.size()));
     } else {
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
         auto indexCount = static_cast<GLsizei>(_vertices.size() / VERTICES_PER_QUAD * 6);
         glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_SHORT, nullptr);
     }
@@ -481,24 +498,32 @@ void GLRenderer::drawVertices() {
 void GLRenderer::useProgramFor(const BatchKey& key) {
     const Surface& surface = _targets.empty() ? _frame : _targets.back();
     bool masking = surface.clips.isWritingMask() && surface.clips.getMaskAlphaThreshold() < 1.0f;
-    const GLProgram& program = masking ? _alphaTestProgram : _plainProgram;
-    program.use();
+    GLProgram& program = masking ? _alphaTestProgram : _plainProgram;
+    if (&program != _programInUse) {
+        program.use();
+        _programInUse = &program;
+    }
     const Rect& view = surface.visiblePoints;
     float sx = view.size.width > 0 ? 2.0f / view.size.width : 0.0f;
     float sy = view.size.height > 0 ? 2.0f / view.size.height : 0.0f;
-    glUniform4f(program.uniform("u_projection"), sx, sy, -1.0f - view.getMinX() * sx, -1.0f - view.getMinY() * sy);
-    glUniform1i(program.uniform("u_texture"), 0);
+    program.setProjection(sx, sy, -1.0f - view.getMinX() * sx, -1.0f - view.getMinY() * sy);
     if (masking) {
         glUniform1f(program.uniform("u_alphaThreshold"), surface.clips.getMaskAlphaThreshold());
     }
-    if (key.blended) {
-        glEnable(GL_BLEND);
-    } else {
-        glDisable(GL_BLEND);
+    setBlending(key.blended, !key.texture || key.texture->hasPremultipliedAlpha());
+}
+
+void GLRenderer::setBlending(bool on, bool premultiplied) {
+    if (on != _blending) {
+        on ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+        _blending = on;
     }
-    bool premultiplied = !key.texture || key.texture->hasPremultipliedAlpha();
-    // The alpha channel always accumulates premultiplied, so render targets stay correct.
-    glBlendFuncSeparate(premultiplied ? GL_ONE : GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    if (on && premultiplied != _premultipliedBlend) {
+        // The alpha channel always accumulates premultiplied, so render targets stay correct.
+        glBlendFuncSeparate(premultiplied ? GL_ONE : GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
+                            GL_ONE_MINUS_SRC_ALPHA);
+        _premultipliedBlend = premultiplied;
+    }
 }
 
 // --- clipping ---------------------------------------------------------------------------------
@@ -602,9 +627,7 @@ Texture2D* GLRenderer::createRenderTarget(int pixelsWide, int pixelsHigh) {
         ENGINE_ASSERT(false, "render target without pixels");
         return nullptr;
     }
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
+    GLuint texture = newTexture();
     setTextureParameters();
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, pixelsWide, pixelsHigh, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     auto handle = std::make_unique<GLTextureHandle>(

@@ -75,6 +75,10 @@ private:
 
     bool buildPrograms();
     void createWhiteTexture();
+    void describeVertices();
+    void bindTexture(GLuint name);
+    GLuint newTexture();
+    void setBlending(bool on, bool premultiplied);
     GLTextureHandle* uploadedHandle(Texture2D* texture);
     bool drawsTexelToPixel(const Quad* quads, std::size_t count, const Size& texels) const;
     std::unique_ptr<GLTextureHandle> uploadAtDrawnSize(const Image& image);
@@ -109,6 +113,12 @@ private:
     bool _stencilFrameUsed = false; // by the last frame
     bool _bgraTextures = false;     // pictures uploaded blue first (GL_EXT_texture_format_BGRA8888)
     std::set<GLenum> _reportedGLErrors;
+
+    // GL state as last set, so that draws change only what differs.
+    const GLProgram* _programInUse = nullptr;
+    GLuint _boundTexture = 0;
+    std::optional<bool> _blending;
+    std::optional<bool> _premultipliedBlend;
 
     std::vector<QuadVertex> _vertices;
     std::vector<Quad> _cutQuads;

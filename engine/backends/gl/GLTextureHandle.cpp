@@ -13,9 +13,7 @@ GLTextureHandle::~GLTextureHandle() {
     glDeleteTextures(1, &_texture);
 }
 
-void GLTextureHandle::bindFiltered(bool nearest) {
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, _texture);
+void GLTextureHandle::setNearest(bool nearest) {
     if (nearest != _nearest) {
         GLint filter = nearest ? GL_NEAREST : GL_LINEAR;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);

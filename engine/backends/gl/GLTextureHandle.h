@@ -20,8 +20,8 @@ public:
 
     GLuint getTexture() const { return _texture; }
     const Size& getTexels() const { return _texels; }
-    /// Binds the texture to unit 0 and makes it sample the nearest texel, or filter linearly.
-    void bindFiltered(bool nearest);
+    /// Makes the texture, bound, sample the nearest texel or filter linearly.
+    void setNearest(bool nearest);
     GLuint getFramebuffer() const { return _framebuffer; }
     bool isRenderTarget() const { return _framebuffer != 0; }
     /// Makes this a render target drawing through `framebuffer` with `stencilBuffer` attached.
