@@ -88,8 +88,10 @@ void Bubble::resetBubbleType(BubbleType type) {
 
 void Bubble::setPosition(const Vec2& position) {
     Node::setPosition(position);
-    if (_body) {
-        _body->SetTransform(b2Vec2(position.x / kPointsPerMetre, position.y / kPointsPerMetre), 0);
+    const b2Vec2 place(position.x / kPointsPerMetre, position.y / kPointsPerMetre);
+    // Moving a body to where it stands would still touch the broad phase.
+    if (_body && (_body->GetPosition() != place || _body->GetAngle() != 0)) {
+        _body->SetTransform(place, 0);
     }
 }
 

@@ -100,17 +100,21 @@ void BubbleSplash::checkCollideBubble(float) {
         return;
     }
     const float reach = GamePerferences::getBubbleShowRadius() + bodyRadius();
+    const float reachSquared = reach * reach;
     // A bubble being shaken or pushed down may stand up to a row off its slot.
-    const float rowReach = reach + GamePerferences::getBubblePosHeight();
+    const float rowPitch = GamePerferences::getBubblePosHeight();
+    const float rowReach = reach + rowPitch;
+    const float areaTop = GamePerferences::getGameAreaTop();
     const Vec2 centre = getPosition();
     for (BubbleLine* line : field->getBubbleLines()) {
-        if (std::abs(line->getBubblePosAtIndex(0).y - centre.y) >= rowReach) {
+        if (std::abs(BubbleLine::slotCentreY(line->getLineIndex(), areaTop, rowPitch) - centre.y) >= rowReach) {
             continue;
         }
         for (int i = 0; i < BubbleLine::kSlots; ++i) {
             Bubble* bubble = line->getBubbleAtIndex(i);
-            if (bubble && bubble->getStatus() == BubbleStatus::Fixed &&
-                centre.distanceSquared(bubble->getPosition()) < reach * reach && !_hitBubbles.contains(bubble)) {
+            // The cheap distance first: most bubbles of a row are out of reach.
+            if (bubble && centre.distanceSquared(bubble->getPosition()) < reachSquared &&
+                bubble->getStatus() == BubbleStatus::Fixed && !_hitBubbles.contains(bubble)) {
                 bubble->shakingBySplash(this);
                 _hitBubbles.pushBack(bubble);
             }

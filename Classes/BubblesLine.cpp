@@ -17,20 +17,15 @@ void BubbleLine::setLineIndex(int index) {
 
 Vec2 BubbleLine::slotCentre(int row, int index) {
     const float w = GamePerferences::getBubblePosWidth();
-    const float h = GamePerferences::getBubblePosHeight();
     const float oddShift = row % 2 != 0 ? w / 2 : 0;
-    return {GamePerferences::getGameAreaLeft() + w * static_cast<float>(index) + w / 2 + oddShift,
-            GamePerferences::getGameAreaTop() - h * static_cast<float>(row) - h / 2};
+    return {GamePerferences::getGameAreaLeft() + w * static_cast<float>(index) + w / 2 + oddShift, slotCentreY(row)};
+}
+
+float BubbleLine::slotCentreY(int row) {
+    return slotCentreY(row, GamePerferences::getGameAreaTop(), GamePerferences::getBubblePosHeight());
 }
 
 Vec2 BubbleLine::getBubblePosAtIndex(int index) const { return slotCentre(_lineIndex, index); }
-
-Bubble* BubbleLine::getBubbleAtIndex(int index) const {
-    if (index < 0 || index >= kSlots) {
-        return nullptr;
-    }
-    return _slots[static_cast<std::size_t>(index)];
-}
 
 bool BubbleLine::addBubbleIndex(Bubble* bubble, int index, bool raised) {
     if (bubble == nullptr || index < 0 || index >= kSlots || _slots[static_cast<std::size_t>(index)] != nullptr) {

@@ -24,8 +24,17 @@ public:
     engine::Vec2 getBubblePosAtIndex(int index) const;
     /// The centre of slot `index` of row `row`, whether or not that row exists.
     static engine::Vec2 slotCentre(int row, int index);
+    /// The height of the slot centres of row `row`.
+    static float slotCentreY(int row);
+    /// As above, in a field with this top edge and row pitch: for scans of every row, which
+    /// look them up once.
+    static float slotCentreY(int row, float areaTop, float rowPitch) {
+        return areaTop - rowPitch * static_cast<float>(row) - rowPitch / 2;
+    }
     /// The bubble in slot `index`, or null outside 0..9 or for an empty slot.
-    Bubble* getBubbleAtIndex(int index) const;
+    Bubble* getBubbleAtIndex(int index) const {
+        return index >= 0 && index < kSlots ? _slots[static_cast<std::size_t>(index)] : nullptr;
+    }
     /// Puts `bubble` into an empty slot at its centre, or one row pitch higher when
     /// `raised`; false (and nothing changes) when the slot is taken.
     bool addBubbleIndex(Bubble* bubble, int index, bool raised);

@@ -1,7 +1,8 @@
 // What a busy frame of play costs us: a full field, about 40 splashes in flight and bubbles
 // shaking, stepped headless with the null renderer (so the figure is our own code and Box2D,
-// not the GPU). Prints the process CPU a frame as a share of the 16.67 ms frame, and the
-// resident memory, after 1k, 10k and 50k frames, so that growth over a long session shows.
+// not the GPU). Prints the process CPU a frame as a share of the 16.67 ms frame, split into
+// Box2D's own step (as the world times it) and ours (the rest), and the resident memory,
+// after 1k, 10k and 50k frames, so that growth over a long session shows.
 // Usage: stress_frame_bench [frames of the last window, default 50000]
 #include <sys/resource.h>
 #include <time.h>
@@ -100,16 +101,21 @@ double processCpuSeconds() {
 
 struct Window {
     double cpuSeconds = 0;
+    double box2dSeconds = 0;
     double averageSplashes = 0;
 };
 
 // Steps `frames` busy frames.
 Window runFrames(int frames) {
     Director* director = Director::getInstance();
+    const b2World* world = SceneManager::sharedSceneManager()->getb2World();
     long splashes = 0;
+    double box2dMilliseconds = 0;
+    // Nothing happens between one frame's end and the next one's start: one count serves both.
+    int inFlight = splashesInFlight();
     double start = processCpuSeconds();
     for (int frame = 0; frame < frames; ++frame) {
-        if (splashesInFlight() < kSplashesInFlight) {
+        if (inFlight < kSplashesInFlight) {
             burstOne();
         }
         if (frame % kShakeEveryFrames == 0) {
@@ -119,9 +125,16 @@ Window runFrames(int frames) {
             fillField();
         }
         director->mainLoop(kFrame);
-        splashes += splashesInFlight();
+        box2dMilliseconds += world->GetProfile().step; // the world steps once every frame
+        inFlight = splashesInFlight();
+        splashes += inFlight;
     }
-    return {processCpuSeconds() - start, static_cast<double>(splashes) / frames};
+    return {processCpuSeconds() - start, box2dMilliseconds * 1e-3, static_cast<double>(splashes) / frames};
+}
+
+void printShare(double seconds, int frames) {
+    double perFrame = seconds / frames;
+    std::printf(" %8.1f us %6.3f %%", perFrame * 1e6, 100 * perFrame / kFrameBudgetSeconds);
 }
 
 } // namespace
@@ -149,12 +162,15 @@ int main(int argc, char** argv) {
 
     std::printf("stress frame: full field, bursts keeping %d splashes in flight, a shake every %d frames\n",
                 kSplashesInFlight, kShakeEveryFrames);
-    std::printf("%8s %10s %14s %17s %10s\n", "frames", "splashes", "CPU a frame", "share of 16.67ms", "resident");
+    std::printf("a frame's CPU, and the share of the 16.67 ms frame: whole, Box2D's step, ours (whole - Box2D)\n");
+    std::printf("%8s %9s %20s %20s %20s %10s\n", "frames", "splashes", "whole frame", "Box2D step", "ours", "resident");
     for (int frames : {1000, 10000, lastWindow}) {
         Window window = runFrames(frames);
-        double perFrame = window.cpuSeconds / frames;
-        std::printf("%8d %10.1f %11.1f us %15.3f %% %7.1f MB\n", frames, window.averageSplashes, perFrame * 1e6,
-                    100 * perFrame / kFrameBudgetSeconds, bench::residentMegabytes());
+        std::printf("%8d %9.1f", frames, window.averageSplashes);
+        printShare(window.cpuSeconds, frames);
+        printShare(window.box2dSeconds, frames);
+        printShare(window.cpuSeconds - window.box2dSeconds, frames);
+        std::printf(" %7.1f MB\n", bench::residentMegabytes());
         std::fflush(stdout);
     }
     director->end();

@@ -157,6 +157,10 @@ std::string Common::getBMFontPNGName(const std::string& fontFile) {
     return fontFile.substr(0, fontFile.rfind('.')) + ".png";
 }
 
+std::string Common::getFontPictureByLanguage(const char* fontFile) {
+    return getBMFontPNGName(getFontNameByLanguage(fontFile));
+}
+
 std::tm Common::getNowTime() { return engine::Clock::localNow(); }
 
 std::int64_t Common::getNowTimeTotal() { return engine::Clock::nowEpochSeconds(); }
@@ -214,13 +218,11 @@ void Common::saveBestScoreImage(int score) {
         });
     }
     engine::TextureCache* textures = engine::Director::getInstance()->getTextureCache();
-    textures->removeTextureForKey(getBMFontPNGName(getFontNameByLanguage(kShareFont)));
+    textures->removeTextureForKey(getFontPictureByLanguage(kShareFont));
     textures->removeTextureForKey(kShareBackground);
 }
 
-void Common::preloadShareImagePictures() {
-    preloadAsync({kShareBackground, getBMFontPNGName(getFontNameByLanguage(kShareFont))});
-}
+void Common::preloadShareImagePictures() { preloadAsync({kShareBackground, getFontPictureByLanguage(kShareFont)}); }
 
 void Common::shareBestScoreImage(std::function<void(const std::string& path)> share) {
     ShareImageWriter::getInstance().whenFinished([share = std::move(share)] { share(getShareImagePath()); });

@@ -36,6 +36,8 @@ public:
     static float getLabelWidth(engine::Label* label);
     /// The picture of a bitmap font: the file name with its last extension replaced by ".png".
     static std::string getBMFontPNGName(const std::string& fontFile);
+    /// The picture of the bitmap font `fontFile` in the current language.
+    static std::string getFontPictureByLanguage(const char* fontFile);
 
     /// The local broken-down time of now.
     static std::tm getNowTime();

@@ -26,6 +26,8 @@ constexpr float kWidestPortrait = 3.0f / 4;
 // Beyond 16:9 the no-border fit would crop the landscape column's height, and with it rows.
 constexpr float kNarrowestLandscape = 4.0f / 3;
 constexpr float kWidestLandscape = 16.0f / 9;
+// Fills the margins of a portrait window of another shape.
+constexpr const char* kBackdropPicture = "titleScreen/background.png";
 
 void fitToTheWindowShape(GLView* view) {
     if (Helper::getIsHorizontallyScreen()) {
@@ -35,11 +37,21 @@ void fitToTheWindowShape(GLView* view) {
     }
     view->setSupportedAspectRatios(kNarrowestPortrait, kWidestPortrait);
     Director* director = Director::getInstance();
-    director->getWindowBackdrop().setPicture(director->getTextureCache()->addImage("titleScreen/background.png"));
+    director->getWindowBackdrop().setPicture(director->getTextureCache()->addImage(kBackdropPicture));
 }
 } // namespace
 
 void AppDelegate::initGLContextAttrs() { GLView::setGLContextAttrs(GLContextAttrs{8, 8, 8, 8, 24, 8}); }
+
+void AppDelegate::applicationWillLaunch() {
+    // Decoding them is most of the launch; they decode while the host opens the window, and
+    // the launch takes them from the decoders instead of decoding them again.
+    TextureCache* textures = Director::getInstance()->getTextureCache();
+    textures->addImageAsync(LogoScene::kSplashPicture, {});
+    if (!Helper::getIsHorizontallyScreen()) {
+        textures->addImageAsync(kBackdropPicture, {});
+    }
+}
 
 bool AppDelegate::applicationDidFinishLaunching() {
     Director* director = Director::getInstance();
@@ -59,6 +71,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0 / 60);
     director->runWithScene(LogoScene::createScene());
+    // The menu follows the logo, or the house ad: what it shows first decodes meanwhile.
+    MainMenuScene::preloadPictures();
     return true;
 }
 

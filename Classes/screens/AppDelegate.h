@@ -9,6 +9,8 @@
 class AppDelegate : public engine::Application {
 public:
     void initGLContextAttrs() override;
+    /// Starts decoding the pictures the launch shows first.
+    void applicationWillLaunch() override;
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;

@@ -47,6 +47,8 @@ using namespace engine;
 namespace {
 
 constexpr const char* kLogo = "titleScreen/bubble_zarvo_logo.png";
+constexpr const char* kBubbleSheet = "bubbles/balls.plist";
+constexpr const char* kBubbleSheetPicture = "bubbles/balls.png";
 constexpr const char* kStartPicture = "titleScreen/start_button.png";
 constexpr const char* kStartPressedPicture = "titleScreen/start_button_pressed.png";
 constexpr int kControllerZ = 100;
@@ -79,6 +81,14 @@ void scaleRowButtons(Menu* row, float factor) {
 
 Scene* MainMenuScene::createScene() { return ScreenScene::create(MainMenuScene::create()); }
 
+void MainMenuScene::preloadPictures() {
+    Common::preloadAsync({kLogo, kBubbleSheetPicture, kStartPicture, kStartPressedPicture});
+    TopPanelDisplay::preloadPictures();
+    if (asksForConsent()) {
+        PolicyPanel::preloadPictures();
+    }
+}
+
 MainMenuScene* MainMenuScene::create() {
     return createAutoreleased(new MainMenuScene, [](MainMenuScene* layer) { return layer->init(); });
 }
@@ -99,7 +109,7 @@ bool MainMenuScene::init() {
         GamePerferences::resetPreferencesToHorizontalScreen(this);
     }
     installWallet();
-    SpriteFrameCache::getInstance()->addSpriteFramesWithFile("bubbles/balls.plist");
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kBubbleSheet);
     addBackground();
     addTitleLogo();
     _slideManager = SlideInOutManager::create();
@@ -283,8 +293,10 @@ void MainMenuScene::onEnterTransitionDidFinish() {
     IAPHelper::requestPrices();
 }
 
+bool MainMenuScene::asksForConsent() { return !Helper::getIsFireTV() && Settings::getInteger("AgreePolicy") == 0; }
+
 void MainMenuScene::displayPolicy(float) {
-    if (Helper::getIsFireTV() || Settings::getInteger("AgreePolicy") != 0) {
+    if (!asksForConsent()) {
         return;
     }
     if (PolicyPanel* policy = PolicyPanel::create()) {

@@ -33,6 +33,9 @@ public:
     /// An empty scene holding a new menu layer at z-order 0 and tag 0.
     static engine::Scene* createScene();
     static MainMenuScene* create();
+    /// Starts decoding, in the background, the big pictures the menu shows from its first
+    /// frame, and the privacy notice's when it will ask, so that building it decodes little.
+    static void preloadPictures();
     ~MainMenuScene() override;
     bool init() override;
     void onEnterTransitionDidFinish() override;
@@ -47,6 +50,7 @@ public:
     void keyBackClicked(float dt);
     /// On phones and tablets, the privacy notice until the player has agreed.
     void displayPolicy(float dt);
+    static bool asksForConsent();
     /// Renders the share picture ahead of a share.
     void saveSharedImage(float dt);
     /// After sign-in: the leaderboard's top score is fetched 0.1 s later.

@@ -94,7 +94,17 @@ bool OurADScene::init() {
     _isShowing = true;
     _ourADLayer = this;
     scheduleOnce([this](float dt) { buildContent(dt); }, kDelay, "buildContent");
+    // The popup alone takes longer to decode than a frame lasts: the pictures decode in the
+    // background meanwhile, and the content takes them from there.
+    const Pictures pictures = picturesFor(nextAdType(), Helper::getCurLanguageString());
+    Common::preloadAsync({pictures.popup, pictures.no, pictures.noPressed, pictures.yes, pictures.yesPressed,
+                          pictures.play, pictures.playPressed});
     return true;
+}
+
+int OurADScene::nextAdType() {
+    // Shown in turn, across starts: the first ad ever is type 2.
+    return Settings::getInteger("ourADShowType") == kDorvikType ? kQmvType : kDorvikType;
 }
 
 OurADScene::~OurADScene() {
@@ -115,8 +125,7 @@ OurADScene::~OurADScene() {
 }
 
 void OurADScene::buildContent(float) {
-    // Shown in turn, across starts: the first ad ever is type 2.
-    _adType = Settings::getInteger("ourADShowType") == kDorvikType ? kQmvType : kDorvikType;
+    _adType = nextAdType();
     Settings::setInteger("ourADShowType", _adType);
     const Pictures pictures = picturesFor(_adType, Helper::getCurLanguageString());
     addBackdrop();

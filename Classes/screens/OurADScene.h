@@ -70,6 +70,8 @@ protected:
     bool init() override;
 
 private:
+    /// The type the content will show: the one not shown last.
+    static int nextAdType();
     void buildContent(float dt);
     void addBackdrop();
     void addPopup(const Pictures& pictures);

@@ -23,12 +23,16 @@ constexpr float kTextScale = 0.8f;
 constexpr float kButtonHeight = 360;
 constexpr float kButtonY = 270;
 constexpr float kSeparatorY = 360;
+constexpr const char* kPanelPicture = "panels/empty_panel4.png";
+constexpr const char* kButtonFont = "fonts/upper_black.fnt";
+constexpr const char* kTextFont = "fonts/pl/panel_pink.fnt";
+constexpr const char* kLinkFont = "fonts/pl/panel_blue.fnt";
 
 // An empty picture the size of the button carrying the word "Ok" at `scale`.
 engine::Sprite* buttonPicture(float width, float scale) {
     auto* picture = engine::Sprite::create();
     picture->setContentSize(engine::Size(width, kButtonHeight));
-    if (engine::Label* text = engine::Label::createWithBMFont(Common::getFontNameByLanguage("fonts/upper_black.fnt"),
+    if (engine::Label* text = engine::Label::createWithBMFont(Common::getFontNameByLanguage(kButtonFont),
                                                               LocalizedStrings::getStringByKey("Ok"))) {
         text->setPosition(width / 2, kButtonHeight / 2);
         text->setScale(scale);
@@ -39,6 +43,11 @@ engine::Sprite* buttonPicture(float width, float scale) {
 
 } // namespace
 
+void PolicyPanel::preloadPictures() {
+    Common::preloadAsync({kPanelPicture, Common::getFontPictureByLanguage(kButtonFont),
+                          Common::getFontPictureByLanguage(kTextFont), Common::getFontPictureByLanguage(kLinkFont)});
+}
+
 PolicyPanel* PolicyPanel::create() {
     return engine::createAutoreleased(new PolicyPanel, [](PolicyPanel* panel) { return panel->init(); });
 }
@@ -48,7 +57,7 @@ bool PolicyPanel::init() {
         return false;
     }
     addChild(ScreenDimmer::create());
-    _panel = engine::Sprite::create("panels/empty_panel4.png");
+    _panel = engine::Sprite::create(kPanelPicture);
     _panel->setPosition(getPanelPos());
     _panel->setScale(kPanelScale);
     addChild(_panel);
@@ -63,8 +72,8 @@ Vec2 PolicyPanel::getPanelPos() { return GamePerferences::getPanelFinalPosition(
 
 void PolicyPanel::addPolicyText() {
     // The link's colour comes from the second font: each layer shows only its own letters.
-    addTextLayer("fonts/pl/panel_pink.fnt", false);
-    _linkText = addTextLayer("fonts/pl/panel_blue.fnt", true);
+    addTextLayer(kTextFont, false);
+    _linkText = addTextLayer(kLinkFont, true);
     if (_linkText) {
         _linkText->drawTouchLine(0);
     }

@@ -19,6 +19,8 @@ public:
     static constexpr int kTouchPriority = -1000;
 
     static PolicyPanel* create();
+    /// Starts decoding the panel's picture and font pictures in the background.
+    static void preloadPictures();
     ~PolicyPanel() override;
 
     static engine::Vec2 getPanelPos();

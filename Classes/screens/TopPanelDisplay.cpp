@@ -25,6 +25,7 @@ enum Face { kNormal, kSelected, kDisabled };
 using Images = std::array<Sprite*, 3>;
 
 constexpr const char* kFont = "fonts/upper_score_black.fnt";
+constexpr const char* kBar = "titleScreen/balken_oben.png";
 constexpr const char* kElixierIcon = "titleScreen/5.png";
 constexpr const char* kPlus = "titleScreen/plus.png";
 constexpr const char* kButton = "titleScreen/background_element_white.png";
@@ -81,6 +82,8 @@ float partScale(Face face, float normal) { return face == kSelected ? normal * k
 
 } // namespace
 
+void TopPanelDisplay::preloadPictures() { Common::preloadAsync({kBar, Common::getFontPictureByLanguage(kFont)}); }
+
 TopPanelDisplay* TopPanelDisplay::create(bool enableShop, FireTVController* controller) {
     return createAutoreleased(new TopPanelDisplay,
                               [&](TopPanelDisplay* panel) { return panel->initWithShop(enableShop, controller); });
@@ -91,7 +94,7 @@ bool TopPanelDisplay::initWithShop(bool enableShop, FireTVController* controller
         return false;
     }
     _controller = controller;
-    _topBG = Sprite::create("titleScreen/balken_oben.png");
+    _topBG = Sprite::create(kBar);
     // It reaches 7 points above the visible top.
     _topBG->setPosition(VisibleRect::top() - Vec2(0, _topBG->getContentSize().height * 0.5f - 7));
     addChild(_topBG);

@@ -26,6 +26,8 @@ public:
 
     /// `controller` (not owned, may be null) gets the buttons for its cursor.
     static TopPanelDisplay* create(bool enableShop, FireTVController* controller);
+    /// Starts decoding the bar's picture and font picture in the background.
+    static void preloadPictures();
 
     /// Enables or disables the three buttons; disabled ones show their disabled images.
     void setPanelEnable(bool enable);

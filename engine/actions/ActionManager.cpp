@@ -1,7 +1,5 @@
 #include "engine/actions/ActionManager.h"
 
-#include <algorithm>
-
 #include "engine/actions/Action.h"
 #include "engine/scene/Node.h"
 
@@ -17,35 +15,71 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         _pausedTargets.insert(target);
     }
     _entries.push_back(Entry{action, target});
+    ++_actionCounts[target];
     action->startWithTarget(target);
 }
 
 void ActionManager::update(float dt) {
-    // Step a copy: actions may start, stop and remove others, and remove their own node.
-    std::vector<Entry> entries = _entries;
-    for (const Entry& entry : entries) {
-        Action* action = entry.action.get();
-        // A stopped action has let go of its target.
-        bool stillRunning = action->getTarget() == entry.target.get();
-        if (!stillRunning || isTargetPaused(entry.target.get())) {
+    // Actions may start, stop and remove others, and remove their own node: while they step,
+    // removed entries are only marked, and entries added meanwhile wait for the next frame.
+    // The list may grow under the loop, so entries are reached by index, never by reference.
+    _updating = true;
+    const std::size_t count = _entries.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (_entries[i].removed || isTargetPaused(_entries[i].target.get())) {
             continue;
         }
+        Action* action = _entries[i].action.get();
         action->step(dt);
-        if (action->isDone()) {
-            removeAction(action);
+        if (!_entries[i].removed && action->isDone()) {
+            removeAt(i);
         }
     }
+    _updating = false;
+    dropRemoved();
+}
+
+void ActionManager::dropRemoved() {
+    if (!_anyRemoved) {
+        return;
+    }
+    _anyRemoved = false;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < _entries.size(); ++i) {
+        if (_entries[i].removed) {
+            _dropped.push_back(std::move(_entries[i]));
+        } else if (kept++ != i) {
+            _entries[kept - 1] = std::move(_entries[i]);
+        }
+    }
+    _entries.resize(kept);
+    // The list is whole again before the last references go: a node freed now forgets its
+    // actions through it.
+    std::vector<Entry> dropped;
+    dropped.swap(_dropped);
+    dropped.clear();
+    _dropped.swap(dropped);
 }
 
 void ActionManager::removeAt(std::size_t index) {
-    Entry entry = _entries[index];
+    auto count = _actionCounts.find(_entries[index].target.get());
+    if (--count->second == 0) {
+        _actionCounts.erase(count);
+    }
+    if (_updating) {
+        _entries[index].removed = true;
+        _anyRemoved = true;
+        _entries[index].action->stop();
+        return;
+    }
+    Entry entry = std::move(_entries[index]);
     _entries.erase(_entries.begin() + static_cast<long>(index));
     entry.action->stop();
 }
 
 void ActionManager::removeAction(Action* action) {
     for (std::size_t i = 0; i < _entries.size(); ++i) {
-        if (_entries[i].action.get() == action) {
+        if (!_entries[i].removed && _entries[i].action.get() == action) {
             removeAt(i);
             return;
         }
@@ -54,7 +88,7 @@ void ActionManager::removeAction(Action* action) {
 
 void ActionManager::removeActionByTag(int tag, const Node* target) {
     for (std::size_t i = 0; i < _entries.size(); ++i) {
-        if (_entries[i].target.get() == target && _entries[i].action->getTag() == tag) {
+        if (!_entries[i].removed && _entries[i].target.get() == target && _entries[i].action->getTag() == tag) {
             removeAt(i);
             return;
         }
@@ -62,19 +96,35 @@ void ActionManager::removeActionByTag(int tag, const Node* target) {
 }
 
 void ActionManager::removeAllActionsFromTarget(const Node* target) {
-    for (std::size_t i = _entries.size(); i-- > 0;) {
-        if (i < _entries.size() && _entries[i].target.get() == target) {
+    auto count = _actionCounts.find(target);
+    if (count == _actionCounts.end()) {
+        return;
+    }
+    // Newest first, and no further than the last of them: a node that goes away is most
+    // often a short-lived one, whose actions came late.
+    std::size_t left = count->second;
+    for (std::size_t i = _entries.size(); left > 0 && i-- > 0;) {
+        if (i < _entries.size() && !_entries[i].removed && _entries[i].target.get() == target) {
             removeAt(i);
+            --left;
         }
     }
 }
 
 void ActionManager::forgetTarget(const Node* target) {
-    removeAllActionsFromTarget(target);
+    // Actions keep their target alive, so a target that is going away has none left.
     _pausedTargets.erase(target);
 }
 
 void ActionManager::removeAllActions() {
+    if (_updating) {
+        for (std::size_t i = 0; i < _entries.size(); ++i) {
+            if (!_entries[i].removed) {
+                removeAt(i);
+            }
+        }
+        return;
+    }
     while (!_entries.empty()) {
         removeAt(_entries.size() - 1);
     }
@@ -82,7 +132,7 @@ void ActionManager::removeAllActions() {
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
     for (const Entry& entry : _entries) {
-        if (entry.target.get() == target && entry.action->getTag() == tag) {
+        if (!entry.removed && entry.target.get() == target && entry.action->getTag() == tag) {
             return entry.action.get();
         }
     }
@@ -90,8 +140,8 @@ Action* ActionManager::getActionByTag(int tag, const Node* target) const {
 }
 
 std::size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
-    return static_cast<std::size_t>(
-        std::count_if(_entries.begin(), _entries.end(), [target](const Entry& e) { return e.target.get() == target; }));
+    auto count = _actionCounts.find(target);
+    return count == _actionCounts.end() ? 0 : count->second;
 }
 
 void ActionManager::pauseTarget(const Node* target) { _pausedTargets.insert(target); }

@@ -28,7 +28,7 @@ public:
     void removeActionByTag(int tag, const Node* target);
     /// Stops every action of `target`; a paused target stays paused.
     void removeAllActionsFromTarget(const Node* target);
-    /// As above, and forgets the target's pause state: for a target that is going away.
+    /// Forgets the pause state of a target that is going away (and so has no actions).
     void forgetTarget(const Node* target);
     void removeAllActions();
     Action* getActionByTag(int tag, const Node* target) const;
@@ -42,11 +42,20 @@ private:
     struct Entry {
         RefPtr<Action> action;
         RefPtr<Node> target;
+        // Removed while the actions step: dropped once they all have.
+        bool removed = false;
     };
 
     void removeAt(std::size_t index);
+    /// Drops the entries removed during update(); what they held may call back in as it goes.
+    void dropRemoved();
 
     std::vector<Entry> _entries;
+    std::vector<Entry> _dropped; // kept for its capacity
+    // Entries not removed, by target: most targets asked about have none.
+    std::unordered_map<const Node*, std::size_t> _actionCounts;
+    bool _updating = false;
+    bool _anyRemoved = false;
     std::unordered_set<const Node*> _pausedTargets;
 };
 

@@ -23,7 +23,9 @@ float EaseElasticOut::ease(float t, float period) {
         return t <= 0 ? 0.0f : 1.0f;
     }
     float shift = period / 4;
-    return std::pow(2.0f, -10 * t) * std::sin((t - shift) * 2 * std::numbers::pi_v<float> / period) + 1;
+    // exp2 is the cheaper call for a power of two, and gives the same floats as pow(2, x) for
+    // every x this curve passes (-10 to 0).
+    return std::exp2(-10 * t) * std::sin((t - shift) * 2 * std::numbers::pi_v<float> / period) + 1;
 }
 
 void EaseElasticOut::startWithTarget(Node* target) {

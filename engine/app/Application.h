@@ -14,6 +14,10 @@ public:
 
     /// Sets the rendering context attributes before the view exists.
     virtual void initGLContextAttrs() {}
+    /// Called by a host before it makes the view, once files and settings can be read: work
+    /// the launch will want that can start early, such as decoding the first pictures in the
+    /// background while the window opens.
+    virtual void applicationWillLaunch() {}
     /// Builds the first scene; false stops the host.
     virtual bool applicationDidFinishLaunching() = 0;
     virtual void applicationDidEnterBackground() {}

@@ -17,7 +17,10 @@ struct AffineTransform {
     /// The bounding box of `r` after the map.
     Rect apply(const Rect& r) const;
     /// `(*this * other)(p)` is `this(other(p))`: `other` acts first.
-    AffineTransform operator*(const AffineTransform& other) const;
+    AffineTransform operator*(const AffineTransform& o) const {
+        return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+                b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+    }
     /// The inverse map; a singular map gives the identity.
     AffineTransform inverse() const;
     bool isIdentity() const { return a == 1 && b == 0 && c == 0 && d == 1 && tx == 0 && ty == 0; }

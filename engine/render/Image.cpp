@@ -183,18 +183,24 @@ Image Image::halved() const {
     half._height = (_height + 1) / 2;
     half._premultiplied = _premultiplied;
     half._data.resize(static_cast<std::size_t>(half._width) * half._height * BYTES_PER_PIXEL);
+    const std::size_t rowBytes = static_cast<std::size_t>(_width) * BYTES_PER_PIXEL;
+    // Whole two-by-two blocks first, in a loop the compiler can widen; an odd last column or
+    // row stands for itself twice.
+    const std::size_t pairBytes = static_cast<std::size_t>(_width / 2) * 2 * BYTES_PER_PIXEL;
     for (int y = 0; y < half._height; ++y) {
-        // An odd last row or column stands for itself twice.
-        const std::uint8_t* row0 = &_data[static_cast<std::size_t>(2 * y) * _width * BYTES_PER_PIXEL];
-        const std::uint8_t* row1 =
-            &_data[static_cast<std::size_t>(std::min(2 * y + 1, _height - 1)) * _width * BYTES_PER_PIXEL];
+        const std::uint8_t* row0 = &_data[static_cast<std::size_t>(2 * y) * rowBytes];
+        const std::uint8_t* row1 = &_data[static_cast<std::size_t>(std::min(2 * y + 1, _height - 1)) * rowBytes];
         std::uint8_t* out = &half._data[static_cast<std::size_t>(y) * half._width * BYTES_PER_PIXEL];
-        for (int x = 0; x < half._width; ++x) {
-            std::size_t left = static_cast<std::size_t>(2 * x) * BYTES_PER_PIXEL;
-            std::size_t right = static_cast<std::size_t>(std::min(2 * x + 1, _width - 1)) * BYTES_PER_PIXEL;
+        std::size_t at = 0;
+        for (; at < pairBytes; at += 2 * BYTES_PER_PIXEL) {
             for (std::size_t c = 0; c < BYTES_PER_PIXEL; ++c) {
-                int sum = row0[left + c] + row0[right + c] + row1[left + c] + row1[right + c];
-                out[static_cast<std::size_t>(x) * BYTES_PER_PIXEL + c] = static_cast<std::uint8_t>((sum + 2) / 4);
+                int sum = row0[at + c] + row0[at + BYTES_PER_PIXEL + c] + row1[at + c] + row1[at + BYTES_PER_PIXEL + c];
+                *out++ = static_cast<std::uint8_t>((sum + 2) / 4);
+            }
+        }
+        if (at < rowBytes) {
+            for (std::size_t c = 0; c < BYTES_PER_PIXEL; ++c) {
+                *out++ = static_cast<std::uint8_t>((2 * row0[at + c] + 2 * row1[at + c] + 2) / 4);
             }
         }
     }

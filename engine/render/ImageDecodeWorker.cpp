@@ -22,10 +22,12 @@ ImageDecodeWorker::~ImageDecodeWorker() {
     }
 }
 
-void ImageDecodeWorker::enqueue(std::string path, Done done) {
+std::shared_future<ImageDecodeWorker::Result> ImageDecodeWorker::enqueue(std::string path, Done done) {
+    std::shared_future<Result> result;
     {
         std::lock_guard<std::mutex> lock(_mutex);
-        _jobs.push_back({std::move(path), std::move(done)});
+        _jobs.push_back({std::move(path), std::move(done), {}});
+        result = _jobs.back().result.get_future().share();
     }
     if (_threads.empty()) {
         // Leave a core to the main thread; a few decoders are all a screen's pictures need.
@@ -36,6 +38,21 @@ void ImageDecodeWorker::enqueue(std::string path, Done done) {
         }
     }
     _wake.notify_one();
+    return result;
+}
+
+void ImageDecodeWorker::hurry(const std::string& path) {
+    Job job;
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        auto queued = std::find_if(_jobs.begin(), _jobs.end(), [&path](const Job& j) { return j.path == path; });
+        if (queued == _jobs.end()) {
+            return; // started already, or never asked for
+        }
+        job = std::move(*queued);
+        _jobs.erase(queued);
+    }
+    decode(job);
 }
 
 void ImageDecodeWorker::dropQueued() {
@@ -55,10 +72,14 @@ void ImageDecodeWorker::run() {
             job = std::move(_jobs.front());
             _jobs.pop_front();
         }
-        auto image = std::make_shared<Image>();
-        image->initWithImageFile(job.path);
-        job.done(std::move(image));
+        decode(job);
     }
+}
+
+void ImageDecodeWorker::decode(Job& job) {
+    auto picture = std::make_shared<DecodedPicture>(DecodedPicture::fromFile(job.path));
+    job.result.set_value(picture);
+    job.done(std::move(picture));
 }
 
 } // namespace engine

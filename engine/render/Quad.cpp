@@ -1,7 +1,5 @@
 #include "engine/render/Quad.h"
 
-#include <cmath>
-
 namespace engine {
 
 Quad Quad::make(const Rect& rect, const AffineTransform& transform, const Rect& texRect, Color4B color) {
@@ -18,17 +16,12 @@ Quad Quad::make(const Rect& rect, const AffineTransform& transform, const Rect& 
 }
 
 Color4B Quad::tintColor(const Color3B& tint, std::uint8_t opacity, bool premultiplied) {
-    if (!premultiplied) {
+    // Full opacity, as most pictures are drawn, leaves every channel as it is.
+    if (!premultiplied || opacity == 255) {
         return Color4B(tint, opacity);
     }
     auto scale = [opacity](std::uint8_t channel) { return static_cast<std::uint8_t>((channel * opacity + 127) / 255); };
     return Color4B(scale(tint.r), scale(tint.g), scale(tint.b), opacity);
-}
-
-float Quad::area() const {
-    Vec2 across = bottomRight.position - bottomLeft.position;
-    Vec2 up = topLeft.position - bottomLeft.position;
-    return std::abs(across.cross(up));
 }
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "engine/base/AffineTransform.h"
@@ -21,7 +22,11 @@ struct Quad {
     QuadVertex bottomLeft, bottomRight, topLeft, topRight;
 
     /// The points it covers (an affine map keeps it a parallelogram).
-    float area() const;
+    float area() const {
+        Vec2 across = bottomRight.position - bottomLeft.position;
+        Vec2 up = topLeft.position - bottomLeft.position;
+        return std::abs(across.cross(up));
+    }
 
     /// `rect` (node points) mapped by `transform`, sampling `texRect` (0..1 texture space,
     /// origin at its first row, so texRect's y grows towards the picture's bottom), one colour.

@@ -5,16 +5,22 @@
 namespace engine {
 
 Texture2D* Texture2D::createWithImage(Image image) {
-    return createAutoreleased(new Texture2D, [&image](Texture2D* texture) {
-        if (image.isEmpty()) {
+    PictureCoverage coverage = PictureCoverage::of(image);
+    return createWithPicture({std::move(image), std::move(coverage)});
+}
+
+Texture2D* Texture2D::createWithPicture(DecodedPicture picture) {
+    return createAutoreleased(new Texture2D, [&picture](Texture2D* texture) {
+        if (picture.image.isEmpty()) {
             ENGINE_ASSERT(false, "texture of an empty picture");
             return false;
         }
-        texture->_pixelsWide = image.getWidth();
-        texture->_pixelsHigh = image.getHeight();
-        texture->_premultiplied = image.hasPremultipliedAlpha();
-        texture->_coverage = PictureCoverage::of(image);
-        texture->_pending = std::move(image);
+        texture->_pixelsWide = picture.image.getWidth();
+        texture->_pixelsHigh = picture.image.getHeight();
+        texture->_premultiplied = picture.image.hasPremultipliedAlpha();
+        texture->_coverage = std::move(picture.coverage);
+        texture->_byteSize = picture.image.getDataSize();
+        texture->_pending = std::move(picture.image);
         return true;
     });
 }
@@ -28,15 +34,17 @@ Texture2D* Texture2D::createForRenderer(int pixelsWide, int pixelsHigh, std::uni
         texture->_pixelsWide = pixelsWide;
         texture->_pixelsHigh = pixelsHigh;
         texture->_flippedVertically = true;
+        texture->_byteSize = static_cast<std::size_t>(pixelsWide) * pixelsHigh * 4;
         texture->_handle = std::move(handle);
         return true;
     });
 }
 
-void Texture2D::setHandle(std::unique_ptr<TextureHandle> handle) {
+void Texture2D::setHandle(std::unique_ptr<TextureHandle> handle, std::size_t uploadedBytes) {
     _handle = std::move(handle);
     if (_handle) {
         _pending.reset();
+        _byteSize = uploadedBytes;
     }
 }
 

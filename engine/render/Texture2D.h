@@ -6,6 +6,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/render/DecodedPicture.h"
 #include "engine/render/Image.h"
 #include "engine/render/PictureCoverage.h"
 #include "engine/render/TextureHandle.h"
@@ -17,8 +18,11 @@ namespace engine {
 /// the texture keeps only the renderer's handle. Main thread only.
 class Texture2D : public Ref {
 public:
-    /// A texture of `image`'s pixels, autoreleased; null for an empty image.
+    /// A texture of `image`'s pixels, autoreleased; null for an empty image. Looks at every
+    /// pixel's alpha: a few milliseconds for a full-screen picture.
     static Texture2D* createWithImage(Image image);
+    /// A texture of a picture whose coverage is known already, autoreleased; null when empty.
+    static Texture2D* createWithPicture(DecodedPicture picture);
     /// A texture whose pixels live only in the renderer, as a render target's do; autoreleased.
     static Texture2D* createForRenderer(int pixelsWide, int pixelsHigh, std::unique_ptr<TextureHandle> handle);
 
@@ -31,15 +35,17 @@ public:
     const PictureCoverage& getCoverage() const { return _coverage; }
     /// True when the rows are stored from the bottom up, as a render target draws them.
     bool isFlippedVertically() const { return _flippedVertically; }
-    /// Bytes the pixels take, wherever they are kept.
-    std::size_t getByteSize() const { return static_cast<std::size_t>(_pixelsWide) * _pixelsHigh * 4; }
+    /// Bytes the pixels take where they are kept: those waiting for upload, or those the
+    /// renderer took (a big picture goes up at the smaller level the window draws it at).
+    std::size_t getByteSize() const { return _byteSize; }
 
     /// The pixels still waiting for upload, or null once the renderer has them.
     const Image* getPendingImage() const { return _pending ? &*_pending : nullptr; }
     /// The renderer's handle, or null before the first upload. For renderers.
     TextureHandle* getHandle() const { return _handle.get(); }
-    /// Stores the renderer's handle and drops the uploaded pixels. For renderers.
-    void setHandle(std::unique_ptr<TextureHandle> handle);
+    /// Stores the renderer's handle to the `uploadedBytes` it took and drops the pixels
+    /// waiting for upload. For renderers.
+    void setHandle(std::unique_ptr<TextureHandle> handle, std::size_t uploadedBytes);
 
 private:
     Texture2D() = default;
@@ -48,6 +54,7 @@ private:
     int _pixelsHigh = 0;
     bool _premultiplied = true;
     bool _flippedVertically = false;
+    std::size_t _byteSize = 0;
     PictureCoverage _coverage;
     std::optional<Image> _pending;
     std::unique_ptr<TextureHandle> _handle;

@@ -24,6 +24,9 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     if (_failed.count(path)) {
         return nullptr;
     }
+    if (auto pending = _pending.find(path); pending != _pending.end() && pending->second.decoding.valid()) {
+        return takeDecoding(path, pending->second);
+    }
     std::string file = resolve(path);
     Image image;
     if (file.empty() || !image.initWithImageFile(file)) {
@@ -34,11 +37,28 @@ Texture2D* TextureCache::addImage(const std::string& path) {
 }
 
 Texture2D* TextureCache::addImage(Image image, const std::string& key) {
-    Texture2D* texture = Texture2D::createWithImage(std::move(image));
+    PictureCoverage coverage = PictureCoverage::of(image);
+    return addPicture({std::move(image), std::move(coverage)}, key);
+}
+
+Texture2D* TextureCache::addPicture(DecodedPicture picture, const std::string& key) {
+    Texture2D* texture = Texture2D::createWithPicture(std::move(picture));
     if (texture) {
         _textures[key] = texture;
     }
     return texture;
+}
+
+Texture2D* TextureCache::takeDecoding(const std::string& key, PendingLoad& load) {
+    _worker.hurry(load.file);
+    ImageDecodeWorker::Result picture = load.decoding.get();
+    load.decoding = {};
+    load.taken = true;
+    if (picture->image.isEmpty()) {
+        _failed.insert(key); // the decoder logged why
+        return nullptr;
+    }
+    return addPicture(std::move(*picture), key);
 }
 
 void TextureCache::addImageAsync(const std::string& path, LoadCallback callback) {
@@ -47,12 +67,12 @@ void TextureCache::addImageAsync(const std::string& path, LoadCallback callback)
         found->second.callbacks.push_back(std::move(callback));
         return;
     }
-    _pending[path] = PendingLoad{_generation, {std::move(callback)}};
+    PendingLoad& load = _pending[path] = PendingLoad{_generation, {std::move(callback)}, {}, {}, false};
     std::weak_ptr<TextureCache*> alive = _self;
-    auto post = [poster = _poster, alive, path, generation = _generation](const std::shared_ptr<Image>& image) {
-        poster([alive, path, generation, image] {
+    auto post = [poster = _poster, alive, path, generation = _generation](const ImageDecodeWorker::Result& picture) {
+        poster([alive, path, generation, picture] {
             if (auto cache = alive.lock()) {
-                (*cache)->deliver(path, generation, image);
+                (*cache)->deliver(path, generation, picture);
             }
         });
     };
@@ -60,30 +80,27 @@ void TextureCache::addImageAsync(const std::string& path, LoadCallback callback)
         post(nullptr);
         return;
     }
-    if (_failed.count(path)) {
-        post(std::make_shared<Image>());
+    load.file = _failed.count(path) ? std::string() : resolve(path);
+    if (load.file.empty()) {
+        post(std::make_shared<DecodedPicture>()); // an empty picture: failed
         return;
     }
-    std::string file = resolve(path);
-    if (file.empty()) {
-        post(std::make_shared<Image>());
-        return;
-    }
-    _worker.enqueue(file, post);
+    load.decoding = _worker.enqueue(load.file, post);
 }
 
-void TextureCache::deliver(const std::string& key, unsigned generation, const std::shared_ptr<Image>& image) {
+void TextureCache::deliver(const std::string& key, unsigned generation, const ImageDecodeWorker::Result& picture) {
     auto found = _pending.find(key);
     if (found == _pending.end() || found->second.generation != generation) {
         return; // cancelled
     }
+    const bool taken = found->second.taken;
     std::vector<LoadCallback> callbacks = std::move(found->second.callbacks);
     _pending.erase(found);
     Texture2D* texture = getTextureForKey(key);
-    if (!texture && image && !image->isEmpty()) {
-        texture = addImage(std::move(*image), key);
-    } else if (!texture && image) {
-        _failed.insert(key); // decoding failed; a cached picture posts no image
+    if (!texture && !taken && picture && !picture->image.isEmpty()) {
+        texture = addPicture(std::move(*picture), key);
+    } else if (!texture && !taken && picture) {
+        _failed.insert(key); // decoding failed; a cached picture posts nothing
     }
     for (auto& callback : callbacks) {
         if (callback) {

@@ -35,7 +35,8 @@ public:
 
     /// The texture of `path`, loading it now if needed; null when it is missing or unreadable.
     /// A picture that failed logs one line naming it and is not tried again (nor logged again)
-    /// until removeAllTextures(), however often it is asked for.
+    /// until removeAllTextures(), however often it is asked for. A picture a background load
+    /// is decoding is waited for, not decoded again; that load still calls back later.
     Texture2D* addImage(const std::string& path);
     /// Keeps `image` as the texture of `key`, replacing an earlier one; null for an empty image.
     Texture2D* addImage(Image image, const std::string& key);
@@ -64,10 +65,17 @@ private:
     struct PendingLoad {
         unsigned generation;
         std::vector<LoadCallback> callbacks;
+        // The file being decoded and its result to come; empty when no decoding was needed.
+        std::string file;
+        std::shared_future<ImageDecodeWorker::Result> decoding;
+        // addImage() took the result: the delivery only calls back.
+        bool taken = false;
     };
 
     std::string resolve(const std::string& path) const;
-    void deliver(const std::string& key, unsigned generation, const std::shared_ptr<Image>& image);
+    Texture2D* addPicture(DecodedPicture picture, const std::string& key);
+    Texture2D* takeDecoding(const std::string& key, PendingLoad& load);
+    void deliver(const std::string& key, unsigned generation, const ImageDecodeWorker::Result& picture);
 
     MainThreadPoster _poster;
     PathResolver _resolver;

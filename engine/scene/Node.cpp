@@ -188,6 +188,7 @@ void Node::setPosition(const Vec2& position) {
     _position = position;
     _preciseX = position.x;
     _preciseY = position.y;
+    _transformDirty = true;
 }
 
 void Node::movePositionBy(double dx, double dy) {
@@ -201,17 +202,35 @@ void Node::movePositionBy(double dx, double dy) {
         _preciseY = y;
     }
 }
-void Node::setAnchorPoint(const Vec2& anchor) { _anchorPoint = anchor; }
-void Node::setContentSize(const Size& size) { _contentSize = size; }
+void Node::setAnchorPoint(const Vec2& anchor) {
+    _anchorPoint = anchor;
+    _transformDirty = true;
+}
+void Node::setContentSize(const Size& size) {
+    _contentSize = size;
+    _transformDirty = true;
+}
 void Node::setScale(float scale) { setScale(scale, scale); }
 void Node::setScale(float scaleX, float scaleY) {
     setScaleX(scaleX);
     setScaleY(scaleY);
 }
-void Node::setScaleX(float scaleX) { _scaleX = scaleX; }
-void Node::setScaleY(float scaleY) { _scaleY = scaleY; }
-void Node::setRotation(float degrees) { _rotation = degrees; }
-void Node::setIgnoreAnchorPointForPosition(bool ignore) { _ignoreAnchorPointForPosition = ignore; }
+void Node::setScaleX(float scaleX) {
+    _scaleX = scaleX;
+    _transformDirty = true;
+}
+void Node::setScaleY(float scaleY) {
+    _scaleY = scaleY;
+    _transformDirty = true;
+}
+void Node::setRotation(float degrees) {
+    _rotation = degrees;
+    _transformDirty = true;
+}
+void Node::setIgnoreAnchorPointForPosition(bool ignore) {
+    _ignoreAnchorPointForPosition = ignore;
+    _transformDirty = true;
+}
 
 void Node::becomeScreenContainer() {
     setIgnoreAnchorPointForPosition(true);
@@ -223,9 +242,16 @@ Vec2 Node::getAnchorPointInPoints() const {
     return {_anchorPoint.x * _contentSize.width, _anchorPoint.y * _contentSize.height};
 }
 
-AffineTransform Node::getNodeToParentTransform() const {
-    // translate(origin) · rotate · scale · translate(−anchor), multiplied out: this runs for
-    // every node every frame.
+const AffineTransform& Node::getNodeToParentTransform() const {
+    if (_transformDirty) {
+        _transform = localTransform();
+        _transformDirty = false;
+    }
+    return _transform;
+}
+
+AffineTransform Node::localTransform() const {
+    // translate(origin) · rotate · scale · translate(−anchor), multiplied out.
     Vec2 anchor = getAnchorPointInPoints();
     Vec2 origin = _ignoreAnchorPointForPosition ? _position + anchor : _position;
     AffineTransform transform = AffineTransform::scaling(_scaleX, _scaleY);
@@ -289,15 +315,15 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform) {
         return;
     }
     sortAllChildren();
-    // Draw on a stable copy: drawing code may not change the tree, but a stray callback could.
-    Vector<Node*> children = _children;
+    // Drawing runs no game code, so the list cannot change under the loop; the indices are
+    // checked all the same.
     std::size_t i = 0;
-    for (; i < children.size() && children.at(i)->_localZOrder < 0; ++i) {
-        children.at(i)->visit(renderer, transform);
+    for (; i < _children.size() && _children.at(i)->_localZOrder < 0; ++i) {
+        _children.at(i)->visit(renderer, transform);
     }
     draw(renderer, transform);
-    for (; i < children.size(); ++i) {
-        children.at(i)->visit(renderer, transform);
+    for (; i < _children.size(); ++i) {
+        _children.at(i)->visit(renderer, transform);
     }
 }
 

@@ -95,7 +95,8 @@ public:
     void setIgnoreAnchorPointForPosition(bool ignore);
     bool isIgnoreAnchorPointForPosition() const { return _ignoreAnchorPointForPosition; }
 
-    AffineTransform getNodeToParentTransform() const;
+    /// Worked out again only after the position, anchor, size, scale or rotation changed.
+    const AffineTransform& getNodeToParentTransform() const;
     AffineTransform getParentToNodeTransform() const { return getNodeToParentTransform().inverse(); }
     AffineTransform getNodeToWorldTransform() const;
     AffineTransform getWorldToNodeTransform() const { return getNodeToWorldTransform().inverse(); }
@@ -184,6 +185,9 @@ protected:
     /// positioning, anchor (0.5, 0.5), the design size as content size.
     void becomeScreenContainer();
 
+    /// The local transform worked out from the position, anchor, size, scale and rotation.
+    AffineTransform localTransform() const;
+
     // The node's own parts of onEnter/onExit/cleanup, run before its children's.
     void insertChild(Node* child, int localZOrder);
     void detachChild(Node* child, std::size_t index, bool cleanup);
@@ -206,6 +210,9 @@ protected:
     float _scaleY = 1;
     float _rotation = 0;
     bool _ignoreAnchorPointForPosition = false;
+    // Drawing asks for the local transform of every node every frame; most stand still.
+    mutable AffineTransform _transform;
+    mutable bool _transformDirty = true;
 
     bool _visible = true;
     std::uint8_t _realOpacity = 255;

@@ -104,12 +104,19 @@ bool Scheduler::isScheduled(const std::string& key, const void* target) const {
 
 void Scheduler::unscheduleAllForTarget(const void* target) {
     unscheduleUpdate(target);
-    std::vector<std::shared_ptr<Timer>> timers = _timers;
-    for (const auto& timer : timers) {
-        if (timer->target == target) {
-            removeTimer(timer);
+    // The target's timers go only once the list is whole again: what a callback holds may
+    // free a node, which unschedules its own.
+    std::vector<std::shared_ptr<Timer>> removed;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < _timers.size(); ++i) {
+        if (_timers[i]->target == target) {
+            _timers[i]->cancelled = true;
+            removed.push_back(std::move(_timers[i]));
+        } else if (kept++ != i) {
+            _timers[kept - 1] = std::move(_timers[i]);
         }
     }
+    _timers.resize(kept);
 }
 
 void Scheduler::forgetTarget(const void* target) {

@@ -104,6 +104,7 @@ int runHeadless(engine::Application& app, const desktop::Options& options, const
     std::unique_ptr<OffscreenBackend> offscreen;
     Renderer* renderer = &nullRenderer;
     app.initGLContextAttrs(); // the context is made before the launch
+    app.applicationWillLaunch();
     if (!options.screenshot.empty()) {
         offscreen = OffscreenBackend::create(options.windowWidth, options.windowHeight);
         if (!offscreen) {
@@ -149,7 +150,8 @@ int runWindowed(engine::Application& app, const desktop::Options& options, deskt
     using namespace engine;
     Director* director = Director::getInstance();
     Size windowSize(static_cast<float>(options.windowWidth), static_cast<float>(options.windowHeight));
-    app.initGLContextAttrs(); // the window's context is made before the launch
+    app.initGLContextAttrs();    // the window's context is made before the launch
+    app.applicationWillLaunch(); // its first pictures decode while the window opens
     SdlWindowView* view = SdlWindowView::create(kTitle, windowSize, options.fullscreen);
     if (!view) {
         std::fprintf(stderr, "tuvik-bubble: no window can be opened here; --headless runs without one\n");
@@ -200,7 +202,9 @@ int runWindowed(engine::Application& app, const desktop::Options& options, deskt
         slowest = std::max(slowest, view->getLastFrameSeconds());
         ++framesSinceStats;
         if (options.stats && frame == 1) {
+            // At once: a pipe would hold the line back until the first second's figures.
             std::printf("first frame shown\n");
+            std::fflush(stdout);
         }
         if (options.stats && sinceStats >= 1.0) {
             printStats(view->getRenderer(), framesSinceStats, slowest);

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
+#include "MyUtils/Common.h"
 #include "engine/app/Director.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/Sprite.h"
 #include "platform/Helper.h"
 #include "screens/LogoScene.h"
 #include "screens/MainMenuScene.h"
@@ -77,3 +82,55 @@ TEST_F(LogoSceneTest, GoingAwayDuringTheLogoRecordsNoBackgroundTimeSoTheLogoStil
     EXPECT_EQ(gameStartTimes(), 2);
     EXPECT_NE(screen<OurADScene>(), nullptr) << "thirty seconds away were not measured";
 }
+
+// A portrait phone (false), whose window margins show the title screen's sky, and a TV
+// (true), whose margins stay black.
+class LaunchPicturesTest : public FrameFixture, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(LaunchPicturesTest, TheLaunchShowsThePicturesThatBeganDecodingBeforeTheWindowOpened) {
+    const bool tv = GetParam();
+    Helper::setIsFireTV(tv);
+    app.applicationWillLaunch();
+    EXPECT_EQ(textures()->getPendingLoadCount(), tv ? 1u : 2u) << "the splash, and in portrait the backdrop";
+    EXPECT_EQ(textures()->getTextureCount(), 0u) << "the call decodes nothing itself";
+
+    launch();
+    engine::Texture2D* splash = textures()->getTextureForKey(LogoScene::kSplashPicture);
+    ASSERT_NE(splash, nullptr);
+    EXPECT_EQ(splash->getContentSize(), engine::Size(1920, 2400));
+    engine::Texture2D* backdrop = engine::Director::getInstance()->getWindowBackdrop().getPicture();
+    EXPECT_EQ(backdrop, tv ? nullptr : textures()->getTextureForKey("titleScreen/background.png"));
+    EXPECT_EQ(backdrop != nullptr, !tv);
+
+    harness.advance(0.5f); // the loads call back meanwhile
+    auto* splashSprite = dynamic_cast<engine::Sprite*>(screen<LogoScene>()->getChildren().at(0));
+    ASSERT_NE(splashSprite, nullptr);
+    EXPECT_EQ(splashSprite->getTexture(), splash) << "the delivery replaced the texture the logo shows";
+    EXPECT_EQ(textures()->getTextureForKey(LogoScene::kSplashPicture), splash);
+}
+
+TEST_P(LaunchPicturesTest, TheMenusFirstPicturesDecodeWhileTheLogoShows) {
+    const bool tv = GetParam();
+    Helper::setIsFireTV(tv);
+    launch();
+    for (int turn = 0; turn < 4000 && (turn == 0 || textures()->getPendingLoadCount() > 0); ++turn) {
+        harness.step(0); // the logo's time stands still while the decoders work
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_NE(screen<LogoScene>(), nullptr);
+    engine::Texture2D* title = textures()->getTextureForKey("titleScreen/bubble_zarvo_logo.png");
+    EXPECT_NE(title, nullptr);
+    EXPECT_NE(textures()->getTextureForKey("bubbles/balls.png"), nullptr);
+    EXPECT_NE(textures()->getTextureForKey("titleScreen/balken_oben.png"), nullptr);
+    EXPECT_NE(textures()->getTextureForKey(Common::getFontPictureByLanguage("fonts/upper_score_black.fnt")), nullptr);
+    // Only a phone asks for consent.
+    EXPECT_EQ(textures()->getTextureForKey("panels/empty_panel4.png") != nullptr, !tv);
+
+    passLogoToMainMenu([this] { harness.step(); });
+    ASSERT_NE(screen<MainMenuScene>(), nullptr);
+    EXPECT_EQ(textures()->getTextureForKey("titleScreen/bubble_zarvo_logo.png"), title)
+        << "the menu decoded its title again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, LaunchPicturesTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Tv" : "Portrait"; });

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "MyUtils/Settings.h"
 #include "engine/app/Director.h"
@@ -145,7 +147,7 @@ TEST_F(OurADSceneTest, YesOpensTheStorePageAndTheReturnFromItClosesTheAdOverTheG
     EXPECT_NE(game->getChildByName("coundDown"), nullptr) << "the round counts down again";
 }
 
-TEST_F(OurADSceneTest, TheAdsPicturesFollowTheLanguage) {
+TEST_F(OurADSceneTest, TheAdsPicturesFollowTheLanguageAndDecodeBeforeItsContentIsBuilt) {
     const struct {
         const char* language;
         int shownBefore;
@@ -164,6 +166,14 @@ TEST_F(OurADSceneTest, TheAdsPicturesFollowTheLanguage) {
         Settings::setInteger("ourADShowType", c.shownBefore);
         OurADScene* houseAd = OurADScene::create();
         engine::Director::getInstance()->getRunningScene()->addChild(houseAd);
+        // Its pictures decode in the background before its content is built.
+        for (int turn = 0; turn < 4000 && textures()->getPendingLoadCount() > 0; ++turn) {
+            harness.step(0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        EXPECT_EQ(houseAd->getPopup(), nullptr) << "the content came before its time";
+        EXPECT_NE(textures()->getTextureForKey(c.popup), nullptr) << "the popup was not loading";
+        EXPECT_NE(textures()->getTextureForKey(c.play), nullptr) << "the play button was not loading";
         harness.advance(0.15f);
         ASSERT_NE(houseAd->getPopup(), nullptr);
         EXPECT_EQ(houseAd->getPopup()->getTexture(), textures()->getTextureForKey(c.popup));

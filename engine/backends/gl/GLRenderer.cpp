@@ -315,27 +315,30 @@ GLTextureHandle* GLRenderer::uploadedHandle(Texture2D* texture) {
         return nullptr;
     }
     if (!texture->getHandle() && texture->getPendingImage()) {
-        texture->setHandle(uploadAtDrawnSize(*texture->getPendingImage()));
+        uploadAtDrawnSize(texture);
     }
     return dynamic_cast<GLTextureHandle*>(texture->getHandle());
 }
 
-std::unique_ptr<GLTextureHandle> GLRenderer::uploadAtDrawnSize(const Image& image) {
+void GLRenderer::uploadAtDrawnSize(Texture2D* texture) {
     // A big picture on a small window is drawn at a fraction of its size: sampling the full
     // picture for every pixel then costs fill and memory for detail nobody sees. Keep the
     // level that matches the window (texture coordinates are relative, so nothing else
     // changes). Render targets draw one to one and keep what they are first drawn with.
+    const Image& image = *texture->getPendingImage();
     const Surface& surface = currentSurface();
     float pixelsPerPoint =
         surface.visiblePoints.size.width > 0 ? surface.pixels.width / surface.visiblePoints.size.width : 1.0f;
     if (std::max(image.getWidth(), image.getHeight()) < kSmallestReducedPicture || pixelsPerPoint > 0.5f) {
-        return upload(image);
+        std::size_t bytes = image.getDataSize();
+        texture->setHandle(upload(image), bytes);
+        return;
     }
     Image reduced = image.halved();
     for (float scale = pixelsPerPoint * 2; scale <= 0.5f; scale *= 2) {
         reduced = reduced.halved();
     }
-    return upload(reduced);
+    texture->setHandle(upload(reduced), reduced.getDataSize());
 }
 
 std::unique_ptr<GLTextureHandle> GLRenderer::upload(const Image& image) {

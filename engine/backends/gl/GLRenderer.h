@@ -81,7 +81,7 @@ private:
     void setBlending(bool on, bool premultiplied);
     GLTextureHandle* uploadedHandle(Texture2D* texture);
     bool drawsTexelToPixel(const Quad* quads, std::size_t count, const Size& texels) const;
-    std::unique_ptr<GLTextureHandle> uploadAtDrawnSize(const Image& image);
+    void uploadAtDrawnSize(Texture2D* texture);
     std::unique_ptr<GLTextureHandle> upload(const Image& image);
     void bufferQuads(Texture2D* texture, const Quad* quads, std::size_t count, bool counted);
     void settleOpeningMask();

@@ -152,3 +152,25 @@ TEST(ActionsTest, ActionThatRemovesItsNodeEndsTheSequenceSafely) {
     EXPECT_EQ(after, 0);
     EXPECT_EQ(stage.scene->getChildrenCount(), 1u);
 }
+
+TEST(ActionsTest, ActionsStoppedWhileActionsStepStopAtOnceAndActionsStartedThenWaitForTheNextFrame) {
+    Stage stage;
+    Node* other = Node::create();
+    stage.scene->addChild(other);
+    std::size_t othersLeft = 99;
+    // The call comes first in the frame, before `other`'s move has had its turn.
+    stage.node->runAction(CallFunc::create([&] {
+        other->stopAllActions();
+        othersLeft = other->getNumberOfRunningActions();
+        other->runAction(MoveBy::create(1.0f, Vec2(60, 0)));
+    }));
+    other->runAction(MoveBy::create(1.0f, Vec2(0, 60)));
+    stage.harness.step();
+    EXPECT_EQ(othersLeft, 0u);
+    EXPECT_EQ(other->getPosition(), Vec2::ZERO); // the stopped move never stepped, the new one not yet
+    EXPECT_EQ(other->getNumberOfRunningActions(), 1u);
+    EXPECT_EQ(stage.node->getNumberOfRunningActions(), 0u);
+    stage.harness.step();
+    EXPECT_FLOAT_EQ(other->getPositionX(), 1.0f); // 60 points a second, a sixtieth of a second
+    EXPECT_EQ(other->getPositionY(), 0.0f);
+}

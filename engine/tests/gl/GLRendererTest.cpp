@@ -131,9 +131,10 @@ TEST_F(GLRendererTest, PictureLargerThanTheDriverTakesIsLoggedAndTheFrameGoesOn)
     EXPECT_TRUE(regionIs(frame, Rect(8, 0, 8, 8), Color4B(255, 0, 0, 255)));
 }
 
-TEST_F(GLRendererTest, APictureDrawnAtAQuarterOfItsSizeStillShowsItsHalves) {
-    // 1024 x 1024 pixels over 64 x 48 of a 256 x 192 point frame: uploaded at a smaller level.
+TEST_F(GLRendererTest, APictureDrawnAtAQuarterOfItsSizeStillShowsItsHalvesAndCountsTheLevelItTook) {
+    // 1024 x 1024 pixels over 64 x 48 of a 256 x 192 point frame: uploaded at 256 x 256.
     Texture2D* big = halvesTexture(1024, 1024, Color4B(255, 0, 0, 255), Color4B(0, 255, 0, 255));
+    EXPECT_EQ(big->getByteSize(), 1024u * 1024 * 4);
     renderer().setClearColor(Color4F::BLUE);
     renderer().beginFrame(Size(256, 192), _frame);
     Quad quad = Quad::make(Rect(0, 0, 256, 192), AffineTransform::IDENTITY, Rect(0, 0, 1, 1), Color4B::WHITE);
@@ -141,6 +142,8 @@ TEST_F(GLRendererTest, APictureDrawnAtAQuarterOfItsSizeStillShowsItsHalves) {
     Image frame = endFrame();
     EXPECT_TRUE(regionIs(frame, Rect(0, 0, 31, 48), Color4B(255, 0, 0, 255)));
     EXPECT_TRUE(regionIs(frame, Rect(33, 0, 31, 48), Color4B(0, 255, 0, 255)));
+    EXPECT_EQ(big->getByteSize(), 256u * 256 * 4);
+    EXPECT_EQ(big->getContentSize(), Size(1024, 1024)) << "the picture's size in points stays";
 }
 
 TEST_F(GLRendererTest, AFramePictureDrawsItsBorderAndLeavesTheMiddleUntouched) {

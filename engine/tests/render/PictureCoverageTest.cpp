@@ -149,16 +149,21 @@ TEST(PictureCoverageTest, OverdrawCountsWhatIsDrawnOverTheVisibleArea) {
 }
 
 TEST(ImageHalvingTest, EachPixelIsTheMeanOfTheTwoByTwoItStandsFor) {
-    Image image(3, 2);
+    Image image(3, 3);
     image.setPixel(0, 0, Color4B(0, 0, 0, 0));
     image.setPixel(1, 0, Color4B(100, 100, 100, 100));
     image.setPixel(0, 1, Color4B(200, 200, 200, 200));
     image.setPixel(1, 1, Color4B(100, 100, 100, 100));
     image.setPixel(2, 0, Color4B(40, 0, 0, 255)); // the odd column stands for itself twice
     image.setPixel(2, 1, Color4B(80, 0, 0, 255));
+    image.setPixel(0, 2, Color4B(0, 10, 0, 255)); // and so does the odd row
+    image.setPixel(1, 2, Color4B(0, 30, 0, 255));
+    image.setPixel(2, 2, Color4B(0, 0, 7, 255)); // the odd corner four times
     Image half = image.halved();
     ASSERT_EQ(half.getWidth(), 2);
-    ASSERT_EQ(half.getHeight(), 1);
+    ASSERT_EQ(half.getHeight(), 2);
     EXPECT_EQ(half.getPixel(0, 0), Color4B(100, 100, 100, 100));
     EXPECT_EQ(half.getPixel(1, 0), Color4B(60, 0, 0, 255));
+    EXPECT_EQ(half.getPixel(0, 1), Color4B(0, 20, 0, 255));
+    EXPECT_EQ(half.getPixel(1, 1), Color4B(0, 0, 7, 255));
 }

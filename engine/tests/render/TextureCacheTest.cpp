@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -10,6 +11,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/render/TextureCache.h"
 #include "engine/testing/LogCapture.h"
+#include "engine/testing/TemporaryDirectory.h"
 #include "engine/tests/render/TestPictures.h"
 
 using namespace engine;
@@ -68,6 +70,19 @@ struct Delivery {
     Texture2D* texture;
     std::thread::id thread;
 };
+
+// A picture with pixels only along its edges, as the title screen's frame has.
+Image edgesPicture(int size, int border) {
+    Image image(size, size);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            if (x < border || y < border || x >= size - border || y >= size - border) {
+                image.setPixel(x, y, Color4B::WHITE);
+            }
+        }
+    }
+    return image;
+}
 
 } // namespace
 
@@ -199,4 +214,58 @@ TEST_F(TextureCacheTest, LoadsStillQueuedWhenTheCacheIsDestroyedDeliverNothing) 
     }
     queue.runAll();
     EXPECT_EQ(deliveries, 0);
+}
+
+TEST_F(TextureCacheTest, APictureAskedForWhileItLoadsInTheBackgroundIsTakenFromTheDecoderWithItsCoverage) {
+    TemporaryDirectory folder;
+    const std::string edges = (folder.path() / "edges.png").string();
+    ASSERT_TRUE(edgesPicture(512, 40).saveToFile(edges, true));
+    int resolved = 0;
+    TextureCache cache(poster(), [&resolved](const std::string& path) {
+        ++resolved;
+        return path;
+    });
+    // Queued behind others, so that it may still wait for a decoder when it is asked for.
+    std::vector<Texture2D*> delivered;
+    for (const std::string& path : {testPicture("rgba.png"), testPicture("palette.png"), edges}) {
+        cache.addImageAsync(path, [&delivered](Texture2D* t) { delivered.push_back(t); });
+    }
+    Texture2D* now = cache.addImage(edges);
+    ASSERT_NE(now, nullptr);
+    EXPECT_EQ(resolved, 3) << "the picture was looked up, and so decoded, a second time";
+    EXPECT_EQ(now->getContentSize(), Size(512, 512));
+    EXPECT_FALSE(now->getCoverage().opaque);
+    EXPECT_EQ(now->getCoverage().regions.size(), PictureCoverage::of(edgesPicture(512, 40)).regions.size());
+    EXPECT_FALSE(now->getCoverage().regions.empty()) << "the decoder did not look at the picture's alpha";
+    EXPECT_TRUE(delivered.empty()) << "a background load calls back on a later turn only";
+
+    ASSERT_TRUE(queue.waitForPosted(3));
+    queue.runAll();
+    ASSERT_EQ(delivered.size(), 3u);
+    EXPECT_EQ(std::count(delivered.begin(), delivered.end(), now), 1);
+    EXPECT_EQ(cache.getTextureForKey(edges), now);
+    EXPECT_EQ(cache.getTextureCount(), 3u);
+    EXPECT_EQ(cache.getPendingLoadCount(), 0u);
+}
+
+TEST_F(TextureCacheTest, ABrokenPictureTakenFromTheDecoderFailsOnceAndATakenOneRemovedMeanwhileCallsBackNull) {
+    LogCapture log;
+    TextureCache cache(poster());
+    const std::string broken = testPicture("truncated.png");
+    const std::string good = testPicture("rgba.png");
+    std::vector<Texture2D*> delivered;
+    auto record = [&delivered](Texture2D* t) { delivered.push_back(t); };
+    cache.addImageAsync(broken, record);
+    cache.addImageAsync(good, record);
+    EXPECT_EQ(cache.addImage(broken), nullptr);
+    ASSERT_NE(cache.addImage(good), nullptr);
+    cache.removeTextureForKey(good); // before its load calls back
+
+    ASSERT_TRUE(queue.waitForPosted(2));
+    queue.runAll();
+    EXPECT_EQ(delivered, (std::vector<Texture2D*>{nullptr, nullptr}));
+    EXPECT_EQ(log.count("truncated.png"), 1u);
+    EXPECT_EQ(cache.addImage(broken), nullptr);
+    EXPECT_EQ(log.count("truncated.png"), 1u) << "a failed picture is tried again";
+    EXPECT_NE(cache.addImage(good), nullptr) << "a removed picture is not a failed one";
 }

@@ -8,6 +8,8 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/app/Director.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/RefPtr.h"
 #include "engine/scheduler/Scheduler.h"
 #include "engine/testing/Harness.h"
 
@@ -105,6 +107,31 @@ TEST(SchedulerTest, UnschedulingInsideCallbacksIsSafe) {
     scene->scheduleOnce([updater](float) { updater->unscheduleUpdate(); }, 0, "stop updater");
     harness.stepFrames(3);
     EXPECT_EQ(log.size(), 1u);
+}
+
+TEST(SchedulerTest, ANodeFreedWithTheTimersOfAnotherUnschedulesItsOwnAndTheRestKeepRunning) {
+    Harness harness;
+    Scene* scene = Scene::create();
+    harness.runScene(scene);
+    int ticks = 0, keptTicks = 0;
+    Node* holder = Node::create();
+    scene->addChild(holder);
+    // The holder's timer alone keeps `held` alive; freeing it unschedules held's timer.
+    RefPtr<Node> held(Node::create());
+    held->schedule([&](float) { ++ticks; }, "held");
+    holder->schedule([keep = held](float) {}, "keeps held");
+    Node* owner = held.get();
+    held.reset();
+    scene->schedule([&](float) { ++keptTicks; }, "kept");
+    AutoreleasePool::getInstance().clear();
+    ASSERT_EQ(owner->getReferenceCount(), 1u);
+
+    holder->unscheduleAllCallbacks();
+    EXPECT_FALSE(holder->isScheduled("keeps held"));
+    harness.stepFrames(2);
+    EXPECT_EQ(ticks, 0);
+    EXPECT_EQ(keptTicks, 2);
+    EXPECT_TRUE(scene->isScheduled("kept"));
 }
 
 TEST(SchedulerTest, TasksFromOtherThreadsRunOnTheMainThreadAtTheNextFrame) {
