@@ -222,7 +222,10 @@ void Common::saveBestScoreImage(int score) {
     textures->removeTextureForKey(kShareBackground);
 }
 
-void Common::preloadShareImagePictures() { preloadAsync({kShareBackground, getFontPictureByLanguage(kShareFont)}); }
+void Common::preloadShareImagePictures() {
+    // The card is drawn one to one into the share picture.
+    preloadAsync({kShareBackground, getFontPictureByLanguage(kShareFont)}, engine::TextureCache::LoadLevel::Full);
+}
 
 void Common::shareBestScoreImage(std::function<void(const std::string& path)> share) {
     ShareImageWriter::getInstance().whenFinished([share = std::move(share)] { share(getShareImagePath()); });
@@ -239,10 +242,11 @@ void Common::preloadResourceAsyncCountDown() {
     preloadAsync({"countDown/countdown3.png", "countDown/countdown2.png", "countDown/countdown1.png"});
 }
 
-void Common::preloadAsync(std::initializer_list<std::string> pictures) {
+void Common::preloadAsync(std::initializer_list<std::string> pictures, engine::TextureCache::LoadLevel level) {
     engine::TextureCache* cache = engine::Director::getInstance()->getTextureCache();
     for (const std::string& picture : pictures) {
         // Only the cache matters: the screens find the textures there later.
-        cache->addImageAsync(picture, [](engine::Texture2D*) {});
+        cache->addImageAsync(
+            picture, [](engine::Texture2D*) {}, level);
     }
 }

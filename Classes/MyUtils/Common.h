@@ -6,6 +6,8 @@
 #include <initializer_list>
 #include <string>
 
+#include "engine/render/TextureCache.h"
+
 namespace engine {
 class Label;
 }
@@ -73,7 +75,8 @@ public:
     /// countdown of the next round, or after a pause, decodes nothing while it runs.
     static void preloadResourceAsyncCountDown();
     /// Loads `pictures` into the texture cache in the background; their screens find them there.
-    static void preloadAsync(std::initializer_list<std::string> pictures);
+    static void preloadAsync(std::initializer_list<std::string> pictures,
+                             engine::TextureCache::LoadLevel level = engine::TextureCache::LoadLevel::Window);
 
 private:
     static bool isSetRandSeed;

@@ -23,7 +23,8 @@ Director::Director()
     Scheduler* scheduler = _scheduler.get();
     _textureCache = std::make_unique<TextureCache>(
         [scheduler](std::function<void()> task) { scheduler->runOnMainThread(std::move(task)); },
-        [](const std::string& path) { return FileUtils::getInstance()->fullPathForFilename(path); });
+        [](const std::string& path) { return FileUtils::getInstance()->fullPathForFilename(path); },
+        [this] { return _view ? _view->getScaleX() : 1.0f; });
 }
 
 void Director::setOpenGLView(GLView* view) { _view = view; }

@@ -22,11 +22,12 @@ ImageDecodeWorker::~ImageDecodeWorker() {
     }
 }
 
-std::shared_future<ImageDecodeWorker::Result> ImageDecodeWorker::enqueue(std::string path, Done done) {
+std::shared_future<ImageDecodeWorker::Result> ImageDecodeWorker::enqueue(std::string path, float pixelsPerPoint,
+                                                                         Done done) {
     std::shared_future<Result> result;
     {
         std::lock_guard<std::mutex> lock(_mutex);
-        _jobs.push_back({std::move(path), std::move(done), {}});
+        _jobs.push_back({std::move(path), pixelsPerPoint, std::move(done), {}});
         result = _jobs.back().result.get_future().share();
     }
     if (_threads.empty()) {
@@ -77,7 +78,7 @@ void ImageDecodeWorker::run() {
 }
 
 void ImageDecodeWorker::decode(Job& job) {
-    auto picture = std::make_shared<DecodedPicture>(DecodedPicture::fromFile(job.path));
+    auto picture = std::make_shared<DecodedPicture>(DecodedPicture::fromFile(job.path, job.pixelsPerPoint));
     job.result.set_value(picture);
     job.done(std::move(picture));
 }

@@ -32,9 +32,10 @@ public:
     /// Finishes the jobs in progress, drops the others and joins the threads.
     ~ImageDecodeWorker();
 
-    /// Queues the decoding of the file at `path`; starts the threads on first use. The
-    /// future holds the result once decoded; a dropped job leaves it without one. Main thread.
-    std::shared_future<Result> enqueue(std::string path, Done done);
+    /// Queues the decoding of the file at `path`, at the level a surface of `pixelsPerPoint`
+    /// pixels per point draws it at; starts the threads on first use. The future holds the
+    /// result once decoded; a dropped job leaves it without one. Main thread.
+    std::shared_future<Result> enqueue(std::string path, float pixelsPerPoint, Done done);
     /// Decodes the queued job of `path` on the calling thread at once, if no worker thread
     /// has started it, so that a caller about to wait for it waits for no other. Main thread.
     void hurry(const std::string& path);
@@ -44,6 +45,7 @@ public:
 private:
     struct Job {
         std::string path;
+        float pixelsPerPoint = 1;
         Done done;
         std::promise<Result> result;
     };

@@ -4,10 +4,7 @@
 
 namespace engine {
 
-Texture2D* Texture2D::createWithImage(Image image) {
-    PictureCoverage coverage = PictureCoverage::of(image);
-    return createWithPicture({std::move(image), std::move(coverage)});
-}
+Texture2D* Texture2D::createWithImage(Image image) { return createWithPicture(DecodedPicture::of(std::move(image))); }
 
 Texture2D* Texture2D::createWithPicture(DecodedPicture picture) {
     return createAutoreleased(new Texture2D, [&picture](Texture2D* texture) {
@@ -15,8 +12,8 @@ Texture2D* Texture2D::createWithPicture(DecodedPicture picture) {
             ENGINE_ASSERT(false, "texture of an empty picture");
             return false;
         }
-        texture->_pixelsWide = picture.image.getWidth();
-        texture->_pixelsHigh = picture.image.getHeight();
+        texture->_pixelsWide = picture.pixelsWide;
+        texture->_pixelsHigh = picture.pixelsHigh;
         texture->_premultiplied = picture.image.hasPremultipliedAlpha();
         texture->_coverage = std::move(picture.coverage);
         texture->_byteSize = picture.image.getDataSize();

@@ -21,7 +21,8 @@ public:
     /// A texture of `image`'s pixels, autoreleased; null for an empty image. Looks at every
     /// pixel's alpha: a few milliseconds for a full-screen picture.
     static Texture2D* createWithImage(Image image);
-    /// A texture of a picture whose coverage is known already, autoreleased; null when empty.
+    /// A texture of a picture whose coverage is known already, its size the picture's whatever
+    /// level its pixels are kept at; autoreleased, null when empty.
     static Texture2D* createWithPicture(DecodedPicture picture);
     /// A texture whose pixels live only in the renderer, as a render target's do; autoreleased.
     static Texture2D* createForRenderer(int pixelsWide, int pixelsHigh, std::unique_ptr<TextureHandle> handle);
@@ -39,7 +40,8 @@ public:
     /// renderer took (a big picture goes up at the smaller level the window draws it at).
     std::size_t getByteSize() const { return _byteSize; }
 
-    /// The pixels still waiting for upload, or null once the renderer has them.
+    /// The pixels still waiting for upload (at the texture's size or a smaller level), or null
+    /// once the renderer has them.
     const Image* getPendingImage() const { return _pending ? &*_pending : nullptr; }
     /// The renderer's handle, or null before the first upload. For renderers.
     TextureHandle* getHandle() const { return _handle.get(); }

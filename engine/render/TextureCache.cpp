@@ -4,8 +4,9 @@
 
 namespace engine {
 
-TextureCache::TextureCache(MainThreadPoster poster, PathResolver resolver)
-    : _poster(std::move(poster)), _resolver(std::move(resolver)), _self(std::make_shared<TextureCache*>(this)) {}
+TextureCache::TextureCache(MainThreadPoster poster, PathResolver resolver, WindowScale windowScale)
+    : _poster(std::move(poster)), _resolver(std::move(resolver)), _windowScale(std::move(windowScale)),
+      _self(std::make_shared<TextureCache*>(this)) {}
 
 TextureCache::~TextureCache() = default;
 
@@ -37,8 +38,7 @@ Texture2D* TextureCache::addImage(const std::string& path) {
 }
 
 Texture2D* TextureCache::addImage(Image image, const std::string& key) {
-    PictureCoverage coverage = PictureCoverage::of(image);
-    return addPicture({std::move(image), std::move(coverage)}, key);
+    return addPicture(DecodedPicture::of(std::move(image)), key);
 }
 
 Texture2D* TextureCache::addPicture(DecodedPicture picture, const std::string& key) {
@@ -61,7 +61,7 @@ Texture2D* TextureCache::takeDecoding(const std::string& key, PendingLoad& load)
     return addPicture(std::move(*picture), key);
 }
 
-void TextureCache::addImageAsync(const std::string& path, LoadCallback callback) {
+void TextureCache::addImageAsync(const std::string& path, LoadCallback callback, LoadLevel level) {
     auto found = _pending.find(path);
     if (found != _pending.end()) {
         found->second.callbacks.push_back(std::move(callback));
@@ -85,7 +85,9 @@ void TextureCache::addImageAsync(const std::string& path, LoadCallback callback)
         post(std::make_shared<DecodedPicture>()); // an empty picture: failed
         return;
     }
-    load.decoding = _worker.enqueue(load.file, post);
+    // Halved on the decoder, a picture that waits for its screen keeps no full pixels.
+    float pixelsPerPoint = level == LoadLevel::Window && _windowScale ? _windowScale() : 1.0f;
+    load.decoding = _worker.enqueue(load.file, pixelsPerPoint, post);
 }
 
 void TextureCache::deliver(const std::string& key, unsigned generation, const ImageDecodeWorker::Result& picture) {

@@ -25,9 +25,20 @@ public:
     using PathResolver = std::function<std::string(const std::string& path)>;
     /// Receives the loaded texture (held by the cache), or null when the picture failed.
     using LoadCallback = std::function<void(Texture2D* texture)>;
+    /// The window's pixels per point. Main thread.
+    using WindowScale = std::function<float()>;
+    /// What a background load keeps of a picture until it is first drawn.
+    enum class LoadLevel {
+        /// A big picture halved to the level the window draws it at (`DrawnLevel`): the
+        /// pictures screens show, which may wait long for their turn.
+        Window,
+        /// Every pixel: a picture drawn one to one into a render target.
+        Full,
+    };
 
-    /// Paths are used as given unless `resolver` is set.
-    explicit TextureCache(MainThreadPoster poster, PathResolver resolver = {});
+    /// Paths are used as given unless `resolver` is set; without `windowScale` a window shows
+    /// a pixel per point.
+    explicit TextureCache(MainThreadPoster poster, PathResolver resolver = {}, WindowScale windowScale = {});
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
     /// Pending background loads deliver nothing after this.
@@ -41,8 +52,9 @@ public:
     /// Keeps `image` as the texture of `key`, replacing an earlier one; null for an empty image.
     Texture2D* addImage(Image image, const std::string& key);
     /// Loads `path` in the background and calls `callback` on the main thread with it; a
-    /// cached picture is delivered the same way, on a later main-thread turn.
-    void addImageAsync(const std::string& path, LoadCallback callback);
+    /// cached picture is delivered the same way, on a later main-thread turn. A load joining
+    /// one in flight, or addImage() taking one, gets the level that one asked for.
+    void addImageAsync(const std::string& path, LoadCallback callback, LoadLevel level = LoadLevel::Window);
     /// Cancels every pending background load: none of their callbacks will run.
     void unbindAllImageAsync();
 
@@ -79,6 +91,7 @@ private:
 
     MainThreadPoster _poster;
     PathResolver _resolver;
+    WindowScale _windowScale;
     std::map<std::string, RefPtr<Texture2D>> _textures;
     std::map<std::string, PendingLoad> _pending;
     std::set<std::string> _failed;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <malloc.h>
 #include <memory>
 #include <optional>
 #include <random>
@@ -278,9 +279,20 @@ std::string freshDataFolder() {
     return pattern;
 }
 
+// glibc raises its mmap threshold to the size of every big block freed, up to 32 MB: after
+// the logo's picture goes, each later picture's pixels (decoded on four threads, freed on the
+// main thread) come from the heaps, which keep them when freed. A fixed threshold gives every
+// picture its own mapping, returned when the picture goes.
+void returnPicturesToTheSystem() {
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    returnPicturesToTheSystem();
     std::vector<std::string> arguments(argv + 1, argv + argc);
     desktop::ParseResult parsed = desktop::parseCommandLine(arguments);
     if (!parsed.error.empty()) {

@@ -10,6 +10,7 @@
 
 #include "engine/backends/gl/GLTextureHandle.h"
 #include "engine/base/Log.h"
+#include "engine/render/DrawnLevel.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine {
@@ -57,8 +58,6 @@ void main() {
 )";
 
 constexpr std::size_t VERTICES_PER_QUAD = 4;
-// Pictures at least this wide or high are uploaded at the level the window draws them at.
-constexpr int kSmallestReducedPicture = 1024;
 
 // GL takes offsets into the bound vertex buffer as pointers.
 const void* bufferOffset(std::size_t bytes) {
@@ -321,23 +320,20 @@ GLTextureHandle* GLRenderer::uploadedHandle(Texture2D* texture) {
 }
 
 void GLRenderer::uploadAtDrawnSize(Texture2D* texture) {
-    // A big picture on a small window is drawn at a fraction of its size: sampling the full
-    // picture for every pixel then costs fill and memory for detail nobody sees. Keep the
-    // level that matches the window (texture coordinates are relative, so nothing else
-    // changes). Render targets draw one to one and keep what they are first drawn with.
-    const Image& image = *texture->getPendingImage();
+    // The level that matches the surface, from the picture's full size: pixels loaded in the
+    // background may already be reduced for the window. Render targets draw one to one and
+    // keep what they are first drawn with.
+    const Image& pixels = *texture->getPendingImage();
     const Surface& surface = currentSurface();
     float pixelsPerPoint =
         surface.visiblePoints.size.width > 0 ? surface.pixels.width / surface.visiblePoints.size.width : 1.0f;
-    if (std::max(image.getWidth(), image.getHeight()) < kSmallestReducedPicture || pixelsPerPoint > 0.5f) {
-        std::size_t bytes = image.getDataSize();
-        texture->setHandle(upload(image), bytes);
+    DrawnLevel level = DrawnLevel::of(texture->getPixelsWide(), texture->getPixelsHigh(), pixelsPerPoint);
+    if (level.holds(pixels)) {
+        std::size_t bytes = pixels.getDataSize();
+        texture->setHandle(upload(pixels), bytes);
         return;
     }
-    Image reduced = image.halved();
-    for (float scale = pixelsPerPoint * 2; scale <= 0.5f; scale *= 2) {
-        reduced = reduced.halved();
-    }
+    Image reduced = level.reduce(pixels);
     texture->setHandle(upload(reduced), reduced.getDataSize());
 }
 

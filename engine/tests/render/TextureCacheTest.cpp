@@ -269,3 +269,29 @@ TEST_F(TextureCacheTest, ABrokenPictureTakenFromTheDecoderFailsOnceAndATakenOneR
     EXPECT_EQ(log.count("truncated.png"), 1u) << "a failed picture is tried again";
     EXPECT_NE(cache.addImage(good), nullptr) << "a removed picture is not a failed one";
 }
+
+TEST_F(TextureCacheTest, BackgroundLoadsKeepBigPicturesAtTheWindowsLevelUnlessAskedForEveryPixel) {
+    TemporaryDirectory dir;
+    const std::string big = (dir.path() / "big.png").string();
+    ASSERT_TRUE(Image(1200, 10, Color4B(255, 0, 0, 255)).saveToFile(big, true));
+    TextureCache cache(poster(), {}, [] { return 0.5f; });
+    Texture2D* forWindow = nullptr;
+    cache.addImageAsync(big, [&](Texture2D* t) { forWindow = t; });
+    ASSERT_TRUE(queue.waitForPosted(1));
+    queue.runAll();
+    ASSERT_NE(forWindow, nullptr);
+    EXPECT_EQ(forWindow->getContentSize(), Size(1200, 10));
+    ASSERT_NE(forWindow->getPendingImage(), nullptr);
+    EXPECT_EQ(forWindow->getPendingImage()->getWidth(), 600);
+    EXPECT_EQ(forWindow->getPendingImage()->getPixel(599, 4), Color4B(255, 0, 0, 255));
+    EXPECT_EQ(forWindow->getByteSize(), 600u * 5 * 4) << "the bytes kept are the reduced ones";
+
+    cache.removeTextureForKey(big);
+    Texture2D* full = nullptr;
+    cache.addImageAsync(
+        big, [&](Texture2D* t) { full = t; }, TextureCache::LoadLevel::Full);
+    ASSERT_TRUE(queue.waitForPosted(2));
+    queue.runAll();
+    ASSERT_NE(full, nullptr);
+    EXPECT_EQ(full->getPendingImage()->getWidth(), 1200);
+}
