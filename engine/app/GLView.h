@@ -20,7 +20,9 @@ enum class ResolutionPolicy {
     NO_BORDER,
 };
 
-/// Bits of the rendering context, requested before the view exists.
+/// Bits of the rendering context, requested before the view exists. The SDL window takes the
+/// colour bits; depth and stencil the GL renderer keeps in buffers of its own where drawing
+/// needs them, so that the window stays on the software rasteriser's fast path.
 struct GLContextAttrs {
     int redBits = 8;
     int greenBits = 8;

@@ -14,6 +14,8 @@ class Texture2D;
 
 /// What one frame cost the renderer.
 struct RenderStats {
+    /// Batches as the scene submits them: a clip's mask counts as one even where the GL
+    /// renderer cuts by the scissor instead of drawing it.
     unsigned drawCalls = 0;
     unsigned quads = 0;
     /// Batches whose texture differs from the batch before (the first one counts).

@@ -2,26 +2,76 @@
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
+
 namespace engine {
 
-bool GLClipStack::pushMask(float alphaThreshold, bool inverted) {
+namespace {
+
+PixelRect intersection(const PixelRect& a, const PixelRect& b) {
+    int left = std::max(a.x, b.x);
+    int bottom = std::max(a.y, b.y);
+    int right = std::min(a.x + a.width, b.x + b.width);
+    int top = std::min(a.y + a.height, b.y + b.height);
+    return {left, bottom, right - left, top - bottom};
+}
+
+// `piece` without `hole`, as up to four disjoint rectangles appended to `out`.
+void subtract(const PixelRect& piece, const PixelRect& hole, std::vector<PixelRect>& out) {
+    PixelRect cut = intersection(piece, hole);
+    if (cut.isEmpty()) {
+        out.push_back(piece);
+        return;
+    }
+    const int pieceTop = piece.y + piece.height;
+    const int cutTop = cut.y + cut.height;
+    const PixelRect around[] = {{piece.x, piece.y, piece.width, cut.y - piece.y},
+                                {piece.x, cutTop, piece.width, pieceTop - cutTop},
+                                {piece.x, cut.y, cut.x - piece.x, cut.height},
+                                {cut.x + cut.width, cut.y, piece.x + piece.width - cut.x - cut.width, cut.height}};
+    for (const PixelRect& part : around) {
+        if (!part.isEmpty()) {
+            out.push_back(part);
+        }
+    }
+}
+
+} // namespace
+
+bool GLClipStack::push(float alphaThreshold, bool inverted) {
     if (getDepth() >= MAX_DEPTH) {
         return false;
     }
-    _levels.push_back({alphaThreshold, inverted, true});
-    unsigned bit = 1u << (_levels.size() - 1);
-    // A sibling at this depth may have left its mask in this bit: start it clear.
-    glEnable(GL_STENCIL_TEST);
-    glStencilMask(bit);
-    glClearStencil(0);
-    glClear(GL_STENCIL_BUFFER_BIT);
-    applyMaskWriting(bit);
+    _levels.push_back({alphaThreshold, inverted, Kind::Opening, {}});
     return true;
 }
 
+void GLClipStack::clipToRects(std::vector<PixelRect> rects) {
+    if (_levels.empty()) {
+        return;
+    }
+    _levels.back().kind = Kind::Rects;
+    _levels.back().rects = std::move(rects);
+    recomputePieces();
+    apply();
+}
+
+void GLClipStack::startStencilMask() {
+    if (_levels.empty()) {
+        return;
+    }
+    _levels.back().kind = Kind::WritingStencil;
+    // A sibling at this depth may have left its mask in this bit: start it clear, everywhere.
+    glDisable(GL_SCISSOR_TEST);
+    glStencilMask(1u << (_levels.size() - 1));
+    glClearStencil(0);
+    glClear(GL_STENCIL_BUFFER_BIT);
+    apply();
+}
+
 void GLClipStack::startContent() {
-    if (!_levels.empty()) {
-        _levels.back().writingMask = false;
+    if (!_levels.empty() && _levels.back().kind == Kind::WritingStencil) {
+        _levels.back().kind = Kind::Stencil;
     }
     apply();
 }
@@ -30,19 +80,73 @@ void GLClipStack::pop() {
     if (!_levels.empty()) {
         _levels.pop_back();
     }
+    recomputePieces();
     apply();
 }
 
+bool GLClipStack::isScissored() const {
+    return std::any_of(_levels.begin(), _levels.end(), [](const Level& level) { return level.kind == Kind::Rects; });
+}
+
+void GLClipStack::recomputePieces() {
+    _pieces = {_surface};
+    for (const Level& level : _levels) {
+        if (level.kind != Kind::Rects) {
+            continue;
+        }
+        std::vector<PixelRect> next;
+        for (const PixelRect& rect : level.rects) {
+            if (level.inverted) {
+                next.clear();
+                for (const PixelRect& piece : _pieces) {
+                    subtract(piece, rect, next);
+                }
+                _pieces.swap(next);
+                continue;
+            }
+            for (const PixelRect& piece : _pieces) {
+                if (PixelRect kept = intersection(piece, rect); !kept.isEmpty()) {
+                    next.push_back(kept);
+                }
+            }
+        }
+        if (!level.inverted) {
+            _pieces.swap(next);
+        }
+    }
+}
+
 void GLClipStack::apply() const {
-    if (_levels.empty()) {
+    applyStencil();
+    applyScissor();
+}
+
+void GLClipStack::applyScissor() const {
+    if (!isScissored()) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    glEnable(GL_SCISSOR_TEST);
+    // Several pieces are drawn one by one (the renderer sets each); none lets nothing through.
+    PixelRect first = _pieces.empty() ? PixelRect{} : _pieces.front();
+    glScissor(first.x, first.y, first.width, first.height);
+}
+
+void GLClipStack::applyStencil() const {
+    auto settled =
+        std::find_if(_levels.rbegin(), _levels.rend(), [](const Level& level) { return level.kind != Kind::Opening; });
+    bool anyStencil = std::any_of(_levels.begin(), _levels.end(), [](const Level& level) {
+        return level.kind == Kind::Stencil || level.kind == Kind::WritingStencil;
+    });
+    if (!anyStencil) {
         glStencilMask(0xFF);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glDisable(GL_STENCIL_TEST);
         return;
     }
     glEnable(GL_STENCIL_TEST);
-    if (_levels.back().writingMask) {
-        applyMaskWriting(1u << (_levels.size() - 1));
+    if (settled != _levels.rend() && settled->kind == Kind::WritingStencil) {
+        applyMaskWriting(1u << (_levels.rend() - settled - 1));
     } else {
         applyContentTest();
     }
@@ -59,6 +163,9 @@ void GLClipStack::applyContentTest() const {
     unsigned reference = 0;
     unsigned mask = 0;
     for (std::size_t i = 0; i < _levels.size(); ++i) {
+        if (_levels[i].kind != Kind::Stencil) {
+            continue;
+        }
         unsigned bit = 1u << i;
         mask |= bit;
         if (!_levels[i].inverted) {

@@ -4,40 +4,73 @@
 
 namespace engine {
 
-/// Nested stencil clips, one stencil bit per level: a mask sets its level's bit, and content
-/// passes where every active level's bit is set (or, for an inverted level, clear). Drives the
-/// GL stencil state; needs the context current.
+/// A rectangle of a surface's pixels, from its bottom-left corner as GL counts them.
+struct PixelRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+
+    bool isEmpty() const { return width <= 0 || height <= 0; }
+    bool operator==(const PixelRect& other) const = default;
+};
+
+/// Nested clips. A clip whose mask is whole axis-aligned rectangles cuts by the scissor (a
+/// plain one keeps the rectangles, an inverted one what lies around them), so that the surface
+/// needs no stencil for it; any other mask takes one stencil bit per level, and content passes
+/// where every stencil level's bit is set (or, for an inverted level, clear). Drives GL's
+/// stencil and scissor state; needs the context current.
 class GLClipStack {
 public:
-    /// Levels that fit into the 8-bit stencil buffer.
+    /// Levels of either kind that nest at most (the 8-bit stencil holds one bit a level).
     static constexpr int MAX_DEPTH = 8;
 
-    /// Opens a level and sets GL up to write its mask; false (nothing changes) when full.
-    bool pushMask(float alphaThreshold, bool inverted);
-    /// Switches the innermost level from writing its mask to clipping content.
+    /// Clips within a surface of `surface` pixels.
+    explicit GLClipStack(PixelRect surface = {}) : _surface(surface), _pieces{surface} {}
+
+    /// Opens a level whose mask is still to be settled; false (nothing changes) when full.
+    bool push(float alphaThreshold, bool inverted);
+    /// Settles the innermost level as the union of disjoint `rects` and clips content by it.
+    void clipToRects(std::vector<PixelRect> rects);
+    /// Settles the innermost level as a stencil mask and sets GL up to write its bit.
+    void startStencilMask();
+    /// Switches the innermost stencil level from writing its mask to clipping content.
     void startContent();
     /// Closes the innermost level and restores the one around it.
     void pop();
-    /// Sets GL's stencil state to what the stack says (after a render target switch).
+    /// Sets GL's stencil and scissor state to what the stack says (after a surface switch).
     void apply() const;
 
     bool isEmpty() const { return _levels.empty(); }
     int getDepth() const { return static_cast<int>(_levels.size()); }
-    bool isWritingMask() const { return !_levels.empty() && _levels.back().writingMask; }
-    /// Alpha a mask pixel must exceed to count; meaningful while writing a mask.
+    /// The innermost level's mask is being drawn, still to be settled.
+    bool isOpening() const { return !_levels.empty() && _levels.back().kind == Kind::Opening; }
+    bool isWritingMask() const { return !_levels.empty() && _levels.back().kind == Kind::WritingStencil; }
+    /// Alpha a mask pixel must exceed to count; meaningful while a mask is drawn.
     float getMaskAlphaThreshold() const { return _levels.empty() ? 1.0f : _levels.back().alphaThreshold; }
+    bool isInverted() const { return !_levels.empty() && _levels.back().inverted; }
+    /// Disjoint pixels that content may reach; the whole surface when no level cuts by scissor.
+    const std::vector<PixelRect>& getPieces() const { return _pieces; }
+    bool isScissored() const;
 
 private:
+    enum class Kind { Opening, Rects, WritingStencil, Stencil };
     struct Level {
         float alphaThreshold;
         bool inverted;
-        bool writingMask;
+        Kind kind;
+        std::vector<PixelRect> rects; // Rects only
     };
 
+    void recomputePieces();
+    void applyStencil() const;
+    void applyScissor() const;
     void applyMaskWriting(unsigned bit) const;
     void applyContentTest() const;
 
+    PixelRect _surface;
     std::vector<Level> _levels;
+    std::vector<PixelRect> _pieces;
 };
 
 } // namespace engine

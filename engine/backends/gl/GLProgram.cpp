@@ -1,5 +1,6 @@
 #include "engine/backends/gl/GLProgram.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -68,7 +69,20 @@ bool GLProgram::build(const std::string& name, const char* vertexSource, const c
         return false;
     }
     _program = program;
+    _projectionLocation = glGetUniformLocation(program, "u_projection");
+    // Pictures are always read from texture unit 0.
+    glUseProgram(program);
+    glUniform1i(glGetUniformLocation(program, "u_texture"), 0);
     return true;
+}
+
+void GLProgram::setProjection(float sx, float sy, float tx, float ty) {
+    const float values[4] = {sx, sy, tx, ty};
+    if (std::equal(values, values + 4, _projection)) {
+        return;
+    }
+    std::copy(values, values + 4, _projection);
+    glUniform4f(_projectionLocation, sx, sy, tx, ty);
 }
 
 GLint GLProgram::uniform(const std::string& uniformName) const {

@@ -1,6 +1,7 @@
 #include "engine/backends/gl/GLRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <utility>
@@ -90,6 +91,40 @@ std::vector<GLushort> quadIndices(std::size_t quads) {
     return indices;
 }
 
+constexpr float kPixelTolerance = 1e-3f;
+
+// The pixel bounds [first, last) whose centres lie in [from, to), as rasterising fills them.
+std::pair<int, int> pixelsBetween(float from, float to) {
+    return {static_cast<int>(std::ceil(std::min(from, to) - 0.5f)),
+            static_cast<int>(std::ceil(std::max(from, to) - 0.5f))};
+}
+
+bool overlap(const PixelRect& a, const PixelRect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+bool isWhole(float value) { return std::abs(value - std::round(value)) < kPixelTolerance; }
+bool sameLength(float a, float b) { return std::abs(std::abs(a) - std::abs(b)) < kPixelTolerance; }
+
+// True when the quad lies on whole pixels unrotated and steps one texel a pixel from a texel's
+// edge: each pixel's centre then falls on a texel's centre, where linear filtering returns
+// that texel alone, so the nearest texel gives the same picture on the rasteriser's cheaper path.
+bool isTexelToPixel(const Quad& quad, const Vec2& viewOrigin, const Vec2& pixelsPerPoint, const Size& texels) {
+    auto pixel = [&](const QuadVertex& v) {
+        return Vec2((v.position.x - viewOrigin.x) * pixelsPerPoint.x, (v.position.y - viewOrigin.y) * pixelsPerPoint.y);
+    };
+    auto texel = [&](const QuadVertex& v) { return Vec2(v.texCoord.x * texels.width, v.texCoord.y * texels.height); };
+    const Vec2 origin = pixel(quad.bottomLeft);
+    const Vec2 across = pixel(quad.bottomRight) - origin;
+    const Vec2 up = pixel(quad.topLeft) - origin;
+    const Vec2 start = texel(quad.bottomLeft);
+    const Vec2 texelsAcross = texel(quad.bottomRight) - start;
+    const Vec2 texelsUp = texel(quad.topLeft) - start;
+    return isWhole(origin.x) && isWhole(origin.y) && isWhole(start.x) && isWhole(start.y) && sameLength(across.y, 0) &&
+           sameLength(up.x, 0) && sameLength(texelsAcross.y, 0) && sameLength(texelsUp.x, 0) &&
+           sameLength(across.x, texelsAcross.x) && sameLength(up.y, texelsUp.y);
+}
+
 void setTextureParameters() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -102,6 +137,9 @@ void setTextureParameters() {
 GLRenderer::GLRenderer() : _contextAlive(std::make_shared<int>(0)) {
     _ready = buildPrograms();
     _packedDepthStencil = hasExtension("GL_OES_packed_depth_stencil");
+    GLint stencilBits = 0;
+    glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
+    _windowHasStencil = stencilBits > 0;
     _bgraTextures = hasExtension("GL_EXT_texture_format_BGRA8888");
     glGenBuffers(1, &_vertexBuffer);
     glGenBuffers(1, &_indexBuffer);
@@ -109,6 +147,7 @@ GLRenderer::GLRenderer() : _contextAlive(std::make_shared<int>(0)) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)), indices.data(),
                  GL_STATIC_DRAW);
+    describeVertices();
     createWhiteTexture();
     _vertices.reserve(BatchTracker::MAX_BATCH_QUADS * VERTICES_PER_QUAD);
 }
@@ -119,6 +158,40 @@ GLRenderer::~GLRenderer() {
     glDeleteTextures(1, &_whiteTexture);
 }
 
+// The renderer's one vertex buffer and index buffer stay bound, with one layout: set once, as
+// each change of GL state costs Mesa's front end a revalidation on the next draw.
+void GLRenderer::describeVertices() {
+    glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
+    auto stride = static_cast<GLsizei>(sizeof(QuadVertex));
+    glEnableVertexAttribArray(GLProgram::POSITION);
+    glEnableVertexAttribArray(GLProgram::TEX_COORD);
+    glEnableVertexAttribArray(GLProgram::COLOR);
+    glVertexAttribPointer(GLProgram::POSITION, 2, GL_FLOAT, GL_FALSE, stride,
+                          bufferOffset(offsetof(QuadVertex, position)));
+    glVertexAttribPointer(GLProgram::TEX_COORD, 2, GL_FLOAT, GL_FALSE, stride,
+                          bufferOffset(offsetof(QuadVertex, texCoord)));
+    glVertexAttribPointer(GLProgram::COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          bufferOffset(offsetof(QuadVertex, color)));
+}
+
+void GLRenderer::bindTexture(GLuint name) {
+    if (name != _boundTexture) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, name);
+        _boundTexture = name;
+    }
+}
+
+GLuint GLRenderer::newTexture() {
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    // It may carry the name of a deleted texture that was bound last: bind it whatever the cache says.
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, name);
+    _boundTexture = name;
+    return name;
+}
+
 bool GLRenderer::buildPrograms() {
     return _plainProgram.build("plain", VERTEX_SHADER, PLAIN_FRAGMENT_SHADER) &&
            _alphaTestProgram.build("alpha test", VERTEX_SHADER, ALPHA_TEST_FRAGMENT_SHADER);
@@ -126,8 +199,7 @@ bool GLRenderer::buildPrograms() {
 
 void GLRenderer::createWhiteTexture() {
     const std::uint8_t white[4] = {255, 255, 255, 255};
-    glGenTextures(1, &_whiteTexture);
-    glBindTexture(GL_TEXTURE_2D, _whiteTexture);
+    _whiteTexture = newTexture();
     setTextureParameters();
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
 }
@@ -139,19 +211,71 @@ void GLRenderer::beginFrame(const Rect& visibleDesignRect, const Size& framePixe
     _targets.clear();
     _batches.finishFrame();
     _batches.setVisibleArea(visibleDesignRect.size.width * visibleDesignRect.size.height);
-    _frame = Surface{0, framePixels, visibleDesignRect, {}, 0};
+    _frame = Surface(0, framePixels, visibleDesignRect, _windowHasStencil);
     bindSurface(_frame);
-    Color4F c = _clearColor;
-    glClearColor(c.r * c.a, c.g * c.a, c.b * c.a, c.a);
+    clearSurface(_clearColor);
+    if (_stencilFrameUsed) {
+        giveFrameAStencil(); // the last frame clipped by shape: this one likely does too
+    }
+}
+
+void GLRenderer::clearSurface(const Color4F& color) {
+    glClearColor(color.r * color.a, color.g * color.a, color.b * color.a, color.a);
     glStencilMask(0xFF);
     glClearStencil(0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
+bool GLRenderer::giveFrameAStencil() {
+    const int width = static_cast<int>(_frame.pixels.width);
+    const int height = static_cast<int>(_frame.pixels.height);
+    if (!_stencilFrame || _stencilFrame->getPixelsWide() != width || _stencilFrame->getPixelsHigh() != height) {
+        _stencilFrame = createRenderTarget(width, height);
+    }
+    auto* handle = _stencilFrame ? dynamic_cast<GLTextureHandle*>(_stencilFrame->getHandle()) : nullptr;
+    if (!handle) {
+        return false;
+    }
+    // What the frame holds so far moves over; the rest of it is drawn there and shown at its end.
+    bindTexture(handle->getTexture());
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, width, height);
+    _frame.framebuffer = handle->getFramebuffer();
+    _frame.hasStencil = true;
+    glBindFramebuffer(GL_FRAMEBUFFER, _frame.framebuffer);
+    glDisable(GL_SCISSOR_TEST);
+    glStencilMask(0xFF);
+    glClearStencil(0);
+    glClear(GL_STENCIL_BUFFER_BIT);
+    bindSurface(_frame);
+    return true;
+}
+
+void GLRenderer::presentStencilFrame() {
+    _frame.framebuffer = 0;
+    _frame.hasStencil = _windowHasStencil;
+    bindSurface(_frame);
+    const Rect& view = _frame.visiblePoints;
+    const Vec2 corners[] = {Vec2(view.getMinX(), view.getMinY()), Vec2(view.getMaxX(), view.getMinY()),
+                            Vec2(view.getMinX(), view.getMaxY()), Vec2(view.getMaxX(), view.getMaxY())};
+    // A render target's rows run from the bottom: its texture coordinates follow the corners.
+    const Vec2 texels[] = {Vec2(0, 0), Vec2(1, 0), Vec2(0, 1), Vec2(1, 1)};
+    for (int corner = 0; corner < 4; ++corner) {
+        _vertices.push_back({corners[corner], texels[corner], Color4B::WHITE});
+    }
+    _bufferedKey = {_stencilFrame.get(), Primitive::Triangles, false};
+    _bufferedHandle = dynamic_cast<GLTextureHandle*>(_stencilFrame->getHandle());
+    _bufferedNearest = true;
+    drawBuffered();
 }
 
 void GLRenderer::endFrame() {
     flush();
     ENGINE_ASSERT(_frame.clips.isEmpty() && _frame.clipsBeyondDepth == 0, "frame ended inside a clip");
     _lastFrameStats = _batches.finishFrame();
+    _stencilFrameUsed = _frame.framebuffer != 0;
+    if (_stencilFrameUsed) {
+        presentStencilFrame();
+    }
     // A frame nobody presents (offscreen, headless) must still reach the driver: Mesa
     // otherwise keeps every frame's commands and vertex buffers queued, half a megabyte each.
     glFlush();
@@ -176,21 +300,23 @@ void GLRenderer::bindSurface(const Surface& surface) {
     glViewport(0, 0, static_cast<GLsizei>(surface.pixels.width), static_cast<GLsizei>(surface.pixels.height));
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
     surface.clips.apply();
+}
+
+PixelRect GLRenderer::Surface::wholeRect(const Size& pixels) {
+    return {0, 0, static_cast<int>(pixels.width), static_cast<int>(pixels.height)};
 }
 
 // --- drawing ----------------------------------------------------------------------------------
 
-GLuint GLRenderer::textureName(Texture2D* texture) {
+GLTextureHandle* GLRenderer::uploadedHandle(Texture2D* texture) {
     if (!texture) {
-        return _whiteTexture;
+        return nullptr;
     }
     if (!texture->getHandle() && texture->getPendingImage()) {
         uploadAtDrawnSize(texture);
     }
-    auto* handle = dynamic_cast<GLTextureHandle*>(texture->getHandle());
-    return handle ? handle->getTexture() : _whiteTexture;
+    return dynamic_cast<GLTextureHandle*>(texture->getHandle());
 }
 
 void GLRenderer::uploadAtDrawnSize(Texture2D* texture) {
@@ -212,9 +338,7 @@ void GLRenderer::uploadAtDrawnSize(Texture2D* texture) {
 }
 
 std::unique_ptr<GLTextureHandle> GLRenderer::upload(const Image& image) {
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    glBindTexture(GL_TEXTURE_2D, name);
+    GLuint name = newTexture();
     setTextureParameters();
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (_bgraTextures) {
@@ -232,7 +356,8 @@ std::unique_ptr<GLTextureHandle> GLRenderer::upload(const Image& image) {
         while (glGetError() != GL_NO_ERROR) {
         }
     }
-    return std::make_unique<GLTextureHandle>(_contextAlive, name);
+    return std::make_unique<GLTextureHandle>(
+        _contextAlive, name, Size(static_cast<float>(image.getWidth()), static_cast<float>(image.getHeight())));
 }
 
 void GLRenderer::drawQuads(Texture2D* texture, const Quad* quads, std::size_t count) {
@@ -240,19 +365,33 @@ void GLRenderer::drawQuads(Texture2D* texture, const Quad* quads, std::size_t co
     if (!_ready || count == 0) {
         return;
     }
-    BatchKey key = BatchTracker::keyFor(texture, quads, count);
-    GLuint name = textureName(texture);
     if (_targets.empty()) {
         _batches.addCoverage(quads, count);
     }
+    Surface& surface = currentSurface();
+    if (surface.clips.isOpening()) {
+        // Counted as drawn; whether it becomes a scissor or a stencil is settled with the mask.
+        _batches.submitAll(BatchTracker::keyFor(texture, quads, count), static_cast<unsigned>(count));
+        surface.pendingMask.push_back({texture, std::vector<Quad>(quads, quads + count)});
+        return;
+    }
+    bufferQuads(texture, quads, count, true);
+}
+
+void GLRenderer::bufferQuads(Texture2D* texture, const Quad* quads, std::size_t count, bool counted) {
+    BatchKey key = BatchTracker::keyFor(texture, quads, count);
+    GLTextureHandle* handle = uploadedHandle(texture);
     while (count > 0) {
-        unsigned room = _batches.roomFor(key);
+        unsigned room = counted ? _batches.roomFor(key) : BatchTracker::MAX_BATCH_QUADS;
         unsigned taken = count < room ? static_cast<unsigned>(count) : room;
-        if (_batches.submit(key, taken)) {
+        bool nearest = handle && drawsTexelToPixel(quads, taken, handle->getTexels());
+        if (counted ? _batches.submit(key, taken) : true) {
             drawBuffered();
             _bufferedKey = key;
-            _bufferedTexture = name;
+            _bufferedHandle = handle;
+            _bufferedNearest = nearest;
         }
+        _bufferedNearest = _bufferedNearest && nearest;
         for (std::size_t i = 0; i < taken; ++i) {
             const Quad& quad = quads[i];
             _vertices.insert(_vertices.end(), {quad.bottomLeft, quad.bottomRight, quad.topLeft, quad.topRight});
@@ -267,15 +406,55 @@ void GLRenderer::drawLines(const Vec2* endpoints, std::size_t count, Color4B col
     if (!_ready || count == 0) {
         return;
     }
+    settleOpeningMask();
     // Lines are few (debug and aiming lines); one call each batch is plenty.
     flush();
     _batches.submit({nullptr, Primitive::Lines}, 0);
     _bufferedKey = {nullptr, Primitive::Lines};
-    _bufferedTexture = _whiteTexture;
+    _bufferedHandle = nullptr;
     for (std::size_t i = 0; i < count; ++i) {
         _vertices.push_back({endpoints[i], Vec2(0.5f, 0.5f), color});
     }
     flush();
+}
+
+bool GLRenderer::drawsTexelToPixel(const Quad* quads, std::size_t count, const Size& texels) const {
+    const Surface& surface = _targets.empty() ? _frame : _targets.back();
+    const Rect& view = surface.visiblePoints;
+    if (view.size.width <= 0 || view.size.height <= 0) {
+        return false;
+    }
+    const Vec2 pixelsPerPoint(surface.pixels.width / view.size.width, surface.pixels.height / view.size.height);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!isTexelToPixel(quads[i], view.origin, pixelsPerPoint, texels)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<PixelRect> GLRenderer::pixelsCovered(const Quad& quad, const Surface& surface) {
+    const Rect& view = surface.visiblePoints;
+    if (view.size.width <= 0 || view.size.height <= 0) {
+        return PixelRect{};
+    }
+    const Vec2 scale(surface.pixels.width / view.size.width, surface.pixels.height / view.size.height);
+    auto pixel = [&](const Vec2& p) {
+        return Vec2((p.x - view.getMinX()) * scale.x, (p.y - view.getMinY()) * scale.y);
+    };
+    const Vec2 a = pixel(quad.bottomLeft.position);
+    const Vec2 b = pixel(quad.bottomRight.position);
+    const Vec2 c = pixel(quad.topLeft.position);
+    const Vec2 d = pixel(quad.topRight.position);
+    // Upright or turned a quarter: two corners share each x and each y.
+    bool upright = a.y == b.y && c.y == d.y && a.x == c.x && b.x == d.x;
+    bool turned = a.x == b.x && c.x == d.x && a.y == c.y && b.y == d.y;
+    if (!upright && !turned) {
+        return std::nullopt;
+    }
+    auto [left, right] = pixelsBetween(std::min(a.x, d.x), std::max(a.x, d.x));
+    auto [bottom, top] = pixelsBetween(std::min(a.y, d.y), std::max(a.y, d.y));
+    return PixelRect{left, bottom, right - left, top - bottom};
 }
 
 void GLRenderer::flush() {
@@ -288,60 +467,71 @@ void GLRenderer::drawBuffered() {
         return;
     }
     useProgramFor(_bufferedKey);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, _bufferedTexture);
-    glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
+    bindTexture(_bufferedHandle ? _bufferedHandle->getTexture() : _whiteTexture);
+    if (_bufferedHandle) {
+        _bufferedHandle->setNearest(_bufferedNearest);
+    }
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_vertices.size() * sizeof(QuadVertex)), _vertices.data(),
                  GL_STREAM_DRAW);
-    auto stride = static_cast<GLsizei>(sizeof(QuadVertex));
-    glEnableVertexAttribArray(GLProgram::POSITION);
-    glEnableVertexAttribArray(GLProgram::TEX_COORD);
-    glEnableVertexAttribArray(GLProgram::COLOR);
-    glVertexAttribPointer(GLProgram::POSITION, 2, GL_FLOAT, GL_FALSE, stride,
-                          bufferOffset(offsetof(QuadVertex, position)));
-    glVertexAttribPointer(GLProgram::TEX_COORD, 2, GL_FLOAT, GL_FALSE, stride,
-                          bufferOffset(offsetof(QuadVertex, texCoord)));
-    glVertexAttribPointer(GLProgram::COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          bufferOffset(offsetof(QuadVertex, color)));
+    const std::vector<PixelRect>& pieces = currentSurface().clips.getPieces();
+    if (pieces.size() == 1 || !currentSurface().clips.isScissored()) {
+        drawVertices(); // the scissor, if any, is set
+    } else {
+        for (const PixelRect& piece : pieces) {
+            glScissor(piece.x, piece.y, piece.width, piece.height);
+            drawVertices();
+        }
+    }
+    _vertices.clear();
+}
+
+void GLRenderer::drawVertices() {
     if (_bufferedKey.primitive == Primitive::Lines) {
         glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(_vertices.size()));
     } else {
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
         auto indexCount = static_cast<GLsizei>(_vertices.size() / VERTICES_PER_QUAD * 6);
         glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_SHORT, nullptr);
     }
-    _vertices.clear();
 }
 
 void GLRenderer::useProgramFor(const BatchKey& key) {
     const Surface& surface = _targets.empty() ? _frame : _targets.back();
     bool masking = surface.clips.isWritingMask() && surface.clips.getMaskAlphaThreshold() < 1.0f;
-    const GLProgram& program = masking ? _alphaTestProgram : _plainProgram;
-    program.use();
+    GLProgram& program = masking ? _alphaTestProgram : _plainProgram;
+    if (&program != _programInUse) {
+        program.use();
+        _programInUse = &program;
+    }
     const Rect& view = surface.visiblePoints;
     float sx = view.size.width > 0 ? 2.0f / view.size.width : 0.0f;
     float sy = view.size.height > 0 ? 2.0f / view.size.height : 0.0f;
-    glUniform4f(program.uniform("u_projection"), sx, sy, -1.0f - view.getMinX() * sx, -1.0f - view.getMinY() * sy);
-    glUniform1i(program.uniform("u_texture"), 0);
+    program.setProjection(sx, sy, -1.0f - view.getMinX() * sx, -1.0f - view.getMinY() * sy);
     if (masking) {
         glUniform1f(program.uniform("u_alphaThreshold"), surface.clips.getMaskAlphaThreshold());
     }
-    if (key.blended) {
-        glEnable(GL_BLEND);
-    } else {
-        glDisable(GL_BLEND);
+    setBlending(key.blended, !key.texture || key.texture->hasPremultipliedAlpha());
+}
+
+void GLRenderer::setBlending(bool on, bool premultiplied) {
+    if (on != _blending) {
+        on ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+        _blending = on;
     }
-    bool premultiplied = !key.texture || key.texture->hasPremultipliedAlpha();
-    // The alpha channel always accumulates premultiplied, so render targets stay correct.
-    glBlendFuncSeparate(premultiplied ? GL_ONE : GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    if (on && premultiplied != _premultipliedBlend) {
+        // The alpha channel always accumulates premultiplied, so render targets stay correct.
+        glBlendFuncSeparate(premultiplied ? GL_ONE : GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
+                            GL_ONE_MINUS_SRC_ALPHA);
+        _premultipliedBlend = premultiplied;
+    }
 }
 
 // --- clipping ---------------------------------------------------------------------------------
 
 void GLRenderer::beginClipMask(float alphaThreshold, bool inverted) {
+    settleOpeningMask();
     flush();
     Surface& surface = currentSurface();
-    if (surface.clipsBeyondDepth > 0 || !surface.clips.pushMask(alphaThreshold, inverted)) {
+    if (surface.clipsBeyondDepth > 0 || !surface.clips.push(alphaThreshold, inverted)) {
         if (surface.clipsBeyondDepth++ == 0) {
             logMessage(LogLevel::Error, LogCategory::Render, "clips nested deeper than %d are drawn unclipped",
                        GLClipStack::MAX_DEPTH);
@@ -352,9 +542,70 @@ void GLRenderer::beginClipMask(float alphaThreshold, bool inverted) {
 void GLRenderer::beginClippedContent() {
     flush();
     Surface& surface = currentSurface();
-    if (surface.clipsBeyondDepth == 0) {
-        surface.clips.startContent();
+    if (surface.clipsBeyondDepth > 0) {
+        return;
     }
+    if (surface.clips.isOpening()) {
+        if (std::optional<std::vector<PixelRect>> rects = maskRectangles(surface)) {
+            surface.pendingMask.clear();
+            surface.clips.clipToRects(std::move(*rects));
+            return;
+        }
+        settleOpeningMask();
+        if (surface.clipsBeyondDepth > 0) {
+            return;
+        }
+    }
+    flush();
+    surface.clips.startContent();
+}
+
+void GLRenderer::settleOpeningMask() {
+    Surface& surface = currentSurface();
+    if (!surface.clips.isOpening()) {
+        return;
+    }
+    if (!surface.hasStencil && (&surface != &_frame || !giveFrameAStencil())) {
+        surface.pendingMask.clear();
+        surface.clips.pop();
+        if (surface.clipsBeyondDepth++ == 0) {
+            logMessage(LogLevel::Error, LogCategory::Render, "no stencil for a clip by shape: drawn unclipped");
+        }
+        return;
+    }
+    surface.clips.startStencilMask();
+    std::vector<PendingMask> mask = std::move(surface.pendingMask);
+    surface.pendingMask.clear();
+    for (const PendingMask& part : mask) {
+        bufferQuads(part.texture, part.quads.data(), part.quads.size(), false);
+    }
+}
+
+std::optional<std::vector<PixelRect>> GLRenderer::maskRectangles(const Surface& surface) const {
+    if (surface.clips.getMaskAlphaThreshold() < 1.0f) {
+        return std::nullopt; // the mask's shape depends on its pixels
+    }
+    std::vector<PixelRect> rects;
+    for (const PendingMask& part : surface.pendingMask) {
+        for (const Quad& quad : part.quads) {
+            std::optional<PixelRect> rect = pixelsCovered(quad, surface);
+            if (!rect) {
+                return std::nullopt;
+            }
+            if (!rect->isEmpty()) {
+                rects.push_back(*rect);
+            }
+        }
+    }
+    // Overlapping rectangles would show content twice where they meet.
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        for (std::size_t j = i + 1; j < rects.size(); ++j) {
+            if (overlap(rects[i], rects[j])) {
+                return std::nullopt;
+            }
+        }
+    }
+    return rects;
 }
 
 void GLRenderer::endClip() {
@@ -375,12 +626,11 @@ Texture2D* GLRenderer::createRenderTarget(int pixelsWide, int pixelsHigh) {
         ENGINE_ASSERT(false, "render target without pixels");
         return nullptr;
     }
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
+    GLuint texture = newTexture();
     setTextureParameters();
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, pixelsWide, pixelsHigh, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    auto handle = std::make_unique<GLTextureHandle>(_contextAlive, texture);
+    auto handle = std::make_unique<GLTextureHandle>(
+        _contextAlive, texture, Size(static_cast<float>(pixelsWide), static_cast<float>(pixelsHigh)));
 
     GLuint framebuffer = 0;
     GLuint stencil = 0;
@@ -414,13 +664,10 @@ void GLRenderer::beginRenderTarget(Texture2D* target, std::optional<Color4F> cle
     }
     flush();
     Size pixels(static_cast<float>(target->getPixelsWide()), static_cast<float>(target->getPixelsHigh()));
-    _targets.push_back(Surface{handle->getFramebuffer(), pixels, Rect(Vec2::ZERO, pixels), {}, 0});
+    _targets.emplace_back(handle->getFramebuffer(), pixels, Rect(Vec2::ZERO, pixels), true);
     bindSurface(_targets.back());
     if (clearColor) {
-        const Color4F& c = *clearColor;
-        glClearColor(c.r * c.a, c.g * c.a, c.b * c.a, c.a);
-        glStencilMask(0xFF);
-        glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        clearSurface(*clearColor);
     }
 }
 

@@ -3,11 +3,13 @@
 #include <GLES2/gl2.h>
 
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
 #include "engine/backends/gl/GLClipStack.h"
 #include "engine/backends/gl/GLProgram.h"
+#include "engine/base/RefPtr.h"
 #include "engine/render/BatchTracker.h"
 #include "engine/render/Renderer.h"
 
@@ -15,8 +17,9 @@ namespace engine {
 
 class GLTextureHandle;
 
-/// The OpenGL ES 2 renderer: quads batched into one vertex buffer per draw call, stencil
-/// clips, framebuffer render targets. Create and use it with its context current; main thread.
+/// The OpenGL ES 2 renderer: quads batched into one vertex buffer per draw call, clips by
+/// scissor where their masks are rectangles and by stencil otherwise, framebuffer render targets. Create and use it
+/// with its context current; main thread.
 class GLRenderer : public Renderer {
 public:
     GLRenderer();
@@ -47,22 +50,49 @@ public:
     Image readFrame() override;
 
 private:
+    // A mask drawn while its clip is still to be settled as a scissor or a stencil.
+    struct PendingMask {
+        Texture2D* texture;
+        std::vector<Quad> quads;
+    };
+
     // Where drawing goes: a framebuffer, its pixel size and the points that fill it.
     struct Surface {
+        Surface() = default;
+        Surface(GLuint framebuffer, const Size& pixels, const Rect& visiblePoints, bool hasStencil)
+            : framebuffer(framebuffer), pixels(pixels), visiblePoints(visiblePoints), hasStencil(hasStencil),
+              clips(wholeRect(pixels)) {}
+        static PixelRect wholeRect(const Size& pixels);
+
         GLuint framebuffer = 0;
         Size pixels;
         Rect visiblePoints;
+        bool hasStencil = false;
         GLClipStack clips;
-        int clipsBeyondDepth = 0; // clips past the stencil's depth, drawn unclipped
+        std::vector<PendingMask> pendingMask;
+        int clipsBeyondDepth = 0; // clips it cannot hold, drawn unclipped
     };
 
     bool buildPrograms();
     void createWhiteTexture();
-    GLuint textureName(Texture2D* texture);
+    void describeVertices();
+    void bindTexture(GLuint name);
+    GLuint newTexture();
+    void setBlending(bool on, bool premultiplied);
+    GLTextureHandle* uploadedHandle(Texture2D* texture);
+    bool drawsTexelToPixel(const Quad* quads, std::size_t count, const Size& texels) const;
     void uploadAtDrawnSize(Texture2D* texture);
     std::unique_ptr<GLTextureHandle> upload(const Image& image);
+    void bufferQuads(Texture2D* texture, const Quad* quads, std::size_t count, bool counted);
+    void settleOpeningMask();
+    std::optional<std::vector<PixelRect>> maskRectangles(const Surface& surface) const;
+    static std::optional<PixelRect> pixelsCovered(const Quad& quad, const Surface& surface);
+    void clearSurface(const Color4F& color);
+    bool giveFrameAStencil();
+    void presentStencilFrame();
     void flush();
     void drawBuffered();
+    void drawVertices();
     void useProgramFor(const BatchKey& key);
     void bindSurface(const Surface& surface);
     Image readPixels(GLuint framebuffer, int width, int height);
@@ -76,13 +106,25 @@ private:
     GLuint _indexBuffer = 0;
     GLuint _whiteTexture = 0;
     bool _packedDepthStencil = false;
-    bool _bgraTextures = false; // pictures uploaded blue first (GL_EXT_texture_format_BGRA8888)
+    bool _windowHasStencil = false;
+    // The frame's stand-in while it clips by shape: the window itself has no stencil, which
+    // lets Mesa's software rasteriser draw it on a much shorter path.
+    RefPtr<Texture2D> _stencilFrame;
+    bool _stencilFrameUsed = false; // by the last frame
+    bool _bgraTextures = false;     // pictures uploaded blue first (GL_EXT_texture_format_BGRA8888)
     std::set<GLenum> _reportedGLErrors;
+
+    // GL state as last set, so that draws change only what differs.
+    const GLProgram* _programInUse = nullptr;
+    GLuint _boundTexture = 0;
+    std::optional<bool> _blending;
+    std::optional<bool> _premultipliedBlend;
 
     std::vector<QuadVertex> _vertices;
     std::vector<Quad> _cutQuads;
     BatchKey _bufferedKey;
-    GLuint _bufferedTexture = 0;
+    GLTextureHandle* _bufferedHandle = nullptr; // null: the white texture
+    bool _bufferedNearest = false;              // every buffered quad lies texel to pixel
     BatchTracker _batches;
     RenderStats _lastFrameStats;
     Color4F _clearColor = Color4F::BLACK;

@@ -13,4 +13,13 @@ GLTextureHandle::~GLTextureHandle() {
     glDeleteTextures(1, &_texture);
 }
 
+void GLTextureHandle::setNearest(bool nearest) {
+    if (nearest != _nearest) {
+        GLint filter = nearest ? GL_NEAREST : GL_LINEAR;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        _nearest = nearest;
+    }
+}
+
 } // namespace engine

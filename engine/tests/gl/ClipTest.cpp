@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 #include "engine/testing/LogCapture.h"
 #include "engine/tests/gl/OffscreenTest.h"
@@ -73,10 +74,13 @@ TEST_F(ClipTest, NestedClipsIntersectAndTheOuterOneHoldsAfterTheInnerEnds) {
 TEST_F(ClipTest, BarUnderAnInvertedStencilAtWidthTimesFractionShowsExactlyThatFraction) {
     const int BAR_Y = 10;
     const int BAR_HEIGHT = 12;
-    for (float fraction : {0.0f, 0.25f, 0.5f, 0.8125f, 1.0f}) {
-        SCOPED_TRACE(fraction);
+    // A threshold below 1 clips by the stencil, 1 by the scissor: both cut at the same pixel.
+    for (auto [threshold, fraction] : {std::pair(0.05f, 0.0f), std::pair(0.05f, 0.25f), std::pair(0.05f, 0.8125f),
+                                       std::pair(1.0f, 0.0f), std::pair(1.0f, 0.25f), std::pair(1.0f, 0.5f),
+                                       std::pair(1.0f, 0.8125f), std::pair(1.0f, 1.0f), std::pair(1.0f, 0.3f)}) {
+        SCOPED_TRACE(::testing::Message() << "threshold " << threshold << ", fraction " << fraction);
         beginFrame(Color4F(OPAQUE_BLUE));
-        renderer().beginClipMask(0.05f, true);
+        renderer().beginClipMask(threshold, true);
         fill(Rect(WIDTH * fraction, 0, WIDTH, HEIGHT), Color4B::WHITE);
         renderer().beginClippedContent();
         fill(Rect(0, BAR_Y, WIDTH, BAR_HEIGHT), OPAQUE_GREEN);
@@ -112,4 +116,63 @@ TEST_F(ClipTest, ClipsDeeperThanTheStencilHoldsAreLoggedOnceAndDrawUnclipped) {
     EXPECT_TRUE(regionIs(frame, Rect(0, 4, WIDTH / 2, HEIGHT - 4), OPAQUE_GREEN));
     EXPECT_TRUE(regionIs(frame, Rect(WIDTH / 2, 4, WIDTH / 2, HEIGHT - 4), OPAQUE_BLUE));
     EXPECT_TRUE(regionIs(frame, Rect(0, 0, WIDTH, 4), OPAQUE_RED));
+}
+
+TEST_F(ClipTest, AClipByShapeMidFrameKeepsWhatWasDrawnAndTheFramesAfterItDrawAsBefore) {
+    Texture2D* stencil = halvesTexture(WIDTH, HEIGHT, Color4B::WHITE, Color4B::TRANSPARENT);
+    const Rect bottom(0, 0, WIDTH, HEIGHT / 2);
+    const Rect top(0, HEIGHT / 2, WIDTH, HEIGHT / 2);
+    // The window has no stencil: the first clip by shape moves the frame onto one, the frame
+    // after it starts there, and the one after that goes back to the window.
+    for (bool clipped : {true, true, false, true}) {
+        SCOPED_TRACE(clipped ? "clipped" : "plain");
+        beginFrame(Color4F(OPAQUE_BLUE));
+        fill(top, OPAQUE_RED);
+        if (clipped) {
+            renderer().beginClipMask(0.5f, false);
+            fill(WHOLE_FRAME, Color4B::WHITE, stencil);
+            renderer().beginClippedContent();
+            fill(bottom, OPAQUE_GREEN);
+            renderer().endClip();
+        } else {
+            fill(bottom, OPAQUE_GREEN);
+        }
+        Image frame = endFrame();
+        EXPECT_TRUE(regionIs(frame, top, OPAQUE_RED));
+        EXPECT_TRUE(regionIs(frame, Rect(0, 0, WIDTH / 2, HEIGHT / 2), OPAQUE_GREEN));
+        EXPECT_TRUE(regionIs(frame, Rect(WIDTH / 2, 0, WIDTH / 2, HEIGHT / 2), clipped ? OPAQUE_BLUE : OPAQUE_GREEN));
+    }
+}
+
+TEST_F(ClipTest, MasksThatAreNoRowOfSeparateUprightRectanglesClipByTheirShape) {
+    // A diamond: its bounding box's corners lie outside it.
+    Quad diamond = Quad::make(Rect(-12, -12, 24, 24),
+                              AffineTransform::translation(32, 24) * AffineTransform::rotationClockwise(45),
+                              Rect(0, 0, 1, 1), Color4B::WHITE);
+    // Two overlapping squares: content drawn once per square would blend twice where they meet.
+    Quad overlapping[] = {Quad::make(Rect(8, 8, 24, 24), AffineTransform::IDENTITY, Rect(0, 0, 1, 1), Color4B::WHITE),
+                          Quad::make(Rect(20, 8, 24, 24), AffineTransform::IDENTITY, Rect(0, 0, 1, 1), Color4B::WHITE)};
+    const Color4B halfRed = Quad::tintColor(Color3B::RED, 128, true);
+
+    beginFrame(Color4F(OPAQUE_BLUE));
+    renderer().beginClipMask(1.0f, false);
+    renderer().drawQuads(nullptr, &diamond, 1);
+    renderer().beginClippedContent();
+    fill(WHOLE_FRAME, OPAQUE_GREEN);
+    renderer().endClip();
+    Image frame = endFrame();
+    EXPECT_TRUE(regionIs(frame, Rect(30, 22, 4, 4), OPAQUE_GREEN));
+    EXPECT_TRUE(regionIs(frame, Rect(15, 7, 4, 4), OPAQUE_BLUE)) << "a corner of the diamond's box shows";
+
+    beginFrame(Color4F(OPAQUE_BLUE));
+    renderer().beginClipMask(1.0f, false);
+    renderer().drawQuads(nullptr, overlapping, 2);
+    renderer().beginClippedContent();
+    fill(WHOLE_FRAME, halfRed);
+    renderer().endClip();
+    frame = endFrame();
+    Color4B once = frame.getPixel(12, HEIGHT - 1 - 12);
+    EXPECT_NE(once, OPAQUE_BLUE);
+    EXPECT_TRUE(regionIs(frame, Rect(22, 10, 8, 20), once)) << "the overlap blends twice";
+    EXPECT_TRUE(regionIs(frame, Rect(46, 0, 18, HEIGHT), OPAQUE_BLUE));
 }

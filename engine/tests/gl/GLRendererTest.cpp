@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,6 +13,7 @@
 
 using namespace engine;
 using engine::testing::OffscreenTest;
+using engine::testing::OPAQUE_BLUE;
 using engine::testing::regionIs;
 
 namespace {
@@ -162,4 +166,58 @@ TEST_F(GLRendererTest, AFramePictureDrawsItsBorderAndLeavesTheMiddleUntouched) {
     EXPECT_TRUE(regionIs(drawn, Rect(0, 0, WIDTH, 5), Color4B(255, 255, 255, 255)));
     EXPECT_TRUE(regionIs(drawn, Rect(0, 43, WIDTH, 5), Color4B(255, 255, 255, 255)));
     EXPECT_TRUE(regionIs(drawn, Rect(9, 7, 46, 34), Color4B(0, 0, 255, 255)));
+}
+
+namespace {
+
+// Black and white texels in turn, so that any filtering between texels shows as grey.
+Texture2D* checkerTexture(int side) {
+    Image image(side, side, Color4B(0, 0, 0, 255));
+    for (int y = 0; y < side; ++y) {
+        for (int x = (y + 1) % 2; x < side; x += 2) {
+            image.setPixel(x, y, Color4B(255, 255, 255, 255));
+        }
+    }
+    return Texture2D::createWithImage(std::move(image));
+}
+
+// Pixels of `frame` inside `area` (points, one per pixel, y up) that are neither black nor white.
+int greyPixels(const Image& frame, const Rect& area) {
+    int grey = 0;
+    for (int y = static_cast<int>(area.getMinY()); y < static_cast<int>(area.getMaxY()); ++y) {
+        for (int x = static_cast<int>(area.getMinX()); x < static_cast<int>(area.getMaxX()); ++x) {
+            std::uint8_t red = frame.getPixel(x, frame.getHeight() - 1 - y).r;
+            grey += red > 40 && red < 215 ? 1 : 0;
+        }
+    }
+    return grey;
+}
+
+} // namespace
+
+TEST_F(GLRendererTest, APictureDrawnTexelToPixelStaysSharpAndOneDrawnBetweenPixelsStillFilters) {
+    Texture2D* checker = checkerTexture(8);
+    struct Case {
+        const char* name;
+        Rect place;
+        bool filtered;
+    };
+    // The same texture in turn, so that a filter left over from the frame before shows.
+    const Case cases[] = {{"texel to pixel", Rect(8, 8, 8, 8), false},
+                          {"half a pixel to the right", Rect(8.5f, 8, 8, 8), true},
+                          {"texel to pixel again", Rect(16, 16, 8, 8), false},
+                          {"one and a half pixels a texel", Rect(8, 8, 12, 12), true}};
+    for (const Case& c : cases) {
+        beginFrame(Color4F::BLUE);
+        fill(c.place, Color4B::WHITE, checker);
+        Image frame = endFrame();
+        Rect inside(std::ceil(c.place.getMinX()) + 1, c.place.getMinY() + 1, c.place.size.width - 3,
+                    c.place.size.height - 2);
+        EXPECT_FALSE(regionIs(frame, Rect(inside.origin, Size(1, 1)), OPAQUE_BLUE)) << c.name << ": not drawn";
+        if (c.filtered) {
+            EXPECT_GT(greyPixels(frame, inside), 0) << c.name;
+        } else {
+            EXPECT_EQ(greyPixels(frame, inside), 0) << c.name;
+        }
+    }
 }
