@@ -22,7 +22,7 @@ enum class ResolutionPolicy {
 
 /// Bits of the rendering context, requested before the view exists. The SDL window takes the
 /// colour bits; depth and stencil the GL renderer keeps in buffers of its own where drawing
-/// needs them, so that the window stays on the software rasteriser's fast path.
+/// needs them, so that a software rasteriser has no depth or stencil tiles to keep.
 struct GLContextAttrs {
     int redBits = 8;
     int greenBits = 8;

@@ -19,8 +19,8 @@ void requestGLES2Attributes() {
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, attrs.blueBits);
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, attrs.alphaBits);
     // Nothing draws with depth, and the renderer keeps a stencil of its own for the frames
-    // that clip by shape: without either, Mesa's software rasteriser draws the window on its
-    // linear path, for about a fifth less CPU in play.
+    // that clip by shape: without either, Mesa's software rasteriser has no depth or stencil
+    // tiles to clear, load and store, for about a fifth less CPU in play.
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
