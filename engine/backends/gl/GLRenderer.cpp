@@ -109,10 +109,9 @@ bool sameLength(float a, float b) { return std::abs(std::abs(a) - std::abs(b)) <
 // True when the quad lies on whole pixels unrotated and steps one texel a pixel from a texel's
 // edge: each pixel's centre then falls on a texel's centre, where linear filtering returns
 // that texel alone, so the nearest texel gives the same picture on the rasteriser's cheaper path.
-bool isTexelToPixel(const Quad& quad, const Vec2& viewOrigin, const Vec2& pixelsPerPoint, const Size& texels) {
-    auto pixel = [&](const QuadVertex& v) {
-        return Vec2((v.position.x - viewOrigin.x) * pixelsPerPoint.x, (v.position.y - viewOrigin.y) * pixelsPerPoint.y);
-    };
+template <class ToPixels>
+bool isTexelToPixel(const Quad& quad, const ToPixels& toPixels, const Size& texels) {
+    auto pixel = [&](const QuadVertex& v) { return toPixels(v.position); };
     auto texel = [&](const QuadVertex& v) { return Vec2(v.texCoord.x * texels.width, v.texCoord.y * texels.height); };
     const Vec2 origin = pixel(quad.bottomLeft);
     const Vec2 across = pixel(quad.bottomRight) - origin;
@@ -307,6 +306,11 @@ PixelRect GLRenderer::Surface::wholeRect(const Size& pixels) {
     return {0, 0, static_cast<int>(pixels.width), static_cast<int>(pixels.height)};
 }
 
+Vec2 GLRenderer::Surface::toPixels(const Vec2& point) const {
+    const Vec2 scale(pixels.width / visiblePoints.size.width, pixels.height / visiblePoints.size.height);
+    return Vec2((point.x - visiblePoints.getMinX()) * scale.x, (point.y - visiblePoints.getMinY()) * scale.y);
+}
+
 // --- drawing ----------------------------------------------------------------------------------
 
 GLTextureHandle* GLRenderer::uploadedHandle(Texture2D* texture) {
@@ -420,13 +424,12 @@ void GLRenderer::drawLines(const Vec2* endpoints, std::size_t count, Color4B col
 
 bool GLRenderer::drawsTexelToPixel(const Quad* quads, std::size_t count, const Size& texels) const {
     const Surface& surface = _targets.empty() ? _frame : _targets.back();
-    const Rect& view = surface.visiblePoints;
-    if (view.size.width <= 0 || view.size.height <= 0) {
+    if (!surface.showsPoints()) {
         return false;
     }
-    const Vec2 pixelsPerPoint(surface.pixels.width / view.size.width, surface.pixels.height / view.size.height);
+    auto toPixels = [&surface](const Vec2& point) { return surface.toPixels(point); };
     for (std::size_t i = 0; i < count; ++i) {
-        if (!isTexelToPixel(quads[i], view.origin, pixelsPerPoint, texels)) {
+        if (!isTexelToPixel(quads[i], toPixels, texels)) {
             return false;
         }
     }
@@ -434,18 +437,13 @@ bool GLRenderer::drawsTexelToPixel(const Quad* quads, std::size_t count, const S
 }
 
 std::optional<PixelRect> GLRenderer::pixelsCovered(const Quad& quad, const Surface& surface) {
-    const Rect& view = surface.visiblePoints;
-    if (view.size.width <= 0 || view.size.height <= 0) {
+    if (!surface.showsPoints()) {
         return PixelRect{};
     }
-    const Vec2 scale(surface.pixels.width / view.size.width, surface.pixels.height / view.size.height);
-    auto pixel = [&](const Vec2& p) {
-        return Vec2((p.x - view.getMinX()) * scale.x, (p.y - view.getMinY()) * scale.y);
-    };
-    const Vec2 a = pixel(quad.bottomLeft.position);
-    const Vec2 b = pixel(quad.bottomRight.position);
-    const Vec2 c = pixel(quad.topLeft.position);
-    const Vec2 d = pixel(quad.topRight.position);
+    const Vec2 a = surface.toPixels(quad.bottomLeft.position);
+    const Vec2 b = surface.toPixels(quad.bottomRight.position);
+    const Vec2 c = surface.toPixels(quad.topLeft.position);
+    const Vec2 d = surface.toPixels(quad.topRight.position);
     // Upright or turned a quarter: two corners share each x and each y.
     bool upright = a.y == b.y && c.y == d.y && a.x == c.x && b.x == d.x;
     bool turned = a.x == b.x && c.x == d.x && a.y == c.y && b.y == d.y;

@@ -63,6 +63,10 @@ private:
             : framebuffer(framebuffer), pixels(pixels), visiblePoints(visiblePoints), hasStencil(hasStencil),
               clips(wholeRect(pixels)) {}
         static PixelRect wholeRect(const Size& pixels);
+        /// True when the surface shows some of the design area.
+        bool showsPoints() const { return visiblePoints.size.width > 0 && visiblePoints.size.height > 0; }
+        /// Where a design point lands, in pixels from the surface's bottom left.
+        Vec2 toPixels(const Vec2& point) const;
 
         GLuint framebuffer = 0;
         Size pixels;
