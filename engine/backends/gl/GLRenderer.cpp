@@ -239,15 +239,17 @@ void GLRenderer::beginFrame(const Rect& visibleDesignRect, const Size& framePixe
     _recorded.clear();
     _recording = _frameKept && _ready;
     if (!_recording) {
-        startDrawingFrame({_frame.mapping.getSurface()});
+        startDrawingFrame({_frame.mapping.getSurface()}, true);
     }
 }
 
-void GLRenderer::startDrawingFrame(std::vector<PixelRect> pieces) {
+void GLRenderer::startDrawingFrame(std::vector<PixelRect> pieces, bool clear) {
     _lastFrameRedrawnPixels = areaOf(pieces);
     _frame.clips.limitTo(std::move(pieces));
     bindSurface(_frame);
-    clearSurface(_clearColor);
+    if (clear) {
+        clearSurface(_clearColor);
+    }
     if (_stencilFrameUsed) {
         giveFrameAStencil(); // the last frame clipped by shape: this one likely does too
     }
@@ -290,7 +292,8 @@ void GLRenderer::drawRecorded(std::vector<PixelRect> pieces) {
         return; // the window shows this frame already
     }
     const bool whole = pieces.size() == 1 && pieces.front() == _frame.mapping.getSurface();
-    startDrawingFrame(pieces);
+    // Clearing pieces of the window costs Mesa's software rasteriser a draw each.
+    startDrawingFrame(pieces, !opensWithOpaqueCover());
     for (const RecordedFrame::Command& command : _recorded.getCommands()) {
         switch (command.kind) {
         case RecordedFrame::Kind::Quads:
@@ -331,6 +334,27 @@ void GLRenderer::drawRecordedQuads(const RecordedFrame::Command& command, const 
     if (!_keptQuads.empty()) {
         drawQuadsNow(command.texture, _keptQuads.data(), _keptQuads.size());
     }
+}
+
+// True when the frame's first drawing is an opaque picture over the whole frame (a backdrop),
+// which leaves nothing of the clear colour to see.
+bool GLRenderer::opensWithOpaqueCover() const {
+    const std::vector<RecordedFrame::Command>& commands = _recorded.getCommands();
+    if (commands.empty() || commands.front().kind != RecordedFrame::Kind::Quads) {
+        return false;
+    }
+    const RecordedFrame::Command& first = commands.front();
+    const Quad* quads = _recorded.quadsOf(first);
+    if (BatchTracker::keyFor(first.texture, quads, first.count).blended) {
+        return false;
+    }
+    const PixelRect& surface = _frame.mapping.getSurface();
+    return std::any_of(quads, quads + first.count, [&](const Quad& quad) {
+        std::optional<PixelRect> covered = pixelsCovered(quad, _frame);
+        return covered && covered->x <= surface.x && covered->y <= surface.y &&
+               covered->x + covered->width >= surface.x + surface.width &&
+               covered->y + covered->height >= surface.y + surface.height;
+    });
 }
 
 void GLRenderer::stopRecording() {

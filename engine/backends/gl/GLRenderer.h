@@ -102,7 +102,8 @@ private:
     std::vector<PixelRect> changedPieces();
     void drawRecorded(std::vector<PixelRect> pieces);
     void drawRecordedQuads(const RecordedFrame::Command& command, const std::vector<PixelRect>* pieces);
-    void startDrawingFrame(std::vector<PixelRect> pieces);
+    void startDrawingFrame(std::vector<PixelRect> pieces, bool clear);
+    bool opensWithOpaqueCover() const;
     void drawQuadsNow(Texture2D* texture, const Quad* quads, std::size_t count);
     void drawLinesNow(const Vec2* endpoints, std::size_t count, Color4B color);
     void beginClipMaskNow(float alphaThreshold, bool inverted);

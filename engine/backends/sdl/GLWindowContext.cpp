@@ -30,29 +30,6 @@ void requestGLES2Attributes() {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 }
 
-// Whether the back buffer still holds what was drawn into it after a swap, as it does where the
-// swap copies it to the window (Mesa's software rasteriser on X) or nothing is shown. A pixel
-// cleared to two colours over two swaps tells it from a chain of buffers, whose back buffer
-// after a swap is another one. One pixel only, so that nothing shows.
-bool swapKeepsBackBuffer(SDL_Window* window) {
-    const GLubyte colours[2][3] = {{40, 120, 200}, {200, 120, 40}};
-    bool kept = true;
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(0, 0, 1, 1);
-    for (const GLubyte* colour : colours) {
-        glClearColor(colour[0] / 255.0f, colour[1] / 255.0f, colour[2] / 255.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-        SDL_GL_SwapWindow(window);
-        GLubyte pixel[4] = {};
-        glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
-        for (int channel = 0; channel < 3; ++channel) {
-            kept = kept && std::abs(pixel[channel] - colour[channel]) <= 1;
-        }
-    }
-    glDisable(GL_SCISSOR_TEST);
-    return kept;
-}
-
 } // namespace
 
 std::unique_ptr<GLWindowContext> GLWindowContext::create(const std::string& title, int width, int height,
@@ -77,7 +54,6 @@ std::unique_ptr<GLWindowContext> GLWindowContext::create(const std::string& titl
         return nullptr;
     }
     keepGraphicsDriverLoaded();
-    context->_keepsBackBuffer = swapKeepsBackBuffer(context->_window);
     return context;
 }
 
@@ -110,5 +86,26 @@ Size GLWindowContext::getWindowSize() const {
 bool GLWindowContext::setVsync(bool on) { return SDL_GL_SetSwapInterval(on ? 1 : 0) == 0; }
 
 void GLWindowContext::swapBuffers() { SDL_GL_SwapWindow(_window); }
+
+// Two swaps of the whole back buffer cleared to two dark colours, each read back after its swap,
+// tell a swap that copies (Mesa's software rasteriser on X) or shows nothing from a chain of
+// buffers, whose back buffer after a swap is another one. Whole clears, as a clear of part of
+// the buffer costs Mesa's software rasteriser a shader compiled for it.
+bool GLWindowContext::swapKeepsBackBuffer() {
+    const GLubyte shades[] = {0, 8};
+    bool kept = true;
+    for (GLubyte shade : shades) {
+        const float level = shade / 255.0f;
+        glClearColor(level, level, level, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        swapBuffers();
+        GLubyte pixel[4] = {};
+        glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+        for (int channel = 0; channel < 3; ++channel) {
+            kept = kept && std::abs(pixel[channel] - shade) <= 1;
+        }
+    }
+    return kept;
+}
 
 } // namespace engine

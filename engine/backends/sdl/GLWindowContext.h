@@ -28,8 +28,9 @@ public:
     /// Waits for the display's refresh between frames when `on`; false when unsupported.
     bool setVsync(bool on);
     void swapBuffers();
-    /// True when a swap leaves the last frame in the back buffer (tried when the window opened).
-    bool keepsBackBuffer() const { return _keepsBackBuffer; }
+    /// Tries whether a swap leaves the last frame in the back buffer, with two frames of dark
+    /// grey the window shows before its first.
+    bool swapKeepsBackBuffer();
 
 private:
     GLWindowContext() = default;
@@ -37,7 +38,6 @@ private:
     SDL_Window* _window = nullptr;
     SDL_GLContext _context = nullptr;
     bool _videoStarted = false;
-    bool _keepsBackBuffer = false;
 };
 
 } // namespace engine

@@ -46,7 +46,7 @@ SdlWindowView* SdlWindowView::create(const std::string& title, const Size& windo
         logMessage(LogLevel::Error, LogCategory::Render, "the window's renderer could not start");
         return nullptr;
     }
-    renderer->setFrameKept(context->keepsBackBuffer());
+    renderer->setFrameKept(context->swapKeepsBackBuffer());
     auto* view = new SdlWindowView(title, context->getDrawableSize());
     view->_context = std::move(context);
     view->_renderer = std::move(renderer);

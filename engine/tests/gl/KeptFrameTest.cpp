@@ -14,7 +14,7 @@ namespace {
 // Large enough for the frame to be many tiles of redrawn pixels.
 constexpr int W = 256;
 constexpr int H = 192;
-constexpr int FRAMES = 15;
+constexpr int FRAMES = 16;
 
 // A picture with a different colour in every pixel, so that any pixel drawn from the wrong
 // place or twice shows.
@@ -67,10 +67,11 @@ protected:
 
     // Frame `i` of a scene in which one thing changes from each frame to the next, a thing of
     // another kind each time (so that every change must be found on its own); frame 12
-    // repeats frame 11, and frame 13 draws into a render target.
+    // repeats frame 11, frame 13 draws into a render target, and in frame 15 the backdrop no
+    // longer covers the frame (the clear colour shows beside it).
     void drawScene(int i) {
         auto from = [i](int frame) { return i >= frame; };
-        quad(_backdrop, Rect(0, 0, W, H));
+        quad(_backdrop, Rect(0, 0, from(15) ? W - 40 : W, H));
         quad(_sprite, Rect(from(1) ? 19 : 10, 20, 16, 16));
         quad(_sprite, Rect(200, 150, 16, 16), from(2) ? Color4B(120, 0, 0, 255) : Color4B::WHITE);
         for (int letter = 0; letter < (from(3) ? 3 : 2); ++letter) { // a label whose letters change
@@ -140,9 +141,9 @@ TEST_F(KeptFrameTest, RedrawingOnlyWhatChangedGivesTheFramesDrawingEverythingGiv
         const std::size_t redrawn = renderer().getLastFrameRedrawnPixels();
         if (i == 12) {
             EXPECT_EQ(redrawn, 0u) << "an unchanged frame draws nothing";
-        } else if (i == 0 || i == 13 || i == 14) {
+        } else if (i == 0 || i == 13 || i == 14 || i == 15) {
             // The first has nothing to build on; a render target drawn during frame 13 makes
-            // it draw whole, unrecorded, and so the next one too.
+            // it draw whole, unrecorded, and so the next one too; the backdrop covered all.
             EXPECT_EQ(redrawn, static_cast<std::size_t>(W * H));
         } else {
             EXPECT_GT(redrawn, 0u);
