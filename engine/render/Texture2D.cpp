@@ -1,8 +1,23 @@
 #include "engine/render/Texture2D.h"
 
+#include <atomic>
+
 #include "engine/base/Log.h"
 
 namespace engine {
+
+namespace {
+
+std::uint64_t nextContentId() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+
+} // namespace
+
+Texture2D::Texture2D() : _contentId(nextContentId()) {}
+
+void Texture2D::markContentChanged() { _contentId = nextContentId(); }
 
 Texture2D* Texture2D::createWithImage(Image image) { return createWithPicture(DecodedPicture::of(std::move(image))); }
 

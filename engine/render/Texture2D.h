@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -49,8 +50,15 @@ public:
     /// waiting for upload. For renderers.
     void setHandle(std::unique_ptr<TextureHandle> handle, std::size_t uploadedBytes);
 
+    /// A number no other texture's pixels have had, which changes when these pixels do (a
+    /// render target drawn into): a renderer comparing two frames tells pictures apart by it,
+    /// as a freed texture's address may come back for another one.
+    std::uint64_t getContentId() const { return _contentId; }
+    /// Gives the texture a new content id. For renderers, when they change its pixels.
+    void markContentChanged();
+
 private:
-    Texture2D() = default;
+    Texture2D();
 
     int _pixelsWide = 0;
     int _pixelsHigh = 0;
@@ -60,6 +68,7 @@ private:
     PictureCoverage _coverage;
     std::optional<Image> _pending;
     std::unique_ptr<TextureHandle> _handle;
+    std::uint64_t _contentId;
 };
 
 } // namespace engine

@@ -3,6 +3,7 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace engine {
 
@@ -37,6 +38,12 @@ void subtract(const PixelRect& piece, const PixelRect& hole, std::vector<PixelRe
 }
 
 } // namespace
+
+void GLClipStack::limitTo(std::vector<PixelRect> pieces) {
+    _roots = std::move(pieces);
+    recomputePieces();
+    apply();
+}
 
 bool GLClipStack::push(float alphaThreshold, bool inverted) {
     if (getDepth() >= MAX_DEPTH) {
@@ -85,11 +92,14 @@ void GLClipStack::pop() {
 }
 
 bool GLClipStack::isScissored() const {
+    if (_roots.size() != 1 || _roots.front() != _surface) {
+        return true;
+    }
     return std::any_of(_levels.begin(), _levels.end(), [](const Level& level) { return level.kind == Kind::Rects; });
 }
 
 void GLClipStack::recomputePieces() {
-    _pieces = {_surface};
+    _pieces = _roots;
     for (const Level& level : _levels) {
         if (level.kind != Kind::Rects) {
             continue;

@@ -26,7 +26,11 @@ public:
     static constexpr int MAX_DEPTH = 8;
 
     /// Clips within a surface of `surface` pixels.
-    explicit GLClipStack(PixelRect surface = {}) : _surface(surface), _pieces{surface} {}
+    explicit GLClipStack(PixelRect surface = {}) : _surface(surface), _roots{surface}, _pieces{surface} {}
+
+    /// Lets content reach only the disjoint `pieces` of the surface, under every level (a
+    /// frame that redraws only what changed); set with no level open.
+    void limitTo(std::vector<PixelRect> pieces);
 
     /// Opens a level whose mask is still to be settled; false (nothing changes) when full.
     bool push(float alphaThreshold, bool inverted);
@@ -49,9 +53,11 @@ public:
     /// Alpha a mask pixel must exceed to count; meaningful while a mask is drawn.
     float getMaskAlphaThreshold() const { return _levels.empty() ? 1.0f : _levels.back().alphaThreshold; }
     bool isInverted() const { return !_levels.empty() && _levels.back().inverted; }
-    /// Disjoint pixels that content may reach; the whole surface when no level cuts by scissor.
+    /// Disjoint pixels that content may reach; the whole surface when nothing cuts by scissor.
     const std::vector<PixelRect>& getPieces() const { return _pieces; }
     bool isScissored() const;
+    /// The pieces set by limitTo (the whole surface unless set).
+    const std::vector<PixelRect>& getLimits() const { return _roots; }
 
 private:
     enum class Kind { Opening, Rects, WritingStencil, Stencil };
@@ -69,6 +75,7 @@ private:
     void applyContentTest() const;
 
     PixelRect _surface;
+    std::vector<PixelRect> _roots; // what the levels cut from
     std::vector<Level> _levels;
     std::vector<PixelRect> _pieces;
 };

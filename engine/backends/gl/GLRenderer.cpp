@@ -8,6 +8,7 @@
 
 #include <GLES2/gl2ext.h>
 
+#include "engine/backends/gl/DamageRegion.h"
 #include "engine/backends/gl/GLTextureHandle.h"
 #include "engine/base/Log.h"
 #include "engine/render/DrawnLevel.h"
@@ -101,6 +102,29 @@ std::pair<int, int> pixelsBetween(float from, float to) {
 
 bool overlap(const PixelRect& a, const PixelRect& b) {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+bool overlapsAny(const PixelRect& rect, const std::vector<PixelRect>& pieces) {
+    return std::any_of(pieces.begin(), pieces.end(), [&rect](const PixelRect& piece) { return overlap(rect, piece); });
+}
+
+PixelRect unite(const PixelRect& a, const PixelRect& b) {
+    if (a.isEmpty()) {
+        return b;
+    }
+    int left = std::min(a.x, b.x);
+    int bottom = std::min(a.y, b.y);
+    int right = std::max(a.x + a.width, b.x + b.width);
+    int top = std::max(a.y + a.height, b.y + b.height);
+    return {left, bottom, right - left, top - bottom};
+}
+
+std::size_t areaOf(const std::vector<PixelRect>& pieces) {
+    std::size_t area = 0;
+    for (const PixelRect& piece : pieces) {
+        area += static_cast<std::size_t>(piece.width) * static_cast<std::size_t>(piece.height);
+    }
+    return area;
 }
 
 bool isWhole(float value) { return std::abs(value - std::round(value)) < kPixelTolerance; }
@@ -210,7 +234,18 @@ void GLRenderer::beginFrame(const Rect& visibleDesignRect, const Size& framePixe
     _targets.clear();
     _batches.finishFrame();
     _batches.setVisibleArea(visibleDesignRect.size.width * visibleDesignRect.size.height);
+    _drawCalls.finishFrame();
     _frame = Surface(0, framePixels, visibleDesignRect, _windowHasStencil);
+    _recorded.clear();
+    _recording = _frameKept && _ready;
+    if (!_recording) {
+        startDrawingFrame({_frame.mapping.getSurface()});
+    }
+}
+
+void GLRenderer::startDrawingFrame(std::vector<PixelRect> pieces) {
+    _lastFrameRedrawnPixels = areaOf(pieces);
+    _frame.clips.limitTo(std::move(pieces));
     bindSurface(_frame);
     clearSurface(_clearColor);
     if (_stencilFrameUsed) {
@@ -222,7 +257,86 @@ void GLRenderer::clearSurface(const Color4F& color) {
     glClearColor(color.r * color.a, color.g * color.a, color.b * color.a, color.a);
     glStencilMask(0xFF);
     glClearStencil(0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    const GLClipStack& clips = currentSurface().clips;
+    if (!clips.isScissored()) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        return;
+    }
+    for (const PixelRect& piece : clips.getLimits()) {
+        glScissor(piece.x, piece.y, piece.width, piece.height);
+        glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    }
+    clips.apply();
+}
+
+// --- recorded frames --------------------------------------------------------------------------
+
+std::vector<PixelRect> GLRenderer::changedPieces() {
+    DamageRegion damage(_frame.mapping);
+    const bool comparable = _previousShown && _previousPixels == _frame.pixels &&
+                            _previousView == _frame.visiblePoints && _previousClear == _clearColor;
+    if (comparable) {
+        RecordedFrame::addChanges(_previous, _recorded, damage);
+    } else {
+        damage.addAll();
+    }
+    return damage.pieces();
+}
+
+void GLRenderer::drawRecorded(std::vector<PixelRect> pieces) {
+    _recording = false;
+    if (pieces.empty()) {
+        _lastFrameRedrawnPixels = 0;
+        return; // the window shows this frame already
+    }
+    const bool whole = pieces.size() == 1 && pieces.front() == _frame.mapping.getSurface();
+    startDrawingFrame(pieces);
+    for (const RecordedFrame::Command& command : _recorded.getCommands()) {
+        switch (command.kind) {
+        case RecordedFrame::Kind::Quads:
+            drawRecordedQuads(command, whole ? nullptr : &pieces);
+            break;
+        case RecordedFrame::Kind::Lines:
+            if (whole || overlapsAny(_frame.mapping.boundsOf(_recorded.lineEndsOf(command), command.count), pieces)) {
+                drawLinesNow(_recorded.lineEndsOf(command), command.count, command.lineColor);
+            }
+            break;
+        case RecordedFrame::Kind::ClipMask:
+            beginClipMaskNow(command.alphaThreshold, command.inverted);
+            break;
+        case RecordedFrame::Kind::ClipContent:
+            beginClippedContentNow();
+            break;
+        case RecordedFrame::Kind::ClipEnd:
+            endClipNow();
+            break;
+        }
+    }
+}
+
+// Only the quads that reach a redrawn piece: the rest would be cut by the scissor anyway,
+// after costing the rasteriser their setup.
+void GLRenderer::drawRecordedQuads(const RecordedFrame::Command& command, const std::vector<PixelRect>* pieces) {
+    const Quad* quads = _recorded.quadsOf(command);
+    if (!pieces) {
+        drawQuadsNow(command.texture, quads, command.count);
+        return;
+    }
+    _keptQuads.clear();
+    for (std::size_t q = 0; q < command.count; ++q) {
+        if (overlapsAny(_frame.mapping.boundsOf(quads[q]), *pieces)) {
+            _keptQuads.push_back(quads[q]);
+        }
+    }
+    if (!_keptQuads.empty()) {
+        drawQuadsNow(command.texture, _keptQuads.data(), _keptQuads.size());
+    }
+}
+
+void GLRenderer::stopRecording() {
+    if (recordingFrame()) {
+        drawRecorded({_frame.mapping.getSurface()});
+    }
 }
 
 bool GLRenderer::giveFrameAStencil() {
@@ -237,7 +351,9 @@ bool GLRenderer::giveFrameAStencil() {
     }
     // What the frame holds so far moves over; the rest of it is drawn there and shown at its end.
     bindTexture(handle->getTexture());
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, width, height);
+    for (const PixelRect& piece : _frame.clips.getLimits()) {
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, piece.x, piece.y, piece.x, piece.y, piece.width, piece.height);
+    }
     _frame.framebuffer = handle->getFramebuffer();
     _frame.hasStencil = true;
     glBindFramebuffer(GL_FRAMEBUFFER, _frame.framebuffer);
@@ -264,10 +380,21 @@ void GLRenderer::presentStencilFrame() {
     _bufferedKey = {_stencilFrame.get(), Primitive::Triangles, false};
     _bufferedHandle = dynamic_cast<GLTextureHandle*>(_stencilFrame->getHandle());
     _bufferedNearest = true;
+    _bufferedBounds = _frame.mapping.getSurface();
     drawBuffered();
 }
 
 void GLRenderer::endFrame() {
+    if (recordingFrame()) {
+        drawRecorded(changedPieces());
+        std::swap(_previous, _recorded);
+        _previousShown = true;
+        _previousPixels = _frame.pixels;
+        _previousView = _frame.visiblePoints;
+        _previousClear = _clearColor;
+    } else {
+        _previousShown = false; // drawn straight to the window, or only partly recorded
+    }
     flush();
     ENGINE_ASSERT(_frame.clips.isEmpty() && _frame.clipsBeyondDepth == 0, "frame ended inside a clip");
     _lastFrameStats = _batches.finishFrame();
@@ -300,15 +427,6 @@ void GLRenderer::bindSurface(const Surface& surface) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     surface.clips.apply();
-}
-
-PixelRect GLRenderer::Surface::wholeRect(const Size& pixels) {
-    return {0, 0, static_cast<int>(pixels.width), static_cast<int>(pixels.height)};
-}
-
-Vec2 GLRenderer::Surface::toPixels(const Vec2& point) const {
-    const Vec2 scale(pixels.width / visiblePoints.size.width, pixels.height / visiblePoints.size.height);
-    return Vec2((point.x - visiblePoints.getMinX()) * scale.x, (point.y - visiblePoints.getMinY()) * scale.y);
 }
 
 // --- drawing ----------------------------------------------------------------------------------
@@ -369,36 +487,50 @@ void GLRenderer::drawQuads(Texture2D* texture, const Quad* quads, std::size_t co
     if (!_ready || count == 0) {
         return;
     }
+    _batches.submitAll(BatchTracker::keyFor(texture, quads, count), static_cast<unsigned>(count));
     if (_targets.empty()) {
         _batches.addCoverage(quads, count);
     }
+    if (recordingFrame()) {
+        _recorded.addQuads(texture, quads, count);
+        return;
+    }
+    drawQuadsNow(texture, quads, count);
+}
+
+void GLRenderer::drawQuadsNow(Texture2D* texture, const Quad* quads, std::size_t count) {
     Surface& surface = currentSurface();
     if (surface.clips.isOpening()) {
-        // Counted as drawn; whether it becomes a scissor or a stencil is settled with the mask.
-        _batches.submitAll(BatchTracker::keyFor(texture, quads, count), static_cast<unsigned>(count));
+        // Whether it becomes a scissor or a stencil is settled with the mask.
         surface.pendingMask.push_back({texture, std::vector<Quad>(quads, quads + count)});
         return;
     }
-    bufferQuads(texture, quads, count, true);
+    bufferQuads(texture, quads, count);
 }
 
-void GLRenderer::bufferQuads(Texture2D* texture, const Quad* quads, std::size_t count, bool counted) {
+void GLRenderer::bufferQuads(Texture2D* texture, const Quad* quads, std::size_t count) {
     BatchKey key = BatchTracker::keyFor(texture, quads, count);
     GLTextureHandle* handle = uploadedHandle(texture);
+    const Surface& surface = currentSurface();
+    const bool scissored = surface.clips.isScissored();
     while (count > 0) {
-        unsigned room = counted ? _batches.roomFor(key) : BatchTracker::MAX_BATCH_QUADS;
+        unsigned room = _drawCalls.roomFor(key);
         unsigned taken = count < room ? static_cast<unsigned>(count) : room;
         bool nearest = handle && drawsTexelToPixel(quads, taken, handle->getTexels());
-        if (counted ? _batches.submit(key, taken) : true) {
+        if (_drawCalls.submit(key, taken)) {
             drawBuffered();
             _bufferedKey = key;
             _bufferedHandle = handle;
             _bufferedNearest = nearest;
+            _bufferedBounds = {};
         }
         _bufferedNearest = _bufferedNearest && nearest;
         for (std::size_t i = 0; i < taken; ++i) {
             const Quad& quad = quads[i];
             _vertices.insert(_vertices.end(), {quad.bottomLeft, quad.bottomRight, quad.topLeft, quad.topRight});
+            if (scissored) {
+                _bufferedBounds = unite(_bufferedBounds, surface.mapping.boundsOf(quad));
+            }
         }
         quads += taken;
         count -= taken;
@@ -410,12 +542,23 @@ void GLRenderer::drawLines(const Vec2* endpoints, std::size_t count, Color4B col
     if (!_ready || count == 0) {
         return;
     }
-    settleOpeningMask();
     // Lines are few (debug and aiming lines); one call each batch is plenty.
-    flush();
+    _batches.closeBatch();
     _batches.submit({nullptr, Primitive::Lines}, 0);
+    _batches.closeBatch();
+    if (recordingFrame()) {
+        _recorded.addLines(endpoints, count, color);
+        return;
+    }
+    drawLinesNow(endpoints, count, color);
+}
+
+void GLRenderer::drawLinesNow(const Vec2* endpoints, std::size_t count, Color4B color) {
+    settleOpeningMask();
+    flush();
     _bufferedKey = {nullptr, Primitive::Lines};
     _bufferedHandle = nullptr;
+    _bufferedBounds = currentSurface().mapping.boundsOf(endpoints, count);
     for (std::size_t i = 0; i < count; ++i) {
         _vertices.push_back({endpoints[i], Vec2(0.5f, 0.5f), color});
     }
@@ -457,7 +600,7 @@ std::optional<PixelRect> GLRenderer::pixelsCovered(const Quad& quad, const Surfa
 
 void GLRenderer::flush() {
     drawBuffered();
-    _batches.closeBatch();
+    _drawCalls.closeBatch();
 }
 
 void GLRenderer::drawBuffered() {
@@ -471,13 +614,20 @@ void GLRenderer::drawBuffered() {
     }
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_vertices.size() * sizeof(QuadVertex)), _vertices.data(),
                  GL_STREAM_DRAW);
-    const std::vector<PixelRect>& pieces = currentSurface().clips.getPieces();
-    if (pieces.size() == 1 || !currentSurface().clips.isScissored()) {
-        drawVertices(); // the scissor, if any, is set
+    const GLClipStack& clips = currentSurface().clips;
+    const std::vector<PixelRect>& pieces = clips.getPieces();
+    if (!clips.isScissored()) {
+        drawVertices();
+    } else if (pieces.size() == 1) {
+        if (overlap(pieces.front(), _bufferedBounds)) {
+            drawVertices(); // the scissor is set
+        }
     } else {
         for (const PixelRect& piece : pieces) {
-            glScissor(piece.x, piece.y, piece.width, piece.height);
-            drawVertices();
+            if (overlap(piece, _bufferedBounds)) {
+                glScissor(piece.x, piece.y, piece.width, piece.height);
+                drawVertices();
+            }
         }
     }
     _vertices.clear();
@@ -526,6 +676,15 @@ void GLRenderer::setBlending(bool on, bool premultiplied) {
 // --- clipping ---------------------------------------------------------------------------------
 
 void GLRenderer::beginClipMask(float alphaThreshold, bool inverted) {
+    _batches.closeBatch();
+    if (recordingFrame()) {
+        _recorded.addClipMask(alphaThreshold, inverted);
+        return;
+    }
+    beginClipMaskNow(alphaThreshold, inverted);
+}
+
+void GLRenderer::beginClipMaskNow(float alphaThreshold, bool inverted) {
     settleOpeningMask();
     flush();
     Surface& surface = currentSurface();
@@ -538,6 +697,15 @@ void GLRenderer::beginClipMask(float alphaThreshold, bool inverted) {
 }
 
 void GLRenderer::beginClippedContent() {
+    _batches.closeBatch();
+    if (recordingFrame()) {
+        _recorded.addClipContent();
+        return;
+    }
+    beginClippedContentNow();
+}
+
+void GLRenderer::beginClippedContentNow() {
     flush();
     Surface& surface = currentSurface();
     if (surface.clipsBeyondDepth > 0) {
@@ -575,7 +743,7 @@ void GLRenderer::settleOpeningMask() {
     std::vector<PendingMask> mask = std::move(surface.pendingMask);
     surface.pendingMask.clear();
     for (const PendingMask& part : mask) {
-        bufferQuads(part.texture, part.quads.data(), part.quads.size(), false);
+        bufferQuads(part.texture, part.quads.data(), part.quads.size());
     }
 }
 
@@ -607,6 +775,15 @@ std::optional<std::vector<PixelRect>> GLRenderer::maskRectangles(const Surface& 
 }
 
 void GLRenderer::endClip() {
+    _batches.closeBatch();
+    if (recordingFrame()) {
+        _recorded.addClipEnd();
+        return;
+    }
+    endClipNow();
+}
+
+void GLRenderer::endClipNow() {
     flush();
     Surface& surface = currentSurface();
     if (surface.clipsBeyondDepth > 0) {
@@ -660,7 +837,10 @@ void GLRenderer::beginRenderTarget(Texture2D* target, std::optional<Color4F> cle
         ENGINE_ASSERT(false, "beginRenderTarget on a texture that is no render target");
         return;
     }
+    stopRecording(); // what the frame showed of the target so far was drawn with its old pixels
     flush();
+    _batches.closeBatch();
+    target->markContentChanged();
     Size pixels(static_cast<float>(target->getPixelsWide()), static_cast<float>(target->getPixelsHigh()));
     _targets.emplace_back(handle->getFramebuffer(), pixels, Rect(Vec2::ZERO, pixels), true);
     bindSurface(_targets.back());
@@ -675,6 +855,7 @@ void GLRenderer::endRenderTarget() {
         return;
     }
     flush();
+    _batches.closeBatch();
     ENGINE_ASSERT(_targets.back().clips.isEmpty(), "render target ended inside a clip");
     _targets.pop_back();
     bindSurface(currentSurface());
@@ -687,11 +868,14 @@ Image GLRenderer::readRenderTarget(Texture2D* target) {
         return {};
     }
     flush();
+    _batches.closeBatch();
     return readPixels(handle->getFramebuffer(), target->getPixelsWide(), target->getPixelsHigh());
 }
 
 Image GLRenderer::readFrame() {
+    stopRecording();
     flush();
+    _batches.closeBatch();
     return readPixels(0, static_cast<int>(_frame.pixels.width), static_cast<int>(_frame.pixels.height));
 }
 

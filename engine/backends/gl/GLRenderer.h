@@ -9,6 +9,8 @@
 
 #include "engine/backends/gl/GLClipStack.h"
 #include "engine/backends/gl/GLProgram.h"
+#include "engine/backends/gl/PixelMapping.h"
+#include "engine/backends/gl/RecordedFrame.h"
 #include "engine/base/RefPtr.h"
 #include "engine/render/BatchTracker.h"
 #include "engine/render/Renderer.h"
@@ -18,8 +20,10 @@ namespace engine {
 class GLTextureHandle;
 
 /// The OpenGL ES 2 renderer: quads batched into one vertex buffer per draw call, clips by
-/// scissor where their masks are rectangles and by stencil otherwise, framebuffer render targets. Create and use it
-/// with its context current; main thread.
+/// scissor where their masks are rectangles and by stencil otherwise, framebuffer render
+/// targets. On a surface that keeps its pixels from one frame to the next, a frame's drawing is
+/// recorded and drawn at its end only where it differs from the frame before. Create and use
+/// it with its context current; main thread.
 class GLRenderer : public Renderer {
 public:
     GLRenderer();
@@ -29,6 +33,12 @@ public:
 
     /// False when the shaders failed to build (the reason was logged); nothing is drawn then.
     bool isReady() const { return _ready; }
+    /// Whether the window still holds the last frame's pixels when the next frame begins (its
+    /// swap copies, or nothing swaps): frames then redraw only the pixels whose drawing changed.
+    /// Drawn textures must stay alive until the frame ends.
+    void setFrameKept(bool kept) { _frameKept = kept; }
+    /// Pixels the last frame drew again (all of them when the frame is not kept).
+    std::size_t getLastFrameRedrawnPixels() const { return _lastFrameRedrawnPixels; }
 
     using Renderer::beginFrame;
     void beginFrame(const Rect& visibleDesignRect, const Size& framePixels) override;
@@ -60,17 +70,17 @@ private:
     struct Surface {
         Surface() = default;
         Surface(GLuint framebuffer, const Size& pixels, const Rect& visiblePoints, bool hasStencil)
-            : framebuffer(framebuffer), pixels(pixels), visiblePoints(visiblePoints), hasStencil(hasStencil),
-              clips(wholeRect(pixels)) {}
-        static PixelRect wholeRect(const Size& pixels);
+            : framebuffer(framebuffer), pixels(pixels), visiblePoints(visiblePoints), mapping(pixels, visiblePoints),
+              hasStencil(hasStencil), clips(mapping.getSurface()) {}
         /// True when the surface shows some of the design area.
-        bool showsPoints() const { return visiblePoints.size.width > 0 && visiblePoints.size.height > 0; }
+        bool showsPoints() const { return mapping.showsPoints(); }
         /// Where a design point lands, in pixels from the surface's bottom left.
-        Vec2 toPixels(const Vec2& point) const;
+        Vec2 toPixels(const Vec2& point) const { return mapping.toPixels(point); }
 
         GLuint framebuffer = 0;
         Size pixels;
         Rect visiblePoints;
+        PixelMapping mapping;
         bool hasStencil = false;
         GLClipStack clips;
         std::vector<PendingMask> pendingMask;
@@ -87,7 +97,18 @@ private:
     bool drawsTexelToPixel(const Quad* quads, std::size_t count, const Size& texels) const;
     void uploadAtDrawnSize(Texture2D* texture);
     std::unique_ptr<GLTextureHandle> upload(const Image& image);
-    void bufferQuads(Texture2D* texture, const Quad* quads, std::size_t count, bool counted);
+    bool recordingFrame() const { return _recording && _targets.empty(); }
+    void stopRecording();
+    std::vector<PixelRect> changedPieces();
+    void drawRecorded(std::vector<PixelRect> pieces);
+    void drawRecordedQuads(const RecordedFrame::Command& command, const std::vector<PixelRect>* pieces);
+    void startDrawingFrame(std::vector<PixelRect> pieces);
+    void drawQuadsNow(Texture2D* texture, const Quad* quads, std::size_t count);
+    void drawLinesNow(const Vec2* endpoints, std::size_t count, Color4B color);
+    void beginClipMaskNow(float alphaThreshold, bool inverted);
+    void beginClippedContentNow();
+    void endClipNow();
+    void bufferQuads(Texture2D* texture, const Quad* quads, std::size_t count);
     void settleOpeningMask();
     std::optional<std::vector<PixelRect>> maskRectangles(const Surface& surface) const;
     static std::optional<PixelRect> pixelsCovered(const Quad& quad, const Surface& surface);
@@ -126,12 +147,26 @@ private:
 
     std::vector<QuadVertex> _vertices;
     std::vector<Quad> _cutQuads;
+    std::vector<Quad> _keptQuads;
     BatchKey _bufferedKey;
     GLTextureHandle* _bufferedHandle = nullptr; // null: the white texture
     bool _bufferedNearest = false;              // every buffered quad lies texel to pixel
-    BatchTracker _batches;
+    PixelRect _bufferedBounds;                  // the surface's pixels the buffered vertices may touch
+    BatchTracker _batches;                      // counts what the scene submits
+    BatchTracker _drawCalls;                    // joins what reaches GL into draw calls
     RenderStats _lastFrameStats;
     Color4F _clearColor = Color4F::BLACK;
+
+    bool _frameKept = false;
+    bool _recording = false; // the frame's drawing waits in _recorded until its end
+    RecordedFrame _recorded;
+    // The last frame, when the window holds it whole, and what it showed.
+    RecordedFrame _previous;
+    bool _previousShown = false;
+    Rect _previousView;
+    Size _previousPixels;
+    Color4F _previousClear;
+    std::size_t _lastFrameRedrawnPixels = 0;
 
     Surface _frame;
     // Render targets being drawn into, innermost last; drawing goes to the back one, or to

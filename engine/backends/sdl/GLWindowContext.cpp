@@ -1,5 +1,9 @@
 #include "engine/backends/sdl/GLWindowContext.h"
 
+#include <GLES2/gl2.h>
+
+#include <cstdlib>
+
 #include "engine/app/GLView.h"
 #include "engine/backends/sdl/DriverModules.h"
 #include "engine/base/Log.h"
@@ -26,6 +30,29 @@ void requestGLES2Attributes() {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 }
 
+// Whether the back buffer still holds what was drawn into it after a swap, as it does where the
+// swap copies it to the window (Mesa's software rasteriser on X) or nothing is shown. A pixel
+// cleared to two colours over two swaps tells it from a chain of buffers, whose back buffer
+// after a swap is another one. One pixel only, so that nothing shows.
+bool swapKeepsBackBuffer(SDL_Window* window) {
+    const GLubyte colours[2][3] = {{40, 120, 200}, {200, 120, 40}};
+    bool kept = true;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 1, 1);
+    for (const GLubyte* colour : colours) {
+        glClearColor(colour[0] / 255.0f, colour[1] / 255.0f, colour[2] / 255.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        SDL_GL_SwapWindow(window);
+        GLubyte pixel[4] = {};
+        glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+        for (int channel = 0; channel < 3; ++channel) {
+            kept = kept && std::abs(pixel[channel] - colour[channel]) <= 1;
+        }
+    }
+    glDisable(GL_SCISSOR_TEST);
+    return kept;
+}
+
 } // namespace
 
 std::unique_ptr<GLWindowContext> GLWindowContext::create(const std::string& title, int width, int height,
@@ -50,6 +77,7 @@ std::unique_ptr<GLWindowContext> GLWindowContext::create(const std::string& titl
         return nullptr;
     }
     keepGraphicsDriverLoaded();
+    context->_keepsBackBuffer = swapKeepsBackBuffer(context->_window);
     return context;
 }
 

@@ -9,8 +9,8 @@
 
 namespace engine {
 
-/// An SDL window with an OpenGL ES 2 context (8 bits red, green, blue and alpha, 24 depth,
-/// 8 stencil) made current on the calling thread, which must stay the main thread.
+/// An SDL window with an OpenGL ES 2 context (the colour bits the application asks for, no
+/// depth or stencil) made current on the calling thread, which must stay the main thread.
 class GLWindowContext {
 public:
     /// Opens the window; null, with SDL's reason logged, when the video driver or the context
@@ -28,6 +28,8 @@ public:
     /// Waits for the display's refresh between frames when `on`; false when unsupported.
     bool setVsync(bool on);
     void swapBuffers();
+    /// True when a swap leaves the last frame in the back buffer (tried when the window opened).
+    bool keepsBackBuffer() const { return _keepsBackBuffer; }
 
 private:
     GLWindowContext() = default;
@@ -35,6 +37,7 @@ private:
     SDL_Window* _window = nullptr;
     SDL_GLContext _context = nullptr;
     bool _videoStarted = false;
+    bool _keepsBackBuffer = false;
 };
 
 } // namespace engine

@@ -17,6 +17,7 @@ std::unique_ptr<OffscreenBackend> OffscreenBackend::create(int width, int height
         logMessage(LogLevel::Error, LogCategory::Render, "the offscreen renderer could not start");
         return nullptr;
     }
+    backend->_renderer->setFrameKept(backend->_context->keepsBackBuffer());
     return backend;
 }
 

@@ -46,6 +46,7 @@ SdlWindowView* SdlWindowView::create(const std::string& title, const Size& windo
         logMessage(LogLevel::Error, LogCategory::Render, "the window's renderer could not start");
         return nullptr;
     }
+    renderer->setFrameKept(context->keepsBackBuffer());
     auto* view = new SdlWindowView(title, context->getDrawableSize());
     view->_context = std::move(context);
     view->_renderer = std::move(renderer);

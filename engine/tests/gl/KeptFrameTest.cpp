@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "engine/tests/gl/OffscreenTest.h"
+
+using namespace engine;
+using engine::testing::OffscreenTest;
+
+namespace {
+
+// Large enough for the frame to be many tiles of redrawn pixels.
+constexpr int W = 256;
+constexpr int H = 192;
+constexpr int FRAMES = 15;
+
+// A picture with a different colour in every pixel, so that any pixel drawn from the wrong
+// place or twice shows.
+Texture2D* gradient(int width, int height, std::uint8_t alpha) {
+    Image image(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            auto a = static_cast<unsigned>(alpha);
+            image.setPixel(x, y,
+                           Color4B(static_cast<std::uint8_t>((x * 255 / width) * a / 255),
+                                   static_cast<std::uint8_t>((y * 255 / height) * a / 255),
+                                   static_cast<std::uint8_t>(((x + y) % 97) * a / 255), alpha));
+        }
+    }
+    return Texture2D::createWithImage(std::move(image));
+}
+
+// A ring: opaque outside, clear inside, for masks cut by their pixels.
+Texture2D* ring(int size) {
+    Image image(size, size, Color4B::WHITE);
+    for (int y = size / 4; y < size * 3 / 4; ++y) {
+        for (int x = size / 4; x < size * 3 / 4; ++x) {
+            image.setPixel(x, y, Color4B::TRANSPARENT);
+        }
+    }
+    return Texture2D::createWithImage(std::move(image));
+}
+
+class KeptFrameTest : public OffscreenTest {
+public:
+    KeptFrameTest() { _frame = Size(W, H); }
+
+protected:
+    void SetUp() override {
+        OffscreenTest::SetUp();
+        _backdrop = gradient(64, 48, 255);
+        _sprite = gradient(16, 16, 200);
+        _other = gradient(16, 16, 255);
+        _mask = ring(32);
+        _target = renderer().createRenderTarget(24, 24);
+    }
+
+    void quad(Texture2D* texture, const Rect& rect, Color4B color = Color4B::WHITE, float degrees = 0) {
+        AffineTransform transform =
+            AffineTransform::translation(rect.origin.x, rect.origin.y) * AffineTransform::rotationClockwise(degrees);
+        Rect local(0, 0, rect.size.width, rect.size.height);
+        Quad q = Quad::make(local, transform, Rect(0, 0, 1, 1), color);
+        renderer().drawQuads(texture, &q, 1);
+    }
+
+    // Frame `i` of a scene in which one thing changes from each frame to the next, a thing of
+    // another kind each time (so that every change must be found on its own); frame 12
+    // repeats frame 11, and frame 13 draws into a render target.
+    void drawScene(int i) {
+        auto from = [i](int frame) { return i >= frame; };
+        quad(_backdrop, Rect(0, 0, W, H));
+        quad(_sprite, Rect(from(1) ? 19 : 10, 20, 16, 16));
+        quad(_sprite, Rect(200, 150, 16, 16), from(2) ? Color4B(120, 0, 0, 255) : Color4B::WHITE);
+        for (int letter = 0; letter < (from(3) ? 3 : 2); ++letter) { // a label whose letters change
+            quad(_sprite, Rect(40 + 10 * static_cast<float>(letter), 170, 8, 8));
+        }
+        if (i == 4) {
+            quad(nullptr, Rect(120, 100, 20, 12), Color4B(0, 120, 0, 255)); // comes and goes
+        }
+        quad(from(6) ? _other : _sprite, Rect(150, 20, 16, 16)); // same quad, another picture
+        quad(_sprite, Rect(100, 60, 16, 16), Color4B::WHITE, from(7) ? 30 : 0);
+
+        renderer().beginClipMask(1.0f, false); // a rectangle: cut by the scissor
+        quad(nullptr, Rect(from(8) ? 70 : 60, 80, 40, 30));
+        renderer().beginClippedContent();
+        quad(_other, Rect(40, 70, 120, 60), Color4B(255, 255, 255, 180));
+        renderer().endClip();
+
+        renderer().beginClipMask(0.5f, from(9)); // a ring cut by its pixels
+        quad(_mask, Rect(180, 60, 40, 40));
+        renderer().beginClippedContent();
+        quad(from(10) ? _other : _sprite, Rect(170, 50, 60, 60));
+        renderer().endClip();
+
+        const Vec2 line[] = {Vec2(5, 5), Vec2(from(11) ? 70 : 60, 120)};
+        renderer().drawLines(line, 2, Color4B(255, 255, 0, 255));
+
+        if (i == 13) { // drawn into during the frame, then shown
+            renderer().beginRenderTarget(_target, Color4F(0.2f, 0.5f, 0.9f, 1.0f));
+            quad(_sprite, Rect(4, 4, 16, 16));
+            renderer().endRenderTarget();
+        }
+        quad(_target, Rect(220, 10, 24, 24));
+    }
+
+    void clearTarget() {
+        renderer().beginRenderTarget(_target, Color4F(0.9f, 0.5f, 0.2f, 1.0f));
+        renderer().endRenderTarget();
+    }
+
+    Image drawFrame(int i) {
+        beginFrame(Color4F(0.1f, 0.1f, 0.1f, 1.0f));
+        drawScene(i);
+        return endFrame();
+    }
+
+    Texture2D* _backdrop = nullptr;
+    Texture2D* _sprite = nullptr;
+    Texture2D* _other = nullptr;
+    Texture2D* _mask = nullptr;
+    Texture2D* _target = nullptr;
+};
+
+TEST_F(KeptFrameTest, RedrawingOnlyWhatChangedGivesTheFramesDrawingEverythingGives) {
+    renderer().setFrameKept(false);
+    clearTarget();
+    std::vector<Image> whole;
+    for (int i = 0; i < FRAMES; ++i) {
+        whole.push_back(drawFrame(i));
+        ASSERT_EQ(renderer().getLastFrameRedrawnPixels(), static_cast<std::size_t>(W * H));
+    }
+    renderer().setFrameKept(true);
+    clearTarget();
+    for (int i = 0; i < FRAMES; ++i) {
+        SCOPED_TRACE(i);
+        Image kept = drawFrame(i);
+        EXPECT_TRUE(kept.getData() == whole[static_cast<std::size_t>(i)].getData());
+        const std::size_t redrawn = renderer().getLastFrameRedrawnPixels();
+        if (i == 12) {
+            EXPECT_EQ(redrawn, 0u) << "an unchanged frame draws nothing";
+        } else if (i == 0 || i == 13 || i == 14) {
+            // The first has nothing to build on; a render target drawn during frame 13 makes
+            // it draw whole, unrecorded, and so the next one too.
+            EXPECT_EQ(redrawn, static_cast<std::size_t>(W * H));
+        } else {
+            EXPECT_GT(redrawn, 0u);
+            EXPECT_LT(redrawn, static_cast<std::size_t>(W * H) / 4);
+        }
+    }
+}
+
+TEST_F(KeptFrameTest, ASmallMoveRedrawsAFewTilesAndTheCountsStayThoseOfTheWholeFrame) {
+    auto frameWithSpriteAt = [&](float x) {
+        beginFrame(Color4F::BLACK);
+        quad(_backdrop, Rect(0, 0, W, H));
+        quad(_sprite, Rect(x, 100, 16, 16));
+        quad(_other, Rect(200, 20, 16, 16));
+        renderer().endFrame();
+        return renderer().getLastFrameRedrawnPixels();
+    };
+    EXPECT_EQ(frameWithSpriteAt(50), static_cast<std::size_t>(W * H)); // nothing to compare with
+    std::size_t moved = frameWithSpriteAt(53);
+    // The old and the new place, a pixel wider each side, rounded out to whole tiles.
+    EXPECT_GT(moved, 0u);
+    EXPECT_LE(moved, static_cast<std::size_t>(3 * 16 * 3 * 16));
+    RenderStats stats = renderer().getLastFrameStats();
+    EXPECT_EQ(stats.quads, 3u);
+    EXPECT_EQ(stats.drawCalls, 3u);
+    EXPECT_EQ(frameWithSpriteAt(53), 0u);
+
+    _frame = Size(W / 2, H); // another frame size: nothing kept to build on
+    EXPECT_EQ(frameWithSpriteAt(53), static_cast<std::size_t>(W / 2 * H));
+}
+
+} // namespace
