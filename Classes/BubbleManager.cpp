@@ -253,8 +253,15 @@ int BubbleManager::getVisiableLines() const {
 }
 
 void BubbleManager::checkGameOver() {
-    if (getVisiableLines() > GamePerferences::getBubbleTotalLines() && gameScene()) {
-        gameScene()->showGameOver();
+    GameScene* scene = gameScene();
+    if (!scene) {
+        return;
+    }
+    const int lines = getVisiableLines();
+    if (lines > GamePerferences::getBubbleTotalLines()) {
+        scene->showGameOver();
+    } else if (lines >= GamePerferences::getBubbleTotalLines() - 1) {
+        scene->prepareForGameOver(); // two more lines at the least end the round
     }
 }
 

@@ -279,8 +279,15 @@ void GameScene::onEnterTransitionDidFinish() {
 
 void GameScene::preloadPanelPictures() {
     PausePanel::preloadPictures();
-    ResultPanel::preloadPictures();
     PanelLayout::preloadButtonPictures();
+}
+
+void GameScene::prepareForGameOver() {
+    if (_gameOverPicturesAsked) {
+        return;
+    }
+    _gameOverPicturesAsked = true;
+    ResultPanel::preloadPictures();
     if (Helper::getEnableTwitter()) {
         Common::preloadShareImagePictures();
     }

@@ -92,6 +92,9 @@ public:
 
     /// The field reached the bottom: best score, leaderboard, result panel, interstitial.
     void showGameOver();
+    /// The field is a line from the bottom: the result panel's and the share card's pictures
+    /// decode in the background, so that game over does not wait for them. Once a round.
+    void prepareForGameOver();
     /// Enables or disables the result buttons and the wallet panel; only once over.
     void setGameOverMenuEnable(bool enable);
     void delayActiveGameOverMenus(float dt);
@@ -140,7 +143,8 @@ private:
     engine::Vec2 placeFrom(engine::Vec2 portraitBase, engine::Vec2 offset, engine::Vec2 columnBase);
     void showCountDownDigit(const CountDownStep& step);
     void addEventListeners();
-    /// The pause and result panels' pictures, decoded in the background while the round plays.
+    /// The pause panel's pictures and its buttons', decoded in the background while the round
+    /// plays (the result panel's wait until the round nears its end).
     void preloadPanelPictures();
     /// Stops or restarts the field and the score pop-ups.
     void freezeField(bool frozen);
@@ -158,6 +162,7 @@ private:
 
     bool _gameStart = false;
     bool _gameOver = false;
+    bool _gameOverPicturesAsked = false;
     bool _isPause = false;
     engine::Label* _scoreLabel = nullptr;
     bool _isShowingOurAD = false;

@@ -4,7 +4,7 @@
 
 namespace engine {
 
-/// The size a picture is kept at for drawing: a big picture on a small window is drawn at a
+/// The size a picture is kept at for drawing: on a small window every picture is drawn at a
 /// fraction of its size, and keeping all of it costs fill and memory for detail nobody sees.
 /// Halved until it matches the window it shows the same (texture coordinates are relative, so
 /// nothing else changes). A plain value; any thread.
@@ -13,8 +13,8 @@ struct DrawnLevel {
     int height = 0;
 
     /// The level of a `width` × `height` picture on a surface of `pixelsPerPoint` pixels per
-    /// point (a picture's pixel is a point); small pictures keep their size, and every picture
-    /// does above half a pixel per point.
+    /// point (a picture's pixel is a point); every picture keeps its size above half a pixel
+    /// per point.
     static DrawnLevel of(int width, int height, float pixelsPerPoint);
     /// True when `image` is no larger than this level.
     bool holds(const Image& image) const { return image.getWidth() <= width && image.getHeight() <= height; }

@@ -38,7 +38,7 @@ public:
     /// True when the rows are stored from the bottom up, as a render target draws them.
     bool isFlippedVertically() const { return _flippedVertically; }
     /// Bytes the pixels take where they are kept: those waiting for upload, or those the
-    /// renderer took (a big picture goes up at the smaller level the window draws it at).
+    /// renderer took (a picture goes up at the smaller level a small window draws it at).
     std::size_t getByteSize() const { return _byteSize; }
 
     /// The pixels still waiting for upload (at the texture's size or a smaller level), or null

@@ -29,7 +29,7 @@ public:
     using WindowScale = std::function<float()>;
     /// What a background load keeps of a picture until it is first drawn.
     enum class LoadLevel {
-        /// A big picture halved to the level the window draws it at (`DrawnLevel`): the
+        /// A picture halved to the level the window draws it at (`DrawnLevel`): the
         /// pictures screens show, which may wait long for their turn.
         Window,
         /// Every pixel: a picture drawn one to one into a render target.

@@ -1,4 +1,10 @@
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
 #include "GamePerferences.h"
+#include "engine/app/Director.h"
 #include "field/FieldFixture.h"
 
 using engine::Vec2;
@@ -120,4 +126,39 @@ TEST_F(FieldFixture, GameIsOverOnceAnEighteenthRowHoldsABubble) {
     place(total, 0, BubbleType::Green);
     field()->checkGameOver();
     EXPECT_TRUE(game()->getGameOver());
+}
+
+TEST_F(FieldFixture, AFieldALineFromTheBottomDecodesTheResultPanelsPicturesOnce) {
+    engine::TextureCache* textures = engine::Director::getInstance()->getTextureCache();
+    // What the round's start asked for arrives first; bounded, decoding takes its own time.
+    auto deliverLoads = [&] {
+        for (int frame = 0; frame < 600 && textures->getPendingLoadCount() > 0; ++frame) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            harness.step();
+        }
+    };
+    deliverLoads();
+    const std::vector<std::string> resultPictures = {"panels/empty_panel_flower.png", "end/newscorelight.png"};
+    clearField();
+    const int total = GamePerferences::getBubbleTotalLines();
+    for (int row = 0; row < total - 2; ++row) {
+        place(row, 0, BubbleType::Green);
+    }
+    field()->checkGameOver();
+    EXPECT_EQ(textures->getPendingLoadCount(), 0u) << "two lines from the bottom the round goes on as it was";
+    for (const std::string& picture : resultPictures) {
+        EXPECT_EQ(textures->getTextureForKey(picture), nullptr) << picture;
+    }
+
+    place(total - 2, 0, BubbleType::Green);
+    field()->checkGameOver();
+    const std::size_t asked = textures->getPendingLoadCount();
+    EXPECT_GT(asked, 0u);
+    field()->checkGameOver();
+    EXPECT_EQ(textures->getPendingLoadCount(), asked) << "asked once";
+    deliverLoads();
+    EXPECT_FALSE(game()->getGameOver());
+    for (const std::string& picture : resultPictures) {
+        EXPECT_NE(textures->getTextureForKey(picture), nullptr) << picture;
+    }
 }

@@ -17,7 +17,7 @@ struct LevelCase {
 
 } // namespace
 
-TEST(DrawnLevelTest, BigPicturesAreHalvedToTheSurfacesScaleAndOthersKeepTheirSize) {
+TEST(DrawnLevelTest, PicturesAreHalvedToTheSurfacesScale) {
     const LevelCase cases[] = {
         {"one pixel per point", 1080, 2400, 1.0f, 1080, 2400},
         {"just above a half", 1080, 2400, 0.51f, 1080, 2400},
@@ -25,7 +25,8 @@ TEST(DrawnLevelTest, BigPicturesAreHalvedToTheSurfacesScaleAndOthersKeepTheirSiz
         {"between a quarter and a half", 1080, 2400, 0.3f, 540, 1200},
         {"a quarter", 1080, 2400, 0.25f, 270, 600},
         {"odd sides round up", 1025, 3, 0.5f, 513, 2},
-        {"smaller than the smallest reduced", 1023, 1023, 0.1f, 1023, 1023},
+        {"a small picture too", 180, 120, 0.5f, 90, 60},
+        {"a single pixel stays one", 1, 1, 0.25f, 1, 1},
         {"no scale known", 1080, 2400, 0.0f, 1080, 2400},
     };
     for (const LevelCase& c : cases) {

@@ -270,7 +270,7 @@ TEST_F(TextureCacheTest, ABrokenPictureTakenFromTheDecoderFailsOnceAndATakenOneR
     EXPECT_NE(cache.addImage(good), nullptr) << "a removed picture is not a failed one";
 }
 
-TEST_F(TextureCacheTest, BackgroundLoadsKeepBigPicturesAtTheWindowsLevelUnlessAskedForEveryPixel) {
+TEST_F(TextureCacheTest, BackgroundLoadsKeepPicturesAtTheWindowsLevelUnlessAskedForEveryPixel) {
     TemporaryDirectory dir;
     const std::string big = (dir.path() / "big.png").string();
     ASSERT_TRUE(Image(1200, 10, Color4B(255, 0, 0, 255)).saveToFile(big, true));
