@@ -293,10 +293,14 @@ std::string freshDataFolder() {
 // glibc raises its mmap threshold to the size of every big block freed, up to 32 MB: after
 // the logo's picture goes, each later picture's pixels (decoded on four threads, freed on the
 // main thread) come from the heaps, which keep them when freed. A fixed threshold gives every
-// picture its own mapping, returned when the picture goes.
+// picture its own mapping, returned when the picture goes. Fixing it also fixes the heap's trim
+// threshold at 128 KB, so that the heap's top would go back to the system and be faulted in
+// again several times a frame (Mesa's software rasteriser allocates and frees that much for its
+// draws): a megabyte kept at the top spares the main thread about a third of its CPU in play.
 void returnPicturesToTheSystem() {
 #ifdef __GLIBC__
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 1024 * 1024);
 #endif
 }
 
