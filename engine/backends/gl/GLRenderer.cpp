@@ -216,8 +216,12 @@ GLuint GLRenderer::newTexture() {
 }
 
 bool GLRenderer::buildPrograms() {
-    return _plainProgram.build("plain", VERTEX_SHADER, PLAIN_FRAGMENT_SHADER) &&
-           _alphaTestProgram.build("alpha test", VERTEX_SHADER, ALPHA_TEST_FRAGMENT_SHADER);
+    bool built = _plainProgram.build("plain", VERTEX_SHADER, PLAIN_FRAGMENT_SHADER) &&
+                 _alphaTestProgram.build("alpha test", VERTEX_SHADER, ALPHA_TEST_FRAGMENT_SHADER);
+    // Nothing compiles after this: Mesa's compiler keeps its built-in functions (about 6 MB)
+    // until told, and takes them again should another shader come.
+    glReleaseShaderCompiler();
+    return built;
 }
 
 void GLRenderer::createWhiteTexture() {
