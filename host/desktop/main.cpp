@@ -54,14 +54,20 @@ struct Session {
 };
 
 // Prints what the last second cost: frames and the slowest of them, the renderer's counts of
-// the last frame (overdraw is the quads' area over the window's) and the textures held.
-void printStats(const engine::Renderer& renderer, int frames, double slowestSeconds) {
+// the last frame (overdraw is the quads' area over the window's), the textures held and, in a
+// window, the share of its pixels the second's frames drew again.
+void printStats(const engine::Renderer& renderer, int frames, double slowestSeconds,
+                std::optional<double> redrawnShare = std::nullopt) {
     engine::RenderStats stats = renderer.getLastFrameStats();
     std::size_t textureBytes = engine::Director::getInstance()->getTextureCache()->getTotalBytes();
     std::printf("fps %d, slowest frame %.1f ms, draw calls %u, quads %u, texture switches %u, overdraw %.2f, "
-                "texture memory %zu KiB\n",
+                "texture memory %zu KiB",
                 frames, slowestSeconds * 1000, stats.drawCalls, stats.quads, stats.textureSwitches, stats.overdraw(),
                 textureBytes / 1024);
+    if (redrawnShare) {
+        std::printf(", redrawn %.1f%%", *redrawnShare * 100);
+    }
+    std::printf("\n");
     std::fflush(stdout);
 }
 
@@ -183,6 +189,7 @@ int runWindowed(engine::Application& app, const desktop::Options& options, deskt
     bool saved = true;
     double slowest = 0;
     int framesSinceStats = 0;
+    double redrawnSinceStats = 0; // pixels
     std::size_t nextInput = 0;
     for (int frame = 1; !view->windowShouldClose() && !director->hasEnded(); ++frame) {
         frameLog.frameStarts();
@@ -199,6 +206,7 @@ int runWindowed(engine::Application& app, const desktop::Options& options, deskt
             saved = view->getRenderer().readFrame().saveToFile(options.screenshot, false); // before the swap clears it
         }
         view->swapBuffers();
+        redrawnSinceStats += static_cast<double>(view->getRenderer().getLastFrameRedrawnPixels());
         sinceStats += view->getLastFrameSeconds();
         slowest = std::max(slowest, view->getLastFrameSeconds());
         ++framesSinceStats;
@@ -208,10 +216,13 @@ int runWindowed(engine::Application& app, const desktop::Options& options, deskt
             std::fflush(stdout);
         }
         if (options.stats && sinceStats >= 1.0) {
-            printStats(view->getRenderer(), framesSinceStats, slowest);
+            const engine::Size pixels = view->getFrameSize();
+            printStats(view->getRenderer(), framesSinceStats, slowest,
+                       redrawnSinceStats / (pixels.width * pixels.height * framesSinceStats));
             sinceStats = 0;
             slowest = 0;
             framesSinceStats = 0;
+            redrawnSinceStats = 0;
         }
         if (lastFrame > 0 && frame >= lastFrame) {
             break;

@@ -11,28 +11,14 @@ namespace {
 constexpr double kWholeShare = 0.7;
 constexpr std::size_t kMostRunsToJoin = 48;
 
-bool overlap(const PixelRect& a, const PixelRect& b) {
-    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
-}
-
-PixelRect unite(const PixelRect& a, const PixelRect& b) {
-    int left = std::min(a.x, b.x);
-    int bottom = std::min(a.y, b.y);
-    int right = std::max(a.x + a.width, b.x + b.width);
-    int top = std::max(a.y + a.height, b.y + b.height);
-    return {left, bottom, right - left, top - bottom};
-}
-
-long long areaOf(const PixelRect& rect) { return static_cast<long long>(rect.width) * rect.height; }
-
 // Joins the overlapping rectangles until none overlap.
 void joinOverlapping(std::vector<PixelRect>& rects) {
     for (bool joined = true; joined;) {
         joined = false;
         for (std::size_t i = 0; i < rects.size() && !joined; ++i) {
             for (std::size_t j = i + 1; j < rects.size(); ++j) {
-                if (overlap(rects[i], rects[j])) {
-                    rects[i] = unite(rects[i], rects[j]);
+                if (rects[i].overlaps(rects[j])) {
+                    rects[i] = rects[i].bounds(rects[j]);
                     rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
                     joined = true;
                     break;
@@ -49,7 +35,8 @@ void joinCheapestPair(std::vector<PixelRect>& rects) {
     long long bestCost = std::numeric_limits<long long>::max();
     for (std::size_t i = 0; i < rects.size(); ++i) {
         for (std::size_t j = i + 1; j < rects.size(); ++j) {
-            long long cost = areaOf(unite(rects[i], rects[j])) - areaOf(rects[i]) - areaOf(rects[j]);
+            auto cost = static_cast<long long>(rects[i].bounds(rects[j]).area()) -
+                        static_cast<long long>(rects[i].area()) - static_cast<long long>(rects[j].area());
             if (cost < bestCost) {
                 bestCost = cost;
                 bestI = i;
@@ -57,7 +44,7 @@ void joinCheapestPair(std::vector<PixelRect>& rects) {
             }
         }
     }
-    rects[bestI] = unite(rects[bestI], rects[bestJ]);
+    rects[bestI] = rects[bestI].bounds(rects[bestJ]);
     rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(bestJ));
 }
 
@@ -131,7 +118,7 @@ std::vector<PixelRect> DamageRegion::pieces() const {
         // Joining pairs among this many costs more than drawing their bounds.
         PixelRect bounds = rects.front();
         for (const PixelRect& rect : rects) {
-            bounds = unite(bounds, rect);
+            bounds = bounds.bounds(rect);
         }
         rects = {bounds};
     }

@@ -9,17 +9,9 @@ namespace engine {
 
 namespace {
 
-PixelRect intersection(const PixelRect& a, const PixelRect& b) {
-    int left = std::max(a.x, b.x);
-    int bottom = std::max(a.y, b.y);
-    int right = std::min(a.x + a.width, b.x + b.width);
-    int top = std::min(a.y + a.height, b.y + b.height);
-    return {left, bottom, right - left, top - bottom};
-}
-
 // `piece` without `hole`, as up to four disjoint rectangles appended to `out`.
 void subtract(const PixelRect& piece, const PixelRect& hole, std::vector<PixelRect>& out) {
-    PixelRect cut = intersection(piece, hole);
+    PixelRect cut = piece.intersection(hole);
     if (cut.isEmpty()) {
         out.push_back(piece);
         return;
@@ -115,7 +107,7 @@ void GLClipStack::recomputePieces() {
                 continue;
             }
             for (const PixelRect& piece : _pieces) {
-                if (PixelRect kept = intersection(piece, rect); !kept.isEmpty()) {
+                if (PixelRect kept = piece.intersection(rect); !kept.isEmpty()) {
                     next.push_back(kept);
                 }
             }

@@ -2,18 +2,9 @@
 
 #include <vector>
 
+#include "engine/backends/gl/PixelRect.h"
+
 namespace engine {
-
-/// A rectangle of a surface's pixels, from its bottom-left corner as GL counts them.
-struct PixelRect {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-
-    bool isEmpty() const { return width <= 0 || height <= 0; }
-    bool operator==(const PixelRect& other) const = default;
-};
 
 /// Nested clips. A clip whose mask is whole axis-aligned rectangles cuts by the scissor (a
 /// plain one keeps the rectangles, an inverted one what lies around them), so that the surface

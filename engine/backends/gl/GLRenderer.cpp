@@ -100,29 +100,14 @@ std::pair<int, int> pixelsBetween(float from, float to) {
             static_cast<int>(std::ceil(std::max(from, to) - 0.5f))};
 }
 
-bool overlap(const PixelRect& a, const PixelRect& b) {
-    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
-}
-
 bool overlapsAny(const PixelRect& rect, const std::vector<PixelRect>& pieces) {
-    return std::any_of(pieces.begin(), pieces.end(), [&rect](const PixelRect& piece) { return overlap(rect, piece); });
-}
-
-PixelRect unite(const PixelRect& a, const PixelRect& b) {
-    if (a.isEmpty()) {
-        return b;
-    }
-    int left = std::min(a.x, b.x);
-    int bottom = std::min(a.y, b.y);
-    int right = std::max(a.x + a.width, b.x + b.width);
-    int top = std::max(a.y + a.height, b.y + b.height);
-    return {left, bottom, right - left, top - bottom};
+    return std::any_of(pieces.begin(), pieces.end(), [&rect](const PixelRect& piece) { return rect.overlaps(piece); });
 }
 
 std::size_t areaOf(const std::vector<PixelRect>& pieces) {
     std::size_t area = 0;
     for (const PixelRect& piece : pieces) {
-        area += static_cast<std::size_t>(piece.width) * static_cast<std::size_t>(piece.height);
+        area += piece.area();
     }
     return area;
 }
@@ -559,7 +544,7 @@ void GLRenderer::bufferQuads(Texture2D* texture, const Quad* quads, std::size_t 
             const Quad& quad = quads[i];
             _vertices.insert(_vertices.end(), {quad.bottomLeft, quad.bottomRight, quad.topLeft, quad.topRight});
             if (scissored) {
-                _bufferedBounds = unite(_bufferedBounds, surface.mapping.boundsOf(quad));
+                _bufferedBounds = _bufferedBounds.bounds(surface.mapping.boundsOf(quad));
             }
         }
         quads += taken;
@@ -649,12 +634,12 @@ void GLRenderer::drawBuffered() {
     if (!clips.isScissored()) {
         drawVertices();
     } else if (pieces.size() == 1) {
-        if (overlap(pieces.front(), _bufferedBounds)) {
+        if (pieces.front().overlaps(_bufferedBounds)) {
             drawVertices(); // the scissor is set
         }
     } else {
         for (const PixelRect& piece : pieces) {
-            if (overlap(piece, _bufferedBounds)) {
+            if (piece.overlaps(_bufferedBounds)) {
                 glScissor(piece.x, piece.y, piece.width, piece.height);
                 drawVertices();
             }
@@ -796,7 +781,7 @@ std::optional<std::vector<PixelRect>> GLRenderer::maskRectangles(const Surface& 
     // Overlapping rectangles would show content twice where they meet.
     for (std::size_t i = 0; i < rects.size(); ++i) {
         for (std::size_t j = i + 1; j < rects.size(); ++j) {
-            if (overlap(rects[i], rects[j])) {
+            if (rects[i].overlaps(rects[j])) {
                 return std::nullopt;
             }
         }
