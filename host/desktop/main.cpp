@@ -293,10 +293,13 @@ std::string freshDataFolder() {
 // glibc raises its mmap threshold to the size of every big block freed, up to 32 MB: after
 // the logo's picture goes, each later picture's pixels (decoded on four threads, freed on the
 // main thread) come from the heaps, which keep them when freed. A fixed threshold gives every
-// picture its own mapping, returned when the picture goes.
+// picture its own mapping, returned when the picture goes. Each thread that allocates (the
+// decoders, the rasteriser's, audio) would also get a heap of its own that keeps what it once
+// held, though only the main thread allocates much: all share the main thread's.
 void returnPicturesToTheSystem() {
 #ifdef __GLIBC__
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_ARENA_MAX, 1);
 #endif
 }
 
