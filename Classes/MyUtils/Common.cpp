@@ -32,6 +32,11 @@ constexpr float kShareTextScale = 0.8f;
 // The card the share picture shows: the background with the score's three lines on its
 // white box.
 engine::Sprite* createShareCard(int score) {
+    // Drawn one to one into the share picture: every pixel, unless the preload or a screen
+    // brought them in already.
+    engine::TextureCache* textures = engine::Director::getInstance()->getTextureCache();
+    textures->addImage(kShareBackground, engine::TextureCache::LoadLevel::Full);
+    textures->addImage(Common::getFontPictureByLanguage(kShareFont), engine::TextureCache::LoadLevel::Full);
     engine::Sprite* card = engine::Sprite::create(kShareBackground);
     const engine::Size size = card->getContentSize();
     const std::string font = Common::getFontNameByLanguage(kShareFont);

@@ -18,7 +18,12 @@ std::string TextureCache::resolve(const std::string& path) const {
     return resolved;
 }
 
-Texture2D* TextureCache::addImage(const std::string& path) {
+// Halved on the way in, a picture that waits for its screen keeps no full pixels.
+float TextureCache::pixelsPerPointFor(LoadLevel level) const {
+    return level == LoadLevel::Window && _windowScale ? _windowScale() : 1.0f;
+}
+
+Texture2D* TextureCache::addImage(const std::string& path, LoadLevel level) {
     if (Texture2D* cached = getTextureForKey(path)) {
         return cached;
     }
@@ -29,12 +34,12 @@ Texture2D* TextureCache::addImage(const std::string& path) {
         return takeDecoding(path, pending->second);
     }
     std::string file = resolve(path);
-    Image image;
-    if (file.empty() || !image.initWithImageFile(file)) {
+    DecodedPicture picture = file.empty() ? DecodedPicture() : DecodedPicture::fromFile(file, pixelsPerPointFor(level));
+    if (picture.image.isEmpty()) {
         _failed.insert(path);
         return nullptr;
     }
-    return addImage(std::move(image), path);
+    return addPicture(std::move(picture), path);
 }
 
 Texture2D* TextureCache::addImage(Image image, const std::string& key) {
@@ -85,9 +90,7 @@ void TextureCache::addImageAsync(const std::string& path, LoadCallback callback,
         post(std::make_shared<DecodedPicture>()); // an empty picture: failed
         return;
     }
-    // Halved on the decoder, a picture that waits for its screen keeps no full pixels.
-    float pixelsPerPoint = level == LoadLevel::Window && _windowScale ? _windowScale() : 1.0f;
-    load.decoding = _worker.enqueue(load.file, pixelsPerPoint, post);
+    load.decoding = _worker.enqueue(load.file, pixelsPerPointFor(level), post);
 }
 
 void TextureCache::deliver(const std::string& key, unsigned generation, const ImageDecodeWorker::Result& picture) {

@@ -27,10 +27,11 @@ public:
     using LoadCallback = std::function<void(Texture2D* texture)>;
     /// The window's pixels per point. Main thread.
     using WindowScale = std::function<float()>;
-    /// What a background load keeps of a picture until it is first drawn.
+    /// What a load keeps of a picture until it is first drawn.
     enum class LoadLevel {
         /// A picture halved to the level the window draws it at (`DrawnLevel`): the
-        /// pictures screens show, which may wait long for their turn.
+        /// pictures screens show, which may wait long for their turn (a button's pressed look
+        /// may never get one).
         Window,
         /// Every pixel: a picture drawn one to one into a render target.
         Full,
@@ -44,11 +45,12 @@ public:
     /// Pending background loads deliver nothing after this.
     ~TextureCache();
 
-    /// The texture of `path`, loading it now if needed; null when it is missing or unreadable.
-    /// A picture that failed logs one line naming it and is not tried again (nor logged again)
-    /// until removeAllTextures(), however often it is asked for. A picture a background load
-    /// is decoding is waited for, not decoded again; that load still calls back later.
-    Texture2D* addImage(const std::string& path);
+    /// The texture of `path`, loading it now at `level` if needed; null when it is missing or
+    /// unreadable. A picture that failed logs one line naming it and is not tried again (nor
+    /// logged again) until removeAllTextures(), however often it is asked for. A picture a
+    /// background load is decoding is waited for at the level that load asked for, not
+    /// decoded again; that load still calls back later. A cached picture is returned as it is.
+    Texture2D* addImage(const std::string& path, LoadLevel level = LoadLevel::Window);
     /// Keeps `image` as the texture of `key`, replacing an earlier one; null for an empty image.
     Texture2D* addImage(Image image, const std::string& key);
     /// Loads `path` in the background and calls `callback` on the main thread with it; a
@@ -85,6 +87,7 @@ private:
     };
 
     std::string resolve(const std::string& path) const;
+    float pixelsPerPointFor(LoadLevel level) const;
     Texture2D* addPicture(DecodedPicture picture, const std::string& key);
     Texture2D* takeDecoding(const std::string& key, PendingLoad& load);
     void deliver(const std::string& key, unsigned generation, const ImageDecodeWorker::Result& picture);

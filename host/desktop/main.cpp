@@ -297,10 +297,14 @@ std::string freshDataFolder() {
 // threshold at 128 KB, so that the heap's top would go back to the system and be faulted in
 // again several times a frame (Mesa's software rasteriser allocates and frees that much for its
 // draws): a megabyte kept at the top spares the main thread about a third of its CPU in play.
+// Each thread that allocates (the decoders, the rasteriser's, audio) would also get a heap of
+// its own that keeps what it once held, though only the main thread allocates much: all share
+// the main thread's.
 void returnPicturesToTheSystem() {
 #ifdef __GLIBC__
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     mallopt(M_TRIM_THRESHOLD, 1024 * 1024);
+    mallopt(M_ARENA_MAX, 1);
 #endif
 }
 

@@ -201,15 +201,21 @@ GLuint GLRenderer::newTexture() {
 }
 
 bool GLRenderer::buildPrograms() {
-    return _plainProgram.build("plain", VERTEX_SHADER, PLAIN_FRAGMENT_SHADER) &&
-           _alphaTestProgram.build("alpha test", VERTEX_SHADER, ALPHA_TEST_FRAGMENT_SHADER);
+    bool built = _plainProgram.build("plain", VERTEX_SHADER, PLAIN_FRAGMENT_SHADER) &&
+                 _alphaTestProgram.build("alpha test", VERTEX_SHADER, ALPHA_TEST_FRAGMENT_SHADER);
+    // Nothing compiles after this: Mesa's compiler keeps its built-in functions (about 6 MB)
+    // until told, and takes them again should another shader come.
+    glReleaseShaderCompiler();
+    return built;
 }
 
 void GLRenderer::createWhiteTexture() {
     const std::uint8_t white[4] = {255, 255, 255, 255};
     _whiteTexture = newTexture();
     setTextureParameters();
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    // Uploaded as pictures are, so that plain colours draw with the pictures' shader variants.
+    const GLenum format = _bgraTextures ? GL_BGRA_EXT : GL_RGBA;
+    glTexImage2D(GL_TEXTURE_2D, 0, format, 1, 1, 0, format, GL_UNSIGNED_BYTE, white);
 }
 
 // --- frame ------------------------------------------------------------------------------------

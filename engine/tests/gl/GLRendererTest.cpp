@@ -117,6 +117,23 @@ TEST_F(GLRendererTest, VisibleRectangleOfTheDesignFillsTheFrame) {
     EXPECT_TRUE(regionIs(frame, Rect(WIDTH / 2, 0, WIDTH / 2, HEIGHT), Color4B(0, 0, 0, 255)));
 }
 
+// Each renderer lets the driver's shader compiler go once its programs are built; one made
+// later in the process must still get its own.
+TEST_F(GLRendererTest, ARendererMadeAfterAnotherLetTheShaderCompilerGoStillBuildsAndDraws) {
+    ASSERT_TRUE(renderer().isReady());
+    GLRenderer later;
+    ASSERT_TRUE(later.isReady());
+    later.setClearColor(Color4F::BLACK);
+    later.beginFrame(_frame, _frame);
+    Quad quad = Quad::make(Rect(8, 8, 16, 16), AffineTransform::IDENTITY, Rect(0, 0, 1, 1), Color4B::WHITE);
+    Texture2D* green = Texture2D::createWithImage(Image(4, 4, Color4B(0, 255, 0, 255)));
+    later.drawQuads(green, &quad, 1);
+    later.endFrame();
+    Image frame = later.readFrame();
+    EXPECT_TRUE(regionIs(frame, Rect(8, 8, 16, 16), Color4B(0, 255, 0, 255)));
+    EXPECT_TRUE(regionIs(frame, Rect(32, 0, 32, 48), Color4B(0, 0, 0, 255)));
+}
+
 TEST_F(GLRendererTest, PictureLargerThanTheDriverTakesIsLoggedAndTheFrameGoesOn) {
     GLint largest = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);

@@ -270,28 +270,46 @@ TEST_F(TextureCacheTest, ABrokenPictureTakenFromTheDecoderFailsOnceAndATakenOneR
     EXPECT_NE(cache.addImage(good), nullptr) << "a removed picture is not a failed one";
 }
 
-TEST_F(TextureCacheTest, BackgroundLoadsKeepPicturesAtTheWindowsLevelUnlessAskedForEveryPixel) {
+TEST_F(TextureCacheTest, LoadsKeepPicturesAtTheWindowsLevelUnlessAskedForEveryPixel) {
     TemporaryDirectory dir;
     const std::string big = (dir.path() / "big.png").string();
     ASSERT_TRUE(Image(1200, 10, Color4B(255, 0, 0, 255)).saveToFile(big, true));
     TextureCache cache(poster(), {}, [] { return 0.5f; });
-    Texture2D* forWindow = nullptr;
-    cache.addImageAsync(big, [&](Texture2D* t) { forWindow = t; });
-    ASSERT_TRUE(queue.waitForPosted(1));
-    queue.runAll();
-    ASSERT_NE(forWindow, nullptr);
-    EXPECT_EQ(forWindow->getContentSize(), Size(1200, 10));
-    ASSERT_NE(forWindow->getPendingImage(), nullptr);
-    EXPECT_EQ(forWindow->getPendingImage()->getWidth(), 600);
-    EXPECT_EQ(forWindow->getPendingImage()->getPixel(599, 4), Color4B(255, 0, 0, 255));
-    EXPECT_EQ(forWindow->getByteSize(), 600u * 5 * 4) << "the bytes kept are the reduced ones";
-
-    cache.removeTextureForKey(big);
-    Texture2D* full = nullptr;
-    cache.addImageAsync(
-        big, [&](Texture2D* t) { full = t; }, TextureCache::LoadLevel::Full);
-    ASSERT_TRUE(queue.waitForPosted(2));
-    queue.runAll();
-    ASSERT_NE(full, nullptr);
-    EXPECT_EQ(full->getPendingImage()->getWidth(), 1200);
+    std::size_t backgroundLoads = 0;
+    auto loadInBackground = [&](TextureCache::LoadLevel level) {
+        Texture2D* delivered = nullptr;
+        cache.addImageAsync(
+            big, [&](Texture2D* t) { delivered = t; }, level);
+        EXPECT_TRUE(queue.waitForPosted(++backgroundLoads));
+        queue.runAll();
+        return delivered;
+    };
+    struct Case {
+        const char* name;
+        std::function<Texture2D*()> load;
+        int widthKept;
+        int heightKept;
+    };
+    const Case cases[] = {
+        {"now, for the window", [&] { return cache.addImage(big); }, 600, 5},
+        {"now, every pixel", [&] { return cache.addImage(big, TextureCache::LoadLevel::Full); }, 1200, 10},
+        {"in the background, for the window", [&] { return loadInBackground(TextureCache::LoadLevel::Window); }, 600,
+         5},
+        {"in the background, every pixel", [&] { return loadInBackground(TextureCache::LoadLevel::Full); }, 1200, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cache.removeTextureForKey(big);
+        Texture2D* texture = c.load();
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(texture->getContentSize(), Size(1200, 10));
+        ASSERT_NE(texture->getPendingImage(), nullptr);
+        EXPECT_EQ(texture->getPendingImage()->getWidth(), c.widthKept);
+        EXPECT_EQ(texture->getPendingImage()->getPixel(c.widthKept - 1, 4), Color4B(255, 0, 0, 255));
+        EXPECT_EQ(texture->getByteSize(), static_cast<std::size_t>(c.widthKept * c.heightKept * 4))
+            << "the bytes kept are those of the level kept";
+    }
+    // A cached picture is what a later load gets, whatever level it asks for.
+    Texture2D* forWindow = cache.addImage(big);
+    EXPECT_EQ(cache.addImage(big, TextureCache::LoadLevel::Full), forWindow);
 }
