@@ -51,8 +51,8 @@ void joinCheapestPair(std::vector<PixelRect>& rects) {
 } // namespace
 
 DamageRegion::DamageRegion(const PixelMapping& mapping)
-    : _mapping(mapping), _surface(mapping.getSurface()), _columns((_surface.width + TILE - 1) / TILE),
-      _rows((_surface.height + TILE - 1) / TILE),
+    : _mapping(mapping), _columns((mapping.getSurface().width + TILE - 1) / TILE),
+      _rows((mapping.getSurface().height + TILE - 1) / TILE),
       _tiles(static_cast<std::size_t>(std::max(_columns, 0)) * static_cast<std::size_t>(std::max(_rows, 0)), 0) {}
 
 void DamageRegion::add(const PixelRect& pixels) {
@@ -111,7 +111,7 @@ std::vector<PixelRect> DamageRegion::pieces() const {
         return {};
     }
     if (static_cast<double>(_tilesMarked) >= kWholeShare * static_cast<double>(_tiles.size())) {
-        return {_surface};
+        return {_mapping.getSurface()};
     }
     std::vector<PixelRect> rects = tileRuns();
     if (rects.size() > kMostRunsToJoin) {
@@ -128,8 +128,7 @@ std::vector<PixelRect> DamageRegion::pieces() const {
     }
     for (PixelRect& rect : rects) {
         // The last column and row of tiles may reach past the surface.
-        rect.width = std::min(rect.x + rect.width, _surface.width) - rect.x;
-        rect.height = std::min(rect.y + rect.height, _surface.height) - rect.y;
+        rect = rect.intersection(_mapping.getSurface());
     }
     return rects;
 }

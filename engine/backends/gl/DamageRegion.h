@@ -25,7 +25,7 @@ public:
     /// The pixels `quad` (design points) may touch.
     void add(const Quad& quad) { add(_mapping.boundsOf(quad)); }
     void add(const Vec2* points, std::size_t count) { add(_mapping.boundsOf(points, count)); }
-    void addAll() { add(_surface); }
+    void addAll() { add(_mapping.getSurface()); }
     bool isEmpty() const { return _tilesMarked == 0; }
 
     /// Disjoint rectangles holding every marked pixel, at most MAX_PIECES of them; the whole
@@ -36,7 +36,6 @@ private:
     std::vector<PixelRect> tileRuns() const;
 
     PixelMapping _mapping;
-    PixelRect _surface;
     int _columns;
     int _rows;
     std::vector<std::uint8_t> _tiles; // row by row from the bottom, 1: marked

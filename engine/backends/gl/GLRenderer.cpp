@@ -282,18 +282,15 @@ void GLRenderer::drawRecorded(std::vector<PixelRect> pieces) {
         _lastFrameRedrawnPixels = 0;
         return; // the window shows this frame already
     }
-    const bool whole = pieces.size() == 1 && pieces.front() == _frame.mapping.getSurface();
     // Clearing pieces of the window costs Mesa's software rasteriser a draw each.
-    startDrawingFrame(pieces, !opensWithOpaqueCover());
+    startDrawingFrame(std::move(pieces), !opensWithOpaqueCover());
     for (const RecordedFrame::Command& command : _recorded.getCommands()) {
         switch (command.kind) {
         case RecordedFrame::Kind::Quads:
-            drawRecordedQuads(command, whole ? nullptr : &pieces);
+            drawQuadsNow(command.texture, _recorded.quadsOf(command), command.count);
             break;
         case RecordedFrame::Kind::Lines:
-            if (whole || overlapsAny(_frame.mapping.boundsOf(_recorded.lineEndsOf(command), command.count), pieces)) {
-                drawLinesNow(_recorded.lineEndsOf(command), command.count, command.lineColor);
-            }
+            drawLinesNow(_recorded.lineEndsOf(command), command.count, command.lineColor);
             break;
         case RecordedFrame::Kind::ClipMask:
             beginClipMaskNow(command.alphaThreshold, command.inverted);
@@ -305,25 +302,6 @@ void GLRenderer::drawRecorded(std::vector<PixelRect> pieces) {
             endClipNow();
             break;
         }
-    }
-}
-
-// Only the quads that reach a redrawn piece: the rest would be cut by the scissor anyway,
-// after costing the rasteriser their setup.
-void GLRenderer::drawRecordedQuads(const RecordedFrame::Command& command, const std::vector<PixelRect>* pieces) {
-    const Quad* quads = _recorded.quadsOf(command);
-    if (!pieces) {
-        drawQuadsNow(command.texture, quads, command.count);
-        return;
-    }
-    _keptQuads.clear();
-    for (std::size_t q = 0; q < command.count; ++q) {
-        if (overlapsAny(_frame.mapping.boundsOf(quads[q]), *pieces)) {
-            _keptQuads.push_back(quads[q]);
-        }
-    }
-    if (!_keptQuads.empty()) {
-        drawQuadsNow(command.texture, _keptQuads.data(), _keptQuads.size());
     }
 }
 
@@ -342,9 +320,7 @@ bool GLRenderer::opensWithOpaqueCover() const {
     const PixelRect& surface = _frame.mapping.getSurface();
     return std::any_of(quads, quads + first.count, [&](const Quad& quad) {
         std::optional<PixelRect> covered = pixelsCovered(quad, _frame);
-        return covered && covered->x <= surface.x && covered->y <= surface.y &&
-               covered->x + covered->width >= surface.x + surface.width &&
-               covered->y + covered->height >= surface.y + surface.height;
+        return covered && covered->intersection(surface) == surface;
     });
 }
 
@@ -525,9 +501,14 @@ void GLRenderer::drawQuadsNow(Texture2D* texture, const Quad* quads, std::size_t
 
 void GLRenderer::bufferQuads(Texture2D* texture, const Quad* quads, std::size_t count) {
     BatchKey key = BatchTracker::keyFor(texture, quads, count);
+    PixelRect reach = currentSurface().mapping.getSurface();
+    if (currentSurface().clips.isScissored()) {
+        count = quadsInPieces(quads, count, reach);
+        if (count == 0) {
+            return;
+        }
+    }
     GLTextureHandle* handle = uploadedHandle(texture);
-    const Surface& surface = currentSurface();
-    const bool scissored = surface.clips.isScissored();
     while (count > 0) {
         unsigned room = _drawCalls.roomFor(key);
         unsigned taken = count < room ? static_cast<unsigned>(count) : room;
@@ -543,13 +524,30 @@ void GLRenderer::bufferQuads(Texture2D* texture, const Quad* quads, std::size_t 
         for (std::size_t i = 0; i < taken; ++i) {
             const Quad& quad = quads[i];
             _vertices.insert(_vertices.end(), {quad.bottomLeft, quad.bottomRight, quad.topLeft, quad.topRight});
-            if (scissored) {
-                _bufferedBounds = _bufferedBounds.bounds(surface.mapping.boundsOf(quad));
-            }
         }
+        _bufferedBounds = _bufferedBounds.bounds(reach);
         quads += taken;
         count -= taken;
     }
+}
+
+// Only the quads that reach a piece the scissor lets through (the rest would cost the rasteriser
+// their setup for nothing), gathered in _keptQuads; their count, `quads` pointed at them and
+// `reach` set to the pixels they touch.
+std::size_t GLRenderer::quadsInPieces(const Quad*& quads, std::size_t count, PixelRect& reach) {
+    const Surface& surface = currentSurface();
+    const std::vector<PixelRect>& pieces = surface.clips.getPieces();
+    _keptQuads.clear();
+    reach = {};
+    for (std::size_t q = 0; q < count; ++q) {
+        const PixelRect bounds = surface.mapping.boundsOf(quads[q]);
+        if (overlapsAny(bounds, pieces)) {
+            _keptQuads.push_back(quads[q]);
+            reach = reach.bounds(bounds);
+        }
+    }
+    quads = _keptQuads.data();
+    return _keptQuads.size();
 }
 
 void GLRenderer::drawLines(const Vec2* endpoints, std::size_t count, Color4B color) {
@@ -581,7 +579,7 @@ void GLRenderer::drawLinesNow(const Vec2* endpoints, std::size_t count, Color4B 
 }
 
 bool GLRenderer::drawsTexelToPixel(const Quad* quads, std::size_t count, const Size& texels) const {
-    const Surface& surface = _targets.empty() ? _frame : _targets.back();
+    const Surface& surface = currentSurface();
     if (!surface.showsPoints()) {
         return false;
     }
@@ -658,7 +656,7 @@ void GLRenderer::drawVertices() {
 }
 
 void GLRenderer::useProgramFor(const BatchKey& key) {
-    const Surface& surface = _targets.empty() ? _frame : _targets.back();
+    const Surface& surface = currentSurface();
     bool masking = surface.clips.isWritingMask() && surface.clips.getMaskAlphaThreshold() < 1.0f;
     GLProgram& program = masking ? _alphaTestProgram : _plainProgram;
     if (&program != _programInUse) {

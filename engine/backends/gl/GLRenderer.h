@@ -101,7 +101,6 @@ private:
     void stopRecording();
     std::vector<PixelRect> changedPieces();
     void drawRecorded(std::vector<PixelRect> pieces);
-    void drawRecordedQuads(const RecordedFrame::Command& command, const std::vector<PixelRect>* pieces);
     void startDrawingFrame(std::vector<PixelRect> pieces, bool clear);
     bool opensWithOpaqueCover() const;
     void drawQuadsNow(Texture2D* texture, const Quad* quads, std::size_t count);
@@ -110,6 +109,7 @@ private:
     void beginClippedContentNow();
     void endClipNow();
     void bufferQuads(Texture2D* texture, const Quad* quads, std::size_t count);
+    std::size_t quadsInPieces(const Quad*& quads, std::size_t count, PixelRect& reach);
     void settleOpeningMask();
     std::optional<std::vector<PixelRect>> maskRectangles(const Surface& surface) const;
     static std::optional<PixelRect> pixelsCovered(const Quad& quad, const Surface& surface);
@@ -148,7 +148,7 @@ private:
 
     std::vector<QuadVertex> _vertices;
     std::vector<Quad> _cutQuads;
-    std::vector<Quad> _keptQuads;
+    std::vector<Quad> _keptQuads; // those of a draw that reach the scissor's pieces
     BatchKey _bufferedKey;
     GLTextureHandle* _bufferedHandle = nullptr; // null: the white texture
     bool _bufferedNearest = false;              // every buffered quad lies texel to pixel
@@ -174,6 +174,7 @@ private:
     // the frame when there is none.
     std::vector<Surface> _targets;
     Surface& currentSurface() { return _targets.empty() ? _frame : _targets.back(); }
+    const Surface& currentSurface() const { return _targets.empty() ? _frame : _targets.back(); }
 };
 
 } // namespace engine
