@@ -1,0 +1,31 @@
+"""The session the window and memory benchmarks watch: a first start played into a round.
+
+As text for the game's --replay: the house ad closed, the privacy consent given, Play pressed,
+then a shot every 45 frames fanned across the field (seed 1) until some time after these shots
+have lost the round; after the last input the result panel stays up until the session ends.
+"""
+
+# In frames of the recorded 540 x 960 window.
+PLAY_STARTS_FRAME = 660  # the countdown is over
+ROUND_ENDS_FRAME = 1900  # these shots lose the round about here
+SHOT_EVERY_FRAMES = 45
+SHOTS_END_FRAME = ROUND_ENDS_FRAME + 600  # shots go on a while after that
+
+
+def play_session(width, height, end_frame=SHOTS_END_FRAME):
+    """The session in a window of `width` x `height`, ending at `end_frame` (not before the shots end)."""
+    scale = width / 540
+    lines = ["tuvik-bubble session 1", "seed 1", "clock 1766570000", "frame-step 0.0166666675",
+             f"window {width}x{height}", "tv 0"]
+
+    def tap(frame, x, y):
+        lines.append(f"input {frame} touch-begin 0 {x * scale:g} {y * scale:g}")
+        lines.append(f"input {frame + 3} touch-end 0 {x * scale:g} {y * scale:g}")
+
+    tap(200, 43, 875)  # the house ad's close button
+    tap(300, 270, 547)  # OK on the privacy consent
+    tap(400, 270, 537)  # Play
+    for shot, frame in enumerate(range(640, SHOTS_END_FRAME, SHOT_EVERY_FRAMES)):
+        tap(frame, 60 + shot * 97 % 420, 220 + shot % 4 * 60)
+    lines.append(f"end {max(end_frame, SHOTS_END_FRAME)}")
+    return "\n".join(lines) + "\n"
