@@ -18,7 +18,9 @@ namespace engine {
 /// The desktop window: an SDL window with its OpenGL ES 2 context and renderer, input turned
 /// into the engine's (mouse as touch 0, keys as the platform's key codes, game controllers as
 /// Controller codes), minimise and restore as background and foreground of the application,
-/// and so is a system sleep. Losing the focus is neither. Main thread only.
+/// and so is a system sleep. Losing the focus is neither. A GL context SDL had to make anew
+/// (SDL_RENDER_DEVICE_RESET, on Android's return from the background) has the renderer build
+/// what it drew with again. Main thread only.
 class SdlWindowView : public GLView {
 public:
     /// Opens a window of `windowSize` (SDL window units; fullscreen on the desktop's size when
@@ -64,6 +66,7 @@ private:
     /// True when `key` is one of the window's own keys (full screen) and was acted on.
     bool handleWindowKey(const SDL_KeyboardEvent& key);
     void handleWindow(const SDL_WindowEvent& window);
+    void handleContextReset();
     void noticeSystemSleep();
     /// A mouse position (window units, y down) in frame pixels (y down).
     Vec2 toFramePixels(int x, int y) const;
