@@ -573,6 +573,9 @@ void GLRenderer::bufferQuads(Texture2D* texture, const Quad* quads, std::size_t 
         }
     }
     GLTextureHandle* handle = currentHandle(texture);
+    if (texture && !handle) {
+        return; // its pixels could not be had: nothing, rather than a white box
+    }
     while (count > 0) {
         unsigned room = _drawCalls.roomFor(key);
         unsigned taken = count < room ? static_cast<unsigned>(count) : room;
