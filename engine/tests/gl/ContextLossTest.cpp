@@ -255,11 +255,14 @@ TEST_F(ContextLossTest, APictureDecodingInTheBackgroundThroughTheLossDrawsAsWith
 // context freed afterwards must not delete the picture that now has its name.
 TEST_F(ContextLossTest, ATextureOfTheLostContextFreedLaterLeavesTheNewContextsPicturesAlone) {
     RefPtr<Texture2D> old = gradient(16, 16);
+    AutoreleasePool::getInstance().clear(); // only the test holds it
     drawFrame([&] { quad(old.get(), Rect(0, 0, 32, 32)); });
     loseContext();
     RefPtr<Texture2D> fresh = gradient(64, 48);
+    AutoreleasePool::getInstance().clear();
     const Image shown = drawFrame([&] { quad(fresh.get(), Rect(0, 0, 256, 192)); });
     old = nullptr;
+    drawFrame([] {}); // so that the next frame draws the picture again
     EXPECT_EQ(drawFrame([&] { quad(fresh.get(), Rect(0, 0, 256, 192)); }).getData(), shown.getData());
     EXPECT_NE(shown.getData(), drawFrame([] {}).getData()) << "the picture itself is not drawn";
 }
