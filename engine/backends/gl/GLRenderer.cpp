@@ -421,8 +421,12 @@ void GLRenderer::endFrame() {
     flush();
     ENGINE_ASSERT(_frame.clips.isEmpty() && _frame.clipsBeyondDepth == 0, "frame ended inside a clip");
     _lastFrameStats = _batches.finishFrame();
-    _stencilFrameUsed = _frame.framebuffer != 0;
-    if (_stencilFrameUsed) {
+    const bool drewInStencilFrame = _frame.framebuffer != 0;
+    if (_lastFrameRedrawnPixels > 0) {
+        // A frame that redrew nothing says nothing of whether the drawing clips by shape.
+        _stencilFrameUsed = drewInStencilFrame;
+    }
+    if (drewInStencilFrame) {
         presentStencilFrame();
     }
     // A frame nobody presents (offscreen, headless) must still reach the driver: Mesa

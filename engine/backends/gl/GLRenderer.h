@@ -157,8 +157,10 @@ private:
     // The frame's stand-in while it clips by shape: the window itself has no stencil, which
     // lets Mesa's software rasteriser draw it on a much shorter path.
     RefPtr<Texture2D> _stencilFrame;
-    bool _stencilFrameUsed = false; // by the last frame
-    bool _bgraTextures = false;     // pictures uploaded blue first (GL_EXT_texture_format_BGRA8888)
+    // By the last frame that drew: the next one then draws in it from its start, as a frame that
+    // moves over to it halfway comes out a shade apart in places on Mesa.
+    bool _stencilFrameUsed = false;
+    bool _bgraTextures = false; // pictures uploaded blue first (GL_EXT_texture_format_BGRA8888)
     std::set<GLenum> _reportedGLErrors;
 
     // GL state as last set, so that draws change only what differs.
