@@ -1,5 +1,3 @@
-#include <GLES2/gl2.h>
-
 #include <chrono>
 #include <thread>
 
@@ -8,6 +6,7 @@
 #include "engine/app/Director.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Sprite.h"
+#include "engine/testing/LostContext.h"
 #include "pixels/HeadlessRound.h"
 #include "screens/ResultPanel.h"
 
@@ -21,8 +20,7 @@ protected:
     // The context goes and a new one comes on a surface holding anything (a loud magenta).
     void loseContext() {
         ASSERT_TRUE(_backend->replaceContext());
-        glClearColor(1, 0, 1, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
+        engine::testing::paintNewSurface();
     }
     // Frames that stop the clock: the screen as it stands, drawn again.
     Image frameOfThisMoment() {

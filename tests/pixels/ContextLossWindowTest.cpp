@@ -1,8 +1,5 @@
-#include <SDL.h>
-
-#include <GLES2/gl2.h>
-
 #include "MyUtils/Settings.h"
+#include "engine/testing/LostContext.h"
 #include "pixels/HeadlessRound.h"
 #include "support/DesktopWindowTest.h"
 #include "support/MenuStart.h"
@@ -26,17 +23,6 @@ protected:
         engine::Director::getInstance()->mainLoop(0);
         return _view->getRenderer().readFrame();
     }
-    // A new current context for the window, pixels anything (magenta), and SDL's reset event.
-    static void replaceContextAsSdlDoes() {
-        SDL_Window* window = SDL_GL_GetCurrentWindow();
-        SDL_GL_DeleteContext(SDL_GL_GetCurrentContext());
-        ASSERT_NE(SDL_GL_CreateContext(window), nullptr) << SDL_GetError();
-        glClearColor(1, 0, 1, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        SDL_Event reset{};
-        reset.type = SDL_RENDER_DEVICE_RESET;
-        ASSERT_EQ(SDL_PushEvent(&reset), 1) << SDL_GetError();
-    }
 };
 
 } // namespace
@@ -46,7 +32,7 @@ TEST_F(ContextLossWindowTest, TheMainMenuAndThenARoundComeBackAsTheyWere) {
     ASSERT_NE(runningMainMenu(), nullptr);
     frames(60);
     Image before = frameOfThisMoment();
-    replaceContextAsSdlDoes();
+    ASSERT_TRUE(engine::testing::replaceContextAsSdlDoes()) << SDL_GetError();
     EXPECT_EQ(frameOfThisMoment().getData(), before.getData()) << "the main menu";
     EXPECT_EQ(_view->getRenderer().getLastFrameRedrawnPixels(), 700u * 900u) << "not drawn whole";
 
@@ -54,7 +40,7 @@ TEST_F(ContextLossWindowTest, TheMainMenuAndThenARoundComeBackAsTheyWere) {
     menu->menuCallBack(menu->getStartMenu()->getChildren().front());
     frames(200); // the countdown, then play
     before = frameOfThisMoment();
-    replaceContextAsSdlDoes();
+    ASSERT_TRUE(engine::testing::replaceContextAsSdlDoes()) << SDL_GetError();
     EXPECT_EQ(frameOfThisMoment().getData(), before.getData()) << "the round";
     ASSERT_TRUE(_view->getRenderer().readFrame().saveToFile(screenshotPath("context-loss-window-round.png"), false));
 }

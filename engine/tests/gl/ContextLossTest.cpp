@@ -13,6 +13,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/render/TextureCache.h"
 #include "engine/testing/LogCapture.h"
+#include "engine/testing/LostContext.h"
 #include "engine/testing/TemporaryDirectory.h"
 #include "engine/tests/gl/OffscreenTest.h"
 #include "engine/tests/gl/PixelCheck.h"
@@ -24,21 +25,6 @@ namespace {
 
 const std::filesystem::path kResources(TUVIK_RESOURCES_DIR);
 const Color4F kBackground(0.1f, 0.2f, 0.3f, 1.0f);
-
-// A picture with a different colour in every pixel, so that a pixel from the wrong texture,
-// level or place shows.
-Texture2D* gradient(int width, int height) {
-    Image image(width, height);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            image.setPixel(x, y,
-                           Color4B(static_cast<std::uint8_t>(x * 255 / width),
-                                   static_cast<std::uint8_t>(y * 255 / height),
-                                   static_cast<std::uint8_t>((x * 7 + y * 3) % 251), 255));
-        }
-    }
-    return Texture2D::createWithImage(std::move(image));
-}
 
 // GL objects alive in the current context, by kind, found by asking GL about every name up to
 // a bound far above what a scene makes.
@@ -120,8 +106,7 @@ public:
     // loud magenta): nothing of the old frame may show through.
     void loseContext() {
         ASSERT_TRUE(_backend->replaceContext());
-        glClearColor(1, 0, 1, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
+        engine::testing::paintNewSurface();
     }
     TextureCache& cache() {
         if (!_cache) {
@@ -164,7 +149,7 @@ Texture2D* targetShowing(Renderer& renderer, Texture2D* picture, int size) {
 const Part kParts[] = {
     {"PictureMadeInMemory",
      [](ContextLossTest& test, Renderer&) {
-         RefPtr<Texture2D> picture = gradient(64, 48);
+         RefPtr<Texture2D> picture = OffscreenTest::gradientTexture(64, 48);
          return [&test, picture] { test.quad(picture.get(), Rect(20, 30, 200, 150)); };
      }},
     {"PictureFromAFile",
@@ -174,20 +159,20 @@ const Part kParts[] = {
      }},
     {"RenderTargetAndWhatWasDrawnIntoIt",
      [](ContextLossTest& test, Renderer& renderer) {
-         RefPtr<Texture2D> target = targetShowing(renderer, gradient(40, 40), 64);
+         RefPtr<Texture2D> target = targetShowing(renderer, OffscreenTest::gradientTexture(40, 40), 64);
          return [&test, target] { test.quad(target.get(), Rect(40, 40, 128, 128)); };
      }},
     // Went up whole in a render target: after the loss the window draws it first, which on
     // its own would take a smaller level and so other pixels.
     {"PictureFirstDrawnIntoARenderTarget",
      [](ContextLossTest& test, Renderer& renderer) {
-         RefPtr<Texture2D> picture = gradient(64, 64);
+         RefPtr<Texture2D> picture = OffscreenTest::gradientTexture(64, 64);
          RefPtr<Texture2D> target = targetShowing(renderer, picture.get(), 72);
          return [&test, picture, target] { test.quad(picture.get(), Rect(30, 20, 64, 64)); };
      }},
     {"ClipByShapeAndByRectangle",
      [](ContextLossTest& test, Renderer& renderer) {
-         RefPtr<Texture2D> picture = gradient(32, 32);
+         RefPtr<Texture2D> picture = OffscreenTest::gradientTexture(32, 32);
          return [&test, &renderer, picture] {
              renderer.beginClipMask(0.5f, false);
              test.quad(nullptr, Rect(30, 30, 100, 60), Color4B(255, 255, 255, 255));
@@ -254,11 +239,11 @@ TEST_F(ContextLossTest, APictureDecodingInTheBackgroundThroughTheLossDrawsAsWith
 // The old context's names come back in the new one for other objects: a texture of the lost
 // context freed afterwards must not delete the picture that now has its name.
 TEST_F(ContextLossTest, ATextureOfTheLostContextFreedLaterLeavesTheNewContextsPicturesAlone) {
-    RefPtr<Texture2D> old = gradient(16, 16);
+    RefPtr<Texture2D> old = OffscreenTest::gradientTexture(16, 16);
     AutoreleasePool::getInstance().clear(); // only the test holds it
     drawFrame([&] { quad(old.get(), Rect(0, 0, 32, 32)); });
     loseContext();
-    RefPtr<Texture2D> fresh = gradient(64, 48);
+    RefPtr<Texture2D> fresh = OffscreenTest::gradientTexture(64, 48);
     AutoreleasePool::getInstance().clear();
     const Image shown = drawFrame([&] { quad(fresh.get(), Rect(0, 0, 256, 192)); });
     old = nullptr;
@@ -270,9 +255,9 @@ TEST_F(ContextLossTest, ATextureOfTheLostContextFreedLaterLeavesTheNewContextsPi
 // A hundred losses with everything drawn again after each leave as many GL objects as one
 // context held before the first.
 TEST_F(ContextLossTest, AHundredLossesLeaveNoGLObjectBehind) {
-    RefPtr<Texture2D> memory = gradient(64, 48);
+    RefPtr<Texture2D> memory = OffscreenTest::gradientTexture(64, 48);
     RefPtr<Texture2D> file = cache().addImage(resource("countDown/countdown3.png"));
-    RefPtr<Texture2D> target = targetShowing(renderer(), gradient(20, 20), 32);
+    RefPtr<Texture2D> target = targetShowing(renderer(), OffscreenTest::gradientTexture(20, 20), 32);
     AutoreleasePool::getInstance().clear(); // the target's source, never drawn again
     auto draw = [&] {
         quad(memory.get(), Rect(0, 0, 100, 100));

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <GLES2/gl2.h>
-
 #include "engine/backends/sdl/SdlWindowView.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
 #include "engine/render/Texture2D.h"
 #include "engine/testing/LogCapture.h"
+#include "engine/testing/LostContext.h"
+#include "engine/tests/gl/OffscreenTest.h"
 
 using namespace engine;
 
@@ -14,34 +14,6 @@ namespace {
 
 constexpr int W = 200;
 constexpr int H = 100;
-
-// A picture with a different colour in every pixel.
-Texture2D* gradient(int width, int height) {
-    Image image(width, height);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            image.setPixel(x, y,
-                           Color4B(static_cast<std::uint8_t>(x * 255 / width),
-                                   static_cast<std::uint8_t>(y * 255 / height),
-                                   static_cast<std::uint8_t>((x * 5 + y) % 251), 255));
-        }
-    }
-    return Texture2D::createWithImage(std::move(image));
-}
-
-// What SDL's Android backend does on the return from the background when the old context
-// could not be kept: a new context for the window, current, pixels undefined (a loud
-// magenta here), and SDL_RENDER_DEVICE_RESET in the queue.
-void replaceContextAsSdlDoes() {
-    SDL_Window* window = SDL_GL_GetCurrentWindow();
-    SDL_GL_DeleteContext(SDL_GL_GetCurrentContext());
-    ASSERT_NE(SDL_GL_CreateContext(window), nullptr) << SDL_GetError();
-    glClearColor(1, 0, 1, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    SDL_Event reset{};
-    reset.type = SDL_RENDER_DEVICE_RESET;
-    ASSERT_EQ(SDL_PushEvent(&reset), 1) << SDL_GetError();
-}
 
 // The real window on SDL's offscreen driver, taking the player's input or only showing (a
 // replay being watched).
@@ -52,7 +24,7 @@ protected:
         ASSERT_NE(_view, nullptr);
         _view->setPlayerInputEnabled(GetParam());
         _view->pollEvents();
-        _picture = gradient(50, 40);
+        _picture = engine::testing::OffscreenTest::gradientTexture(50, 40);
         _target = _view->getRenderer().createRenderTarget(30, 30);
         ASSERT_NE(_target, nullptr);
         _view->getRenderer().beginRenderTarget(_target.get(), Color4F(0.2f, 0.7f, 0.3f, 1.0f));
@@ -89,7 +61,7 @@ protected:
 TEST_P(WindowContextResetTest, TheWindowBuildsItsPicturesAgainInSdlsNewContext) {
     const Image before = drawFrame();
     engine::testing::LogCapture log;
-    replaceContextAsSdlDoes();
+    ASSERT_TRUE(engine::testing::replaceContextAsSdlDoes()) << SDL_GetError();
     _view->pollEvents();
     EXPECT_TRUE(_view->getRenderer().isReady());
     EXPECT_EQ(drawFrame().getData(), before.getData());
