@@ -13,7 +13,6 @@
 #include "jni/JavaStrings.h"
 #include "jni/JniHost.h"
 #include "platform/Helper.h"
-#include "screens/AppDelegate.h"
 #include "screens/IAPHelper.h"
 #include "screens/NotificationShop.h"
 #include "tests/support/GameTest.h"
@@ -87,7 +86,8 @@ TEST_F(JniBridgeTest, EveryHostMethodReachesJavaWithItsExactSignature) {
     loadNatives();
     Host* host = Host::current();
     ASSERT_NE(dynamic_cast<JniHost*>(host), nullptr);
-    EXPECT_NE(dynamic_cast<AppDelegate*>(engine::Application::getInstance()), nullptr);
+    // The delegate is made once, by the entry SDL runs after the load, not by the load.
+    EXPECT_EQ(engine::Application::getInstance(), nullptr);
 
     EXPECT_EQ(host->getSystemVersion(), 21);
     host->openUrl("https://tuvikbubble.example/policy");
