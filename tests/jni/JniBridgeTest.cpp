@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "MyUtils/Settings.h"
+#include "engine/app/Application.h"
 #include "engine/app/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/testing/Harness.h"
 #include "jni/JavaStrings.h"
+#include "engine/app/Application.h"
 #include "jni/JniHost.h"
 #include "platform/Helper.h"
 #include "screens/IAPHelper.h"
