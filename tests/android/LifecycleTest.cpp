@@ -93,7 +93,7 @@ TEST_F(LifecycleTest, EachApplicationEventInARunningGame) {
     EXPECT_TRUE(musicPlays());
     EXPECT_TRUE(director->isAnimating());
     EXPECT_EQ(wallet->getElixierNum(), 4);
-    EXPECT_TRUE(OurADScene::isShowing()) << "away over a minute";
+    ASSERT_TRUE(OurADScene::isShowing()) << "away over a minute";
     printRow("WILL/DIDENTERFOREGROUND, 1300 s", "plays", "runs", std::to_string(wallet->getElixierNum()), "shown", "-");
 
     OurADScene::getInstance()->closeOurFullAD();

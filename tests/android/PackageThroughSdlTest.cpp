@@ -9,6 +9,11 @@
 #include "engine/backends/sdl/SdlPackageFiles.h"
 #include "engine/base/PackageFiles.h"
 #include "engine/base/WholeFile.h"
+#include "engine/testing/Harness.h"
+#include "engine/testing/LogCapture.h"
+#include "engine/testing/TemporaryDirectory.h"
+#include "screens/GameScene.h"
+#include "screens/MainMenuScene.h"
 
 namespace fs = std::filesystem;
 
@@ -65,4 +70,45 @@ TEST_F(PackageThroughSdlTest, APackageWithoutAFolderReadsNamesAsTheyStandAndKeep
     const std::vector<std::uint8_t> read = files->getDataFromFile("titleScreen/background.png");
     fs::current_path(before);
     EXPECT_EQ(read, folder);
+}
+
+namespace {
+// The APK's assets as the game sees them: reachable only through SDL's streams, by names that
+// lead nowhere on the file system (SDL finds them elsewhere, here in the Resources folder).
+class AssetsElsewhere : public engine::SdlPackageFiles {
+public:
+    bool read(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& why,
+              std::uint64_t limit) const override {
+        return SdlPackageFiles::read(inside(path), bytes, why, limit);
+    }
+    bool exists(const std::string& path) const override { return SdlPackageFiles::exists(inside(path)); }
+
+private:
+    static std::string inside(const std::string& path) { return std::string(TUVIK_RESOURCES_DIR) + "/" + path; }
+};
+} // namespace
+
+// Nothing of the menu or a round looks for a package file anywhere but through the reader:
+// in a working folder with no files at all, every picture, sheet, font, text and sound is found.
+TEST_F(PackageThroughSdlTest, TheMenuAndARoundFindEveryFileThroughTheReaderAlone) {
+    engine::testing::Harness harness;
+    TemporaryDirectory empty;
+    const fs::path before = fs::current_path();
+    fs::current_path(empty.path());
+    engine::PackageFiles::install(std::make_shared<AssetsElsewhere>());
+    engine::FileUtils::getInstance()->setResourceRoot("");
+    engine::testing::LogCapture log;
+    harness.runScene(MainMenuScene::createScene());
+    harness.advance(1.0f);
+    harness.runScene(GameScene::createScene());
+    harness.advance(3.0f);
+    fs::current_path(before);
+    std::vector<std::string> faults;
+    for (const engine::LogRecord& record : log.records()) {
+        if (record.level == engine::LogLevel::Error) {
+            faults.push_back(record.message);
+        }
+    }
+    EXPECT_TRUE(faults.empty()) << faults.front();
+    EXPECT_NE(GameScene::sharedGameScene(), nullptr);
 }
