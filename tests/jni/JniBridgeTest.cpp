@@ -12,7 +12,6 @@
 #include "engine/events/EventListener.h"
 #include "engine/testing/Harness.h"
 #include "jni/JavaStrings.h"
-#include "engine/app/Application.h"
 #include "jni/JniHost.h"
 #include "platform/Helper.h"
 #include "screens/IAPHelper.h"
