@@ -6,11 +6,15 @@
 namespace engine {
 
 namespace {
-std::mutex installation;
+struct Installed {
+    std::mutex mutex;
+    std::shared_ptr<const PackageFiles> reader = std::make_shared<PackageFiles>();
+};
 
-std::shared_ptr<const PackageFiles>& installed() {
-    static std::shared_ptr<const PackageFiles> reader = std::make_shared<PackageFiles>();
-    return reader;
+// Never destroyed: a picture decoder may still be reading while the process exits.
+Installed& installed() {
+    static auto* slot = new Installed;
+    return *slot;
 }
 } // namespace
 
@@ -25,13 +29,15 @@ bool PackageFiles::exists(const std::string& path) const {
 }
 
 std::shared_ptr<const PackageFiles> PackageFiles::current() {
-    std::lock_guard<std::mutex> lock(installation);
-    return installed();
+    Installed& slot = installed();
+    std::lock_guard<std::mutex> lock(slot.mutex);
+    return slot.reader;
 }
 
 void PackageFiles::install(std::shared_ptr<const PackageFiles> reader) {
-    std::lock_guard<std::mutex> lock(installation);
-    installed() = reader ? std::move(reader) : std::make_shared<PackageFiles>();
+    Installed& slot = installed();
+    std::lock_guard<std::mutex> lock(slot.mutex);
+    slot.reader = reader ? std::move(reader) : std::make_shared<PackageFiles>();
 }
 
 } // namespace engine

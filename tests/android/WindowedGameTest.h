@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -27,6 +28,7 @@
 class WindowedGameTest : public GameTest {
 protected:
     void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 0); // music and effects on SDL's silent driver, unless asked otherwise
         GameTest::SetUp();
         engine::Clock::setSource([this] { return _clock.load(); });
         Settings::setInteger("AgreePolicy", 1);
