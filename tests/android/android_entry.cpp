@@ -1,9 +1,17 @@
 // The Android entry as SDL's Java activity drives it: SDL_main on the game's own thread while
 // the system, from another, sends the program to the background, brings it back and ends it.
+// With --tv the host has said, before SDL_main, that it runs on a TV (its native setFireTV).
+// Prints the orientation the entry asked SDL for.
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <thread>
+
+#include "engine/app/Director.h"
+#include "engine/scheduler/Scheduler.h"
+#include "platform/Helper.h"
 
 namespace {
 void push(Uint32 type) {
@@ -29,8 +37,13 @@ void playTheSystem() {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    if (argc > 1 && std::strcmp(argv[1], "--tv") == 0) {
+        engine::Director::getInstance()->getScheduler()->runOnMainThread([] { Helper::setIsFireTV(true); });
+    }
     std::thread system(playTheSystem);
-    const int status = SDL_main(argc, argv);
+    const int status = SDL_main(0, nullptr);
     system.join();
+    const char* orientation = SDL_GetHint(SDL_HINT_ORIENTATIONS);
+    std::printf("orientation: %s\n", orientation ? orientation : "(none)");
     return status;
 }
