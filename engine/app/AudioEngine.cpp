@@ -1,8 +1,11 @@
 #include "engine/app/AudioEngine.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <string_view>
 
 #include "engine/app/FileUtils.h"
 #include "engine/base/Log.h"
@@ -25,6 +28,20 @@ EffectSettings settingsInRange(bool loop, float pitch, float pan, float gain) {
     ENGINE_ASSERT(valid, "effect pitch, pan or gain out of range");
     float safePitch = pitch > 0.0f && std::isfinite(pitch) ? pitch : 1.0f;
     return {loop, safePitch, inRange(pan, -1.0f, 1.0f, 0.0f), inRange(gain, 0.0f, 1.0f, 1.0f)};
+}
+
+// True when the file begins as an MP3, WAV or Ogg sound does. Without an audio device no
+// sound is ever decoded, so this is what finds a file that is no sound at all everywhere.
+bool startsLikeASound(const std::string& fullPath) {
+    std::array<unsigned char, 12> head{};
+    std::ifstream file(fullPath, std::ios::binary);
+    file.read(reinterpret_cast<char*>(head.data()), head.size());
+    const auto has = [&head](std::size_t at, std::string_view text) {
+        return std::equal(text.begin(), text.end(), head.begin() + static_cast<long>(at),
+                          [](char a, unsigned char b) { return static_cast<unsigned char>(a) == b; });
+    };
+    const bool mpegFrame = head[0] == 0xff && (head[1] & 0xe0) == 0xe0;
+    return file.gcount() >= 4 && (has(0, "ID3") || mpegFrame || has(0, "OggS") || (has(0, "RIFF") && has(8, "WAVE")));
 }
 
 } // namespace
@@ -102,6 +119,13 @@ std::string AudioEngine::fullPathOfPlayable(const std::string& path) {
     } else if (!std::filesystem::is_regular_file(fullPath, error)) {
         skipFromNowOn(path, "file not found");
         fullPath.clear();
+    } else if (_looksPlayable.count(path) == 0) {
+        if (!startsLikeASound(fullPath)) {
+            skipFromNowOn(path, "not an MP3, WAV or Ogg sound");
+            fullPath.clear();
+        } else {
+            _looksPlayable.insert(path);
+        }
     }
     return fullPath;
 }

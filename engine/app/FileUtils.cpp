@@ -180,6 +180,12 @@ bool FileUtils::isFileExist(const std::string& name) const {
     return !path.empty() && fs::is_regular_file(path, error);
 }
 
+bool FileUtils::isAbsent(const std::string& name) const {
+    std::string path = fullPathForFilename(name);
+    std::error_code error;
+    return path.empty() || fs::symlink_status(path, error).type() == fs::file_type::not_found;
+}
+
 std::vector<std::uint8_t> FileUtils::getDataFromFile(const std::string& name) const {
     return readResource<std::vector<std::uint8_t>>(*this, name).value_or(std::vector<std::uint8_t>());
 }

@@ -37,6 +37,8 @@ public:
     std::string fullPathForFilename(const std::string& name) const;
     /// True when resource `name` is a regular file inside the root.
     bool isFileExist(const std::string& name) const;
+    /// True when nothing at all is at resource `name`: no file, no folder, no other entry.
+    bool isAbsent(const std::string& name) const;
 
     /// The bytes of resource `name`; empty when it cannot be read (reported once per name).
     std::vector<std::uint8_t> getDataFromFile(const std::string& name) const;
