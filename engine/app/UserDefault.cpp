@@ -262,7 +262,7 @@ bool UserDefault::deleteValueForKey(const std::string& key) {
 }
 
 bool UserDefault::beginWriting() {
-    if (!isWritable()) {
+    if (!isWritable() || _pendingWritesLost) {
         return false;
     }
     if (!sqlite3_get_autocommit(_db)) {
@@ -283,17 +283,20 @@ bool UserDefault::wrote(bool done, const std::string& what) {
     }
     _failing = true;
     undoPendingWrites();
+    _pendingWritesLost = true;
     return false;
 }
 
 void UserDefault::undoPendingWrites() {
     if (!sqlite3_get_autocommit(_db)) {
         sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        _pendingWritesLost = true;
     }
 }
 
 bool UserDefault::flush() {
+    if (_inBatch) {
+        return !_pendingWritesLost;
+    }
     if (sqlite3_get_autocommit(_db)) {
         bool kept = !_pendingWritesLost;
         _pendingWritesLost = false;
@@ -309,6 +312,22 @@ bool UserDefault::flush() {
         _failing = false;
     }
     return true;
+}
+
+void UserDefault::beginBatch() {
+    ENGINE_ASSERT(!_inBatch, "a settings batch opened inside another");
+    _inBatch = true;
+}
+
+bool UserDefault::commitBatch() {
+    _inBatch = false;
+    return flush();
+}
+
+void UserDefault::discardBatch() {
+    _inBatch = false;
+    undoPendingWrites();
+    _pendingWritesLost = false;
 }
 
 } // namespace engine

@@ -187,23 +187,30 @@ void DesktopHost::purchase(const std::string& productId) {
         // A store restores what was bought for good instead of selling it again.
         hostLog(engine::LogLevel::Info, "sandbox store: product %s is already owned", productId.c_str());
         answerLater("purchase", [productId] { IAPHelper::consumeEnd(true, productId); });
-    } else if (std::int64_t purchase = _store->record(productId)) {
+    } else if (SandboxStore::Purchase purchase = _store->record(productId); purchase.number != 0) {
         hostLog(engine::LogLevel::Info, "sandbox store: buying product %s, no money changes hands", productId.c_str());
-        handOverLater(purchase, productId);
+        handOverLater(purchase);
     } else {
         refuse("sandbox store: the purchase of product %s could not be written down");
     }
 }
 
-void DesktopHost::handOverLater(std::int64_t purchase, const std::string& product) {
+void DesktopHost::handOverLater(const SandboxStore::Purchase& purchase) {
     // Asking for prices again before the answer came must not hand it over twice.
-    if (!_purchasesOnTheirWay.insert(purchase).second) {
+    if (!_purchasesOnTheirWay.insert(purchase.number).second) {
         return;
     }
-    answerLater("purchase", [this, purchase, product] {
-        IAPHelper::consumeEnd(true, product);
-        _store->markHandedOver(purchase);
-        _purchasesOnTheirWay.erase(purchase);
+    answerLater("purchase", [this, purchase] {
+        _purchasesOnTheirWay.erase(purchase.number);
+        // Marked only once the game has kept it; the game knows it by its order id, so a stop
+        // between the two does not credit it twice at the next start.
+        if (IAPHelper::deliverPurchase(purchase.orderId, purchase.product)) {
+            _store->markHandedOver(purchase.number);
+        } else {
+            hostLog(engine::LogLevel::Warning,
+                    "sandbox store: the game could not keep product %s; it is handed over again at the next start",
+                    purchase.product.c_str());
+        }
     });
 }
 
@@ -214,9 +221,10 @@ void DesktopHost::queryPrice() {
             IAPHelper::setPrice(product, price);
         }
     });
-    for (const auto& [purchase, product] : _store->pending()) {
-        hostLog(engine::LogLevel::Info, "sandbox store: handing over product %s bought earlier", product.c_str());
-        handOverLater(purchase, product);
+    for (const SandboxStore::Purchase& purchase : _store->pending()) {
+        hostLog(engine::LogLevel::Info, "sandbox store: handing over product %s bought earlier",
+                purchase.product.c_str());
+        handOverLater(purchase);
     }
 }
 

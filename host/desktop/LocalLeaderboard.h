@@ -27,8 +27,6 @@ public:
     std::vector<std::int64_t> topScores(const std::string& board, int count) const;
 
 private:
-    int open(const std::string& path, std::string& why);
-
     sqlite3* _db = nullptr;
 };
 
