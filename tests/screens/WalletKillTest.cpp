@@ -63,7 +63,8 @@ public:
             report();
         }
     }
-    // An evening: a round lost, two rubine packs, an hour of unlimited play, a free round.
+    // An evening: a round lost, two rubine packs, a refill, an hour of unlimited play, a free
+    // round.
     void playTheLoop() {
         frames(0.2f);
         for (int round = 0; round < 2; ++round) {
@@ -79,6 +80,7 @@ public:
             if (round == 0) {
                 shop(ShopLayer::kFirstPackTag + 1, true);
                 shop(ShopLayer::kFirstPackTag + 2, true);
+                shop(ShopLayer::kRefillTag, false);
                 shop(ShopLayer::kOneHourTag, false);
             }
         }
@@ -152,7 +154,7 @@ TEST(WalletKillTest, AfterAKillAtAnyMomentTheRestartShowsWhatWasLastShownOrWhatW
     const std::vector<std::string> states =
         runChild([&](int out) { PlayingProcess(whole.path().string(), out).playTheLoop(); }, 0, 0);
     ASSERT_GE(states.size(), 6u) << "the loop changes the wallet at least this often";
-    EXPECT_EQ(states.back(), "rubine 350, elixier free, best 30");
+    EXPECT_EQ(states.back(), "rubine 250, elixier free, best 30");
 
     // At every change, right after it or a few frames later.
     const int delays[] = {0, 3000, 20000};
@@ -164,11 +166,12 @@ TEST(WalletKillTest, AfterAKillAtAnyMomentTheRestartShowsWhatWasLastShownOrWhatW
             runChild([&](int out) { PlayingProcess(folder.path().string(), out).playTheLoop(); }, kill, delay);
         ASSERT_EQ(before.size(), kill);
         ASSERT_EQ(before, std::vector<std::string>(states.begin(), states.begin() + kill)) << "a replay";
+        // Long enough for the store to hand over, again, a purchase the killed run made.
         const std::vector<std::string> after =
-            runChild([&](int out) { PlayingProcess(folder.path().string(), out).frames(0.2f); }, 0, 0);
-        ASSERT_EQ(after.size(), 1u);
-        const bool lastShown = after[0] == states[kill - 1];
-        const bool aboutToBeShown = after[0] == states[kill];
-        EXPECT_TRUE(lastShown || aboutToBeShown) << after[0];
+            runChild([&](int out) { PlayingProcess(folder.path().string(), out).frames(0.6f); }, 0, 0);
+        ASSERT_FALSE(after.empty());
+        for (const std::string& shown : after) {
+            EXPECT_TRUE(shown == states[kill - 1] || shown == states[kill]) << shown;
+        }
     }
 }
