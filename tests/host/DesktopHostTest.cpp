@@ -7,7 +7,9 @@
 #include <thread>
 
 #include "MyUtils/Settings.h"
+#include "engine/app/DataFolderLock.h"
 #include "engine/app/Director.h"
+#include "engine/app/UserDefault.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/TmpfsMount.h"
@@ -57,9 +59,14 @@ protected:
         Host::setCurrent(_host.get());
         return *_host;
     }
-    void TearDown() override {
+    // The program stops: its host and the settings store close their files.
+    void endRun() {
         Host::setCurrent(nullptr);
         _host.reset();
+        engine::UserDefault::destroyInstance();
+    }
+    void TearDown() override {
+        endRun();
         GameTest::TearDown();
     }
 
@@ -171,6 +178,97 @@ TEST_F(DesktopHostTest, APackIsHandedOverOnceEvenWhenTheGameStoppedBeforeItArriv
     harness.advance(1.0f);
     EXPECT_EQ(wallet->getRubineNum(), 400);
     EXPECT_TRUE(desktop::SandboxStore(writable() / "store.sqlite").pending().empty());
+}
+
+// A purchase the run that made it never received, and a start with the data folder taken by
+// another run, full, or read-only: the wallet cannot keep it, and the store hands it over
+// again at the first start that can, once.
+TEST_F(DesktopHostTest, APurchaseTheWalletCannotKeepComesAgainAtTheFirstStartThatCan) {
+    enum class Fault { Locked, Full, ReadOnly };
+    const std::string folder = engine::FileUtils::getInstance()->getWritablePath();
+    auto* wallet = NotificationShop::getInstance();
+    for (Fault fault : {Fault::Locked, Fault::Full, Fault::ReadOnly}) {
+        SCOPED_TRACE(static_cast<int>(fault));
+        TmpfsMount disk(writable() / ("disk" + std::to_string(static_cast<int>(fault))), 1 << 20);
+        ASSERT_TRUE(disk.mounted()) << disk.error();
+        engine::UserDefault::destroyInstance();
+        engine::FileUtils::getInstance()->setWritablePath(disk.path().string());
+        const int before = wallet->getRubineNum();
+        recordingHost().purchase("3");
+        endRun(); // before the store's answer came
+
+        std::unique_ptr<engine::DataFolderLock> otherRun;
+        fs::path filler;
+        if (fault == Fault::Locked) {
+            otherRun = std::make_unique<engine::DataFolderLock>((disk.path() / "data-folder.lock").string());
+            ASSERT_TRUE(otherRun->isHeld());
+        } else if (fault == Fault::Full) {
+            filler = disk.fillUp();
+        } else {
+            ASSERT_TRUE(disk.makeReadOnly()) << disk.error();
+        }
+        recordingHost().queryPrice();
+        harness.advance(1.0f);
+        EXPECT_EQ(wallet->getRubineNum(), before);
+        EXPECT_TRUE(harness.log().contains("could not keep product 3"));
+        endRun();
+
+        otherRun.reset();
+        fs::remove(filler);
+        ASSERT_TRUE(fault != Fault::ReadOnly || disk.makeWritable()) << disk.error();
+        for (int start = 0; start < 2; ++start) {
+            recordingHost().queryPrice();
+            harness.advance(1.0f);
+            EXPECT_EQ(wallet->getRubineNum(), before + 400);
+            EXPECT_EQ(Settings::getInteger("RubineNumber"), before + 400);
+            endRun();
+        }
+        EXPECT_TRUE(desktop::SandboxStore((disk.path() / "store.sqlite").string()).pending().empty());
+        engine::FileUtils::getInstance()->setWritablePath(folder);
+    }
+}
+
+// A stop at each step of a purchase, then two starts: the pack is credited once in the end.
+TEST_F(DesktopHostTest, AStopAtEveryStepOfAPurchaseGivesItOnce) {
+    enum class StoppedAfter { WrittenDown, Credited, HandedOver };
+    auto* wallet = NotificationShop::getInstance();
+    for (StoppedAfter step : {StoppedAfter::WrittenDown, StoppedAfter::Credited, StoppedAfter::HandedOver}) {
+        SCOPED_TRACE(static_cast<int>(step));
+        const int before = wallet->getRubineNum();
+        recordingHost().purchase("3");
+        if (step == StoppedAfter::Credited) {
+            // What the store's answer does, up to the moment it would mark the purchase.
+            const auto pending = desktop::SandboxStore(writable() / "store.sqlite").pending();
+            ASSERT_EQ(pending.size(), 1u);
+            ASSERT_TRUE(IAPHelper::deliverPurchase(pending[0].orderId, "3"));
+        } else if (step == StoppedAfter::HandedOver) {
+            harness.advance(1.0f);
+        }
+        endRun(); // the program stops here
+        for (int start = 0; start < 2; ++start) {
+            recordingHost().queryPrice();
+            harness.advance(1.0f);
+            endRun();
+        }
+        EXPECT_EQ(wallet->getRubineNum(), before + 400);
+        EXPECT_EQ(Settings::getInteger("RubineNumber"), before + 400);
+        EXPECT_TRUE(desktop::SandboxStore(writable() / "store.sqlite").pending().empty());
+    }
+}
+
+TEST_F(DesktopHostTest, TheSameOrderIdIsCreditedOnceAndABadOneNever) {
+    auto* wallet = NotificationShop::getInstance();
+    EXPECT_TRUE(IAPHelper::deliverPurchase("a1", "2"));
+    EXPECT_TRUE(IAPHelper::deliverPurchase("a1", "2"));
+    EXPECT_TRUE(IAPHelper::deliverPurchase("a2", "2"));
+    EXPECT_EQ(wallet->getRubineNum(), 300);
+    for (const char* bad : {"", "a b", "x'; DROP TABLE settings; --", "../settings"}) {
+        EXPECT_FALSE(IAPHelper::deliverPurchase(bad, "6")) << bad;
+    }
+    EXPECT_EQ(wallet->getRubineNum(), 300);
+    EXPECT_FALSE(IAPHelper::deliverPurchase(std::string(65, 'a'), "6"));
+    EXPECT_TRUE(IAPHelper::deliverPurchase(std::string(64, 'a'), "6"));
+    EXPECT_EQ(wallet->getRubineNum(), 5300);
 }
 
 TEST_F(DesktopHostTest, TheStoreCanFailOrBeCancelledAndSellsNothingUnknown) {
