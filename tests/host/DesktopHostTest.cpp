@@ -1,3 +1,4 @@
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -269,6 +270,46 @@ TEST_F(DesktopHostTest, TheSameOrderIdIsCreditedOnceAndABadOneNever) {
     EXPECT_FALSE(IAPHelper::deliverPurchase(std::string(65, 'a'), "6"));
     EXPECT_TRUE(IAPHelper::deliverPurchase(std::string(64, 'a'), "6"));
     EXPECT_EQ(wallet->getRubineNum(), 5300);
+}
+
+// A book of purchases that is no database at all, and one damaged beyond its purchases.
+TEST_F(DesktopHostTest, ADamagedBookOfPurchasesIsKeptAsideAndItsReadablePurchasesStay) {
+    const fs::path book = writable() / "store.sqlite";
+    const std::string garbage = "SQLite format 3 but no more of it";
+    std::ofstream(book, std::ios::binary) << garbage;
+    recordingHost().purchase("2");
+    harness.advance(1.0f);
+    EXPECT_EQ(NotificationShop::getInstance()->getRubineNum(), 150) << "the game sells again";
+    EXPECT_EQ(harness.log().count("kept it as '" + book.string() + ".corrupt-1'"), 1u);
+    EXPECT_EQ(readFile(book.string() + ".corrupt-1"), garbage);
+    endRun();
+
+    // The ad removal handed over, a pack not yet, and pages of something else, damaged.
+    {
+        desktop::SandboxStore store(book.string());
+        store.markHandedOver(store.record("7").number);
+        store.record("4");
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(book.c_str(), &db), SQLITE_OK);
+    sqlite3_exec(db,
+                 "CREATE TABLE other (blob BLOB); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                 "WHERE i < 50) INSERT INTO other SELECT randomblob(2000) FROM n",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    const auto size = fs::file_size(book);
+    std::fstream damage(book, std::ios::in | std::ios::out | std::ios::binary);
+    damage.seekp(static_cast<std::streamoff>(size - 3000));
+    damage << std::string(2000, '\xff');
+    damage.close();
+
+    DesktopHost& host = recordingHost();
+    EXPECT_EQ(harness.log().count("kept it as '" + book.string() + ".corrupt-2'"), 1u);
+    host.queryPrice();
+    host.purchase("7");
+    harness.advance(1.0f);
+    EXPECT_EQ(NotificationShop::getInstance()->getRubineNum(), 150 + 900) << "the pack bought before";
+    EXPECT_TRUE(harness.log().contains("product 7 is already owned"));
 }
 
 TEST_F(DesktopHostTest, TheStoreCanFailOrBeCancelledAndSellsNothingUnknown) {
