@@ -170,6 +170,9 @@ bool UserDefault::openForWriting(std::string& why, bool& notAStore) {
     if ((code = sqlite_file::quickCheck(_db, check)) != SQLITE_OK) {
         return fail(code, check);
     }
+    if (sqlite_file::headerForbidsWriting(_path)) {
+        return fail(SQLITE_CORRUPT, "its header forbids writing to it");
+    }
     if ((code = sqlite3_exec(_db, kCreateTable, nullptr, nullptr, nullptr)) != SQLITE_OK ||
         (code = prepare(_db, kSelect, _statements->select)) != SQLITE_OK ||
         (code = prepare(_db, kUpsert, _statements->upsert)) != SQLITE_OK ||

@@ -399,6 +399,15 @@ TEST_F(UserDefaultTest, AFileThatIsNoStoreIsKeptAsideAndAFreshStoreStarts) {
         fs::resize_file(storeFile(), fs::file_size(storeFile()) / 2);
         writeFile(journalOf(storeFile()), journal);
     };
+    // One header byte: a file format version above the one this SQLite writes.
+    auto headerForbiddingWrites = [this] {
+        store()->setStringForKey("key 1", "one");
+        store()->flush();
+        reopen();
+        std::fstream file(storeFile(), std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(18);
+        file.put('\3');
+    };
     auto garbageWithAnOlderCopyAside = [this, garbage] {
         writeFile(storeFile().string() + ".corrupt-1", "older");
         garbage();
@@ -413,6 +422,7 @@ TEST_F(UserDefaultTest, AFileThatIsNoStoreIsKeptAsideAndAFreshStoreStarts) {
         {"a database of somebody else", foreignDatabase, ".corrupt-1"},
         {"a store cut in half", truncatedStore, ".corrupt-1"},
         {"a store cut in half with a journal beside it", truncatedStoreWithAJournal, ".corrupt-1"},
+        {"a header that forbids writing", headerForbiddingWrites, ".corrupt-1"},
         {"an older copy already aside", garbageWithAnOlderCopyAside, ".corrupt-2"},
     };
     for (const Case& c : cases) {
