@@ -23,6 +23,12 @@ bool headerForbidsWriting(const std::string& path);
 /// Renames the damaged database at `path`, with the journal beside it, to the first free
 /// "<path>.corrupt-N" and returns that name; "" after logging why, when it cannot.
 std::string keepAside(const std::string& path);
+/// `path` as an SQLite URI with `options` ("mode=ro"), its special characters escaped.
+std::string fileUri(const std::string& path, const char* options);
+/// Opens the database at `path` only to read it, changing nothing in its folder (no journal
+/// or shared-memory file is made): for a run that does not own the folder. Null when there
+/// is no such file or it cannot be read.
+sqlite3* openForReadingOnly(const std::string& path);
 /// Opens the database at `path` for reading and writing (created when missing, read-only
 /// where the file cannot be written), checks it and runs `setUp` on it (an SQLite result
 /// code, with the reason in `why`). A file that is no healthy database is kept aside and a

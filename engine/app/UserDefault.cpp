@@ -79,20 +79,6 @@ int queryText(sqlite3* db, const char* sql, std::string& text) {
     return code == SQLITE_ROW || code == SQLITE_DONE ? SQLITE_OK : code;
 }
 
-// A file name as an SQLite URI, so that options can follow it.
-std::string fileUri(const std::string& path, const char* options) {
-    std::string uri = "file:";
-    for (char c : path) {
-        if (c == '%' || c == '?' || c == '#') {
-            static const char* hex = "0123456789ABCDEF";
-            uri += {'%', hex[static_cast<unsigned char>(c) >> 4], hex[c & 0xf]};
-        } else {
-            uri += c;
-        }
-    }
-    return uri + "?" + options;
-}
-
 std::unique_ptr<UserDefault>& instanceSlot() {
     static std::unique_ptr<UserDefault> instance;
     return instance;
@@ -205,11 +191,16 @@ void UserDefault::refuseWrites(const std::string& why) {
 }
 
 void UserDefault::openForReading() {
-    // Reading a WAL store needs its shared-memory file; where that cannot be made (a read-only
+    // Without a journal beside it the file alone is the data, read as it stands: no journal or
+    // shared memory is made in a folder this run may not own. With one, a read-only connection
+    // sees the owner's latest writes; where its shared memory cannot be had (a read-only
     // folder) the file is read as it stands, which leaves out only writes never checkpointed.
     std::error_code probe;
-    if (fs::exists(_path, probe) && !openReadOnly(fileUri(_path, "mode=ro"))) {
-        openReadOnly(fileUri(_path, "immutable=1"));
+    if (!fs::exists(_path, probe)) {
+        return;
+    }
+    if (!fs::exists(_path + "-wal", probe) || !openReadOnly(sqlite_file::fileUri(_path, "mode=ro"))) {
+        openReadOnly(sqlite_file::fileUri(_path, "immutable=1"));
     }
 }
 

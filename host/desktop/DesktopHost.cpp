@@ -10,6 +10,7 @@
 
 #include "engine/app/Director.h"
 #include "engine/app/FileUtils.h"
+#include "engine/app/UserDefault.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/scheduler/Scheduler.h"
@@ -110,8 +111,11 @@ int DesktopHost::configuredApiLevel() {
 
 DesktopHost::DesktopHost(Settings settings, Launcher launcher)
     : _settings(std::move(settings)), _launcher(launcher ? std::move(launcher) : Launcher(&ProgramLauncher::start)),
-      _leaderboard(std::make_unique<LocalLeaderboard>(writablePath("leaderboard.sqlite"))),
-      _store(std::make_unique<SandboxStore>(writablePath("store.sqlite"))) {}
+      // A run that cannot save does not own the data folder, or cannot write it: it writes
+      // nothing into it, so that the run that owns it finds its files as it left them.
+      _ownsDataFolder(engine::UserDefault::getInstance()->isWritable()),
+      _leaderboard(std::make_unique<LocalLeaderboard>(writablePath("leaderboard.sqlite"), _ownsDataFolder)),
+      _store(std::make_unique<SandboxStore>(writablePath("store.sqlite"), _ownsDataFolder)) {}
 
 DesktopHost::~DesktopHost() { engine::Director::getInstance()->getScheduler()->unscheduleAllForTarget(this); }
 
@@ -165,7 +169,7 @@ void DesktopHost::dispatchScreenEvent(const std::string& screenName) {
 }
 
 void DesktopHost::appendAnalytics(const std::string& fields) {
-    if (GoogleAnalyticsHelper::getAnalyticsOptOut()) {
+    if (GoogleAnalyticsHelper::getAnalyticsOptOut() || !_ownsDataFolder) {
         return;
     }
     std::ofstream log(writablePath("analytics.jsonl"), std::ios::app);

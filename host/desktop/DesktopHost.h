@@ -109,6 +109,7 @@ private:
 
     Settings _settings;
     Launcher _launcher;
+    bool _ownsDataFolder;
     std::unique_ptr<LocalLeaderboard> _leaderboard;
     std::unique_ptr<SandboxStore> _store;
     std::set<std::int64_t> _purchasesOnTheirWay;

@@ -14,7 +14,11 @@ void logFailure(sqlite3* db, const char* what) {
 }
 } // namespace
 
-LocalLeaderboard::LocalLeaderboard(const std::string& path) {
+LocalLeaderboard::LocalLeaderboard(const std::string& path, bool mayWrite) {
+    if (!mayWrite) {
+        _db = engine::sqlite_file::openForReadingOnly(path);
+        return;
+    }
     // A read-only folder gives a read-only connection: the scores still read.
     std::string aside;
     _db = engine::sqlite_file::openKeepingDamagedAside(

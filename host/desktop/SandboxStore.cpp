@@ -52,7 +52,11 @@ int setUpBook(sqlite3* db, std::string& why) {
 
 } // namespace
 
-SandboxStore::SandboxStore(const std::string& path) {
+SandboxStore::SandboxStore(const std::string& path, bool mayWrite) {
+    if (!mayWrite) {
+        _db = engine::sqlite_file::openForReadingOnly(path);
+        return;
+    }
     std::string aside;
     _db = engine::sqlite_file::openKeepingDamagedAside(path, "sandbox store's book of purchases",
                                                        engine::LogCategory::Host, setUpBook, "nothing can be bought",
@@ -66,7 +70,7 @@ SandboxStore::~SandboxStore() { sqlite3_close(_db); }
 
 void SandboxStore::carryOver(const std::string& aside) {
     sqlite3* damaged = nullptr;
-    const std::string uri = "file:" + aside + "?mode=ro";
+    const std::string uri = engine::sqlite_file::fileUri(aside, "mode=ro");
     if (sqlite3_open_v2(uri.c_str(), &damaged, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
         const bool named = static_cast<bool>(Statement(damaged, "SELECT order_id FROM purchases LIMIT 0"));
         Statement old(damaged, named ? "SELECT product, handed_over, coalesce(order_id, 'sandbox-' || id) FROM "

@@ -22,7 +22,8 @@ public:
     };
 
     /// Opens (or creates) the book at `path`; without a usable file nothing can be bought.
-    explicit SandboxStore(const std::string& path);
+    /// With `mayWrite` false it is only read: nothing can be bought or handed over.
+    explicit SandboxStore(const std::string& path, bool mayWrite = true);
     ~SandboxStore();
     SandboxStore(const SandboxStore&) = delete;
     SandboxStore& operator=(const SandboxStore&) = delete;

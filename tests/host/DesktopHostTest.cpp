@@ -1,6 +1,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -385,12 +386,44 @@ TEST_F(DesktopHostTest, AReadOnlyDataFolderStillReadsTheScores) {
     ASSERT_TRUE(disk.mounted()) << disk.error();
     engine::FileUtils::getInstance()->setWritablePath(disk.path().string());
     DesktopHost({}).submitScore("board", 1234);
+    endRun();
     ASSERT_TRUE(disk.makeReadOnly()) << disk.error();
     DesktopHost host({});
     EXPECT_EQ(host.getLeaderboardScore("board"), 1234);
     host.submitScore("board", 5000); // not kept, and said so
     EXPECT_TRUE(harness.log().contains("leaderboard: keeping a score failed"));
     EXPECT_EQ(host.getLeaderboardScore("board"), 1234);
+}
+
+// Another run owns the data folder: this one reads the scores and purchases there, and
+// writes into the folder nothing at all.
+TEST_F(DesktopHostTest, ARunThatDoesNotOwnTheDataFolderWritesNothingIntoIt) {
+    {
+        DesktopHost earlier({});
+        earlier.submitScore("board", 1234);
+    }
+    endRun();
+    const auto filesNow = [this] {
+        std::vector<std::string> files;
+        for (const auto& entry : fs::directory_iterator(writable())) {
+            files.push_back(entry.path().filename().string() + " " + std::to_string(fs::file_size(entry.path())));
+        }
+        std::sort(files.begin(), files.end());
+        return files;
+    };
+    engine::DataFolderLock otherRun((writable() / "data-folder.lock").string());
+    ASSERT_TRUE(otherRun.isHeld());
+    const std::vector<std::string> before = filesNow();
+
+    DesktopHost& host = recordingHost();
+    EXPECT_EQ(host.getLeaderboardScore("board"), 1234);
+    host.submitScore("board", 5000);
+    host.dispatchScreenEvent("menu");
+    host.purchase("3");
+    harness.advance(1.0f);
+    EXPECT_EQ(NotificationShop::getInstance()->getRubineNum(), 0);
+    EXPECT_EQ(host.getLeaderboardScore("board"), 1234);
+    EXPECT_EQ(filesNow(), before);
 }
 
 TEST_F(DesktopHostTest, AnalyticsAreJsonLinesUnlessTheUserOptedOut) {
