@@ -3,7 +3,6 @@
 #include <sqlite3.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "engine/base/Log.h"
 
@@ -32,14 +31,6 @@ int quickCheck(sqlite3* db, std::string& why) {
     }
     sqlite3_finalize(statement);
     return code;
-}
-
-bool headerForbidsWriting(const std::string& path) {
-    // Byte 18 of the header is the version needed to write the file; 1 and 2 are all there are.
-    constexpr std::size_t kWriteVersionAt = 18;
-    char header[kWriteVersionAt + 1] = {};
-    std::ifstream file(path, std::ios::binary);
-    return file.read(header, sizeof header) && static_cast<unsigned char>(header[kWriteVersionAt]) > 2;
 }
 
 std::string keepAside(const std::string& path) {

@@ -17,9 +17,6 @@ bool meansNotAStore(int code);
 /// SQLite's quick check of an open database: SQLITE_OK when healthy, else a result code for
 /// which meansNotAStore holds (or the code of the failed query), with the reason in `why`.
 int quickCheck(sqlite3* db, std::string& why);
-/// True when the header of the database file at `path` says it may only be read (a file
-/// format newer than any this program writes): every write to it would fail.
-bool headerForbidsWriting(const std::string& path);
 /// Renames the damaged database at `path`, with the journal beside it, to the first free
 /// "<path>.corrupt-N" and returns that name; "" after logging why, when it cannot.
 std::string keepAside(const std::string& path);

@@ -399,15 +399,6 @@ TEST_F(UserDefaultTest, AFileThatIsNoStoreIsKeptAsideAndAFreshStoreStarts) {
         fs::resize_file(storeFile(), fs::file_size(storeFile()) / 2);
         writeFile(journalOf(storeFile()), journal);
     };
-    // One header byte: a file format version above the one this SQLite writes.
-    auto headerForbiddingWrites = [this] {
-        store()->setStringForKey("key 1", "one");
-        store()->flush();
-        reopen();
-        std::fstream file(storeFile(), std::ios::in | std::ios::out | std::ios::binary);
-        file.seekp(18);
-        file.put('\3');
-    };
     auto garbageWithAnOlderCopyAside = [this, garbage] {
         writeFile(storeFile().string() + ".corrupt-1", "older");
         garbage();
@@ -422,7 +413,6 @@ TEST_F(UserDefaultTest, AFileThatIsNoStoreIsKeptAsideAndAFreshStoreStarts) {
         {"a database of somebody else", foreignDatabase, ".corrupt-1"},
         {"a store cut in half", truncatedStore, ".corrupt-1"},
         {"a store cut in half with a journal beside it", truncatedStoreWithAJournal, ".corrupt-1"},
-        {"a header that forbids writing", headerForbiddingWrites, ".corrupt-1"},
         {"an older copy already aside", garbageWithAnOlderCopyAside, ".corrupt-2"},
     };
     for (const Case& c : cases) {
@@ -446,6 +436,41 @@ TEST_F(UserDefaultTest, AFileThatIsNoStoreIsKeptAsideAndAFreshStoreStarts) {
         reopen();
         EXPECT_EQ(store()->getStringForKey("AgreePolicy"), "1");
         EXPECT_EQ(store()->getStringForKey("key 1"), "");
+        EXPECT_EQ(log.records().size(), 1u);
+    }
+}
+
+// A store that opens and reads whole but whose header lets it only be read (its write-version
+// byte above 2) would take no write at all: it is kept aside as found, and what it held goes
+// on in a fresh store.
+TEST_F(UserDefaultTest, AStoreWhoseHeaderForbidsWritingIsKeptAsideAndItsSettingsGoOn) {
+    for (const unsigned char version : {3, 255}) {
+        SCOPED_TRACE(static_cast<int>(version));
+        reopen();
+        fs::remove_all(data());
+        fs::create_directories(data());
+        store()->setStringForKey("RubineNumber", "550");
+        store()->setStringForKey("ElixierNumber", "4");
+        ASSERT_TRUE(store()->flush());
+        reopen();
+        std::string bytes = readFile(storeFile());
+        ASSERT_GT(bytes.size(), 100u);
+        bytes[18] = static_cast<char>(version); // the file format's write version
+        writeFile(storeFile(), bytes);
+        const fs::path aside = storeFile().string() + ".corrupt-1";
+
+        LogCapture log;
+        EXPECT_TRUE(store()->isWritable());
+        EXPECT_EQ(store()->getStringForKey("RubineNumber"), "550");
+        EXPECT_EQ(store()->getStringForKey("ElixierNumber"), "4");
+        EXPECT_TRUE(store()->setStringForKey("RubineNumber", "350"));
+        EXPECT_TRUE(store()->flush());
+        ASSERT_EQ(log.records().size(), 1u);
+        EXPECT_EQ(log.count("'" + aside.string() + "'"), 1u) << log.records()[0].message;
+        EXPECT_TRUE(readFile(aside) == bytes) << "the file kept aside differs from the one found";
+        reopen();
+        EXPECT_EQ(store()->getStringForKey("RubineNumber"), "350");
+        EXPECT_EQ(store()->getStringForKey("ElixierNumber"), "4");
         EXPECT_EQ(log.records().size(), 1u);
     }
 }
