@@ -38,9 +38,11 @@ void LocalScoresPanel::showOverRunningScene(const std::vector<std::int64_t>& sco
     if (scene == nullptr) {
         return;
     }
-    scene->removeChildByName(kName);
+    // On the screen's own layer, as its other panels: inside a TV's column, laid out as they are.
+    engine::Node* screen = scene->getChildByTag(0) != nullptr ? scene->getChildByTag(0) : scene;
+    screen->removeChildByName(kName);
     if (LocalScoresPanel* panel = create(scores)) {
-        scene->addChild(panel, kZOrder, kName);
+        screen->addChild(panel, kZOrder, kName);
     }
 }
 

@@ -22,7 +22,8 @@ public:
 
     /// A panel of at most kMostScores of `scores`; empty shows a dash.
     static LocalScoresPanel* create(const std::vector<std::int64_t>& scores);
-    /// Puts a new panel, named kName, over the running scene in place of an open one.
+    /// Puts a new panel, named kName, on the running screen (the scene's tag-0 layer, else the
+    /// scene) in place of an open one.
     static void showOverRunningScene(const std::vector<std::int64_t>& scores);
 
     void closedBtnClicked() override { removeFromParent(); }

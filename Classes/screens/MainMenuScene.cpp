@@ -436,8 +436,7 @@ void MainMenuScene::keyBackClicked(float) {
         log("main key back 6");
         return;
     }
-    Scene* scene = Director::getInstance()->getRunningScene();
-    if (auto* scores = scene ? dynamic_cast<ClosablePanel*>(scene->getChildByName(LocalScoresPanel::kName)) : nullptr) {
+    if (auto* scores = dynamic_cast<ClosablePanel*>(getChildByName(LocalScoresPanel::kName))) {
         scores->closedBtnClicked();
         return;
     }

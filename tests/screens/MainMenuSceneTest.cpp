@@ -492,12 +492,11 @@ TEST_F(MainMenuTest, HomeAtTheEndOfARoundLeadsBackToANewMenu) {
 }
 
 TEST_F(MainMenuTest, TheBackKeyClosesTheLocalScoresBeforeItQuits) {
-    openMenu();
+    MainMenuScene* menu = openMenu();
     LocalScoresPanel::showOverRunningScene({120, 40});
-    engine::Scene* scene = director()->getRunningScene();
-    ASSERT_NE(scene->getChildByName(LocalScoresPanel::kName), nullptr);
+    ASSERT_NE(menu->getChildByName(LocalScoresPanel::kName), nullptr) << "on the menu's layer";
     pressBack();
-    EXPECT_EQ(scene->getChildByName(LocalScoresPanel::kName), nullptr);
+    EXPECT_EQ(menu->getChildByName(LocalScoresPanel::kName), nullptr);
     EXPECT_FALSE(director()->hasEnded()) << "the first back closes the scores";
     pressBack();
     EXPECT_TRUE(director()->hasEnded());
