@@ -21,6 +21,7 @@
 #include "platform/GoogleAnalyticsHelper.h"
 #include "platform/ServiceSettings.h"
 #include "screens/IAPHelper.h"
+#include "screens/LocalScoresPanel.h"
 
 namespace desktop {
 
@@ -134,12 +135,9 @@ std::string DesktopHost::getCurrentLanguage() {
 }
 
 void DesktopHost::showLeaderboard(const std::string& leaderboardId) {
-    std::string best;
-    for (std::int64_t score : _leaderboard->topScores(leaderboardId, 10)) {
-        best += (best.empty() ? "" : ", ") + std::to_string(score);
-    }
-    hostLog(engine::LogLevel::Info, "leaderboard of the local player: %s",
-            best.empty() ? "no scores yet" : best.c_str());
+    // Where the player looks: a panel over the screen, not the terminal.
+    LocalScoresPanel::showOverRunningScene(
+        _leaderboard->topScores(leaderboardId, static_cast<int>(LocalScoresPanel::kMostScores)));
 }
 
 void DesktopHost::submitScore(const std::string& leaderboardId, std::int64_t score) {

@@ -13,11 +13,14 @@
 #include "engine/app/Director.h"
 #include "engine/app/UserDefault.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Scene.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/TmpfsMount.h"
 #include "host/desktop/DesktopHost.h"
 #include "host/desktop/SandboxStore.h"
 #include "screens/IAPHelper.h"
+#include "screens/LocalScoresPanel.h"
 #include "screens/NotificationShop.h"
 #include "tests/support/GameTest.h"
 #include "tests/support/ScoreScreen.h"
@@ -362,8 +365,30 @@ TEST_F(DesktopHostTest, TheLocalLeaderboardKeepsScoresAcrossRuns) {
     EXPECT_EQ(host.getLeaderboardScore("board"), 5'000'000'000);
     EXPECT_EQ(host.getLeaderboardScore("other"), 7);
     EXPECT_EQ(host.getLeaderboardScore("'; DROP TABLE scores; --"), -1);
+    harness.runScene(engine::Scene::create());
     host.showLeaderboard("board");
-    EXPECT_TRUE(harness.log().contains("5000000000, 42, 10"));
+    auto* panel = dynamic_cast<LocalScoresPanel*>(
+        engine::Director::getInstance()->getRunningScene()->getChildByName(LocalScoresPanel::kName));
+    ASSERT_NE(panel, nullptr) << "the scores are shown where the player looks";
+    std::vector<std::string> lines;
+    for (engine::Label* label : panel->getScoreLabels()) {
+        lines.push_back(label->getString());
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{"1.  5000000000", "2.  42", "3.  10"}));
+}
+
+TEST_F(DesktopHostTest, AnEmptyLeaderboardShowsADashAndATapClosesIt) {
+    DesktopHost host({});
+    harness.runScene(engine::Scene::create());
+    host.showLeaderboard("board");
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    auto* panel = dynamic_cast<LocalScoresPanel*>(scene->getChildByName(LocalScoresPanel::kName));
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(panel->getScoreLabels().size(), 1u);
+    EXPECT_EQ(panel->getScoreLabels().front()->getString(), "-") << "no score it did not store";
+    harness.step();
+    harness.tap(engine::Vec2(100, 100));
+    EXPECT_EQ(scene->getChildByName(LocalScoresPanel::kName), nullptr);
 }
 
 TEST_F(DesktopHostTest, ADamagedLeaderboardIsKeptAsideAndAFreshOneStarts) {
