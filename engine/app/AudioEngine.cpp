@@ -4,17 +4,13 @@
 #include <cmath>
 #include <filesystem>
 
+#include "engine/app/EngineContext.h"
 #include "engine/app/FileUtils.h"
 #include "engine/base/Log.h"
 
 namespace engine {
 
 namespace {
-
-std::unique_ptr<AudioEngine>& instanceSlot() {
-    static std::unique_ptr<AudioEngine> instance;
-    return instance;
-}
 
 float inRange(float value, float low, float high, float fallback) {
     return std::isnan(value) ? fallback : std::clamp(value, low, high);
@@ -30,14 +26,14 @@ EffectSettings settingsInRange(bool loop, float pitch, float pan, float gain) {
 } // namespace
 
 AudioEngine* AudioEngine::getInstance() {
-    std::unique_ptr<AudioEngine>& slot = instanceSlot();
+    std::unique_ptr<AudioEngine>& slot = EngineContext::current()._audio;
     if (!slot) {
         slot.reset(new AudioEngine);
     }
     return slot.get();
 }
 
-void AudioEngine::destroyInstance() { instanceSlot().reset(); }
+void AudioEngine::destroyInstance() { EngineContext::current()._audio.reset(); }
 
 void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend) { _backend = std::move(backend); }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/app/DataFolderLock.h"
+#include "engine/app/EngineContext.h"
 #include "engine/app/FileUtils.h"
 #include "engine/app/SqliteFile.h"
 #include "engine/base/Log.h"
@@ -93,11 +94,6 @@ std::string fileUri(const std::string& path, const char* options) {
     return uri + "?" + options;
 }
 
-std::unique_ptr<UserDefault>& instanceSlot() {
-    static std::unique_ptr<UserDefault> instance;
-    return instance;
-}
-
 } // namespace
 
 struct UserDefault::Statements {
@@ -107,14 +103,14 @@ struct UserDefault::Statements {
 };
 
 UserDefault* UserDefault::getInstance() {
-    std::unique_ptr<UserDefault>& slot = instanceSlot();
+    std::unique_ptr<UserDefault>& slot = EngineContext::current()._store;
     if (!slot) {
         slot.reset(new UserDefault(FileUtils::getInstance()->getWritablePath() + kFileName));
     }
     return slot.get();
 }
 
-void UserDefault::destroyInstance() { instanceSlot().reset(); }
+void UserDefault::destroyInstance() { EngineContext::current()._store.reset(); }
 
 UserDefault::UserDefault(std::string path) : _path(std::move(path)), _statements(std::make_unique<Statements>()) {
     openOrStartAfresh();

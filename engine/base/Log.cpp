@@ -19,6 +19,11 @@ LogSink& currentSink() {
     return sink;
 }
 
+LogSink& assertObserver() {
+    static LogSink observer;
+    return observer;
+}
+
 void writeToStderr(const LogRecord& record) {
     std::fprintf(stderr, "[%s] %s: %s\n", toString(record.category), toString(record.level), record.message.c_str());
 }
@@ -45,9 +50,19 @@ LogSink setLogSink(LogSink sink) {
     return previous;
 }
 
+LogSink setAssertObserver(LogSink observer) {
+    std::lock_guard<std::mutex> lock(sinkMutex());
+    LogSink previous = std::move(assertObserver());
+    assertObserver() = std::move(observer);
+    return previous;
+}
+
 void logRecord(LogLevel level, LogCategory category, const std::string& message) {
     LogRecord record{level, category, message};
     std::lock_guard<std::mutex> lock(sinkMutex());
+    if (level == LogLevel::Assert && assertObserver()) {
+        assertObserver()(record);
+    }
     if (currentSink()) {
         currentSink()(record);
     } else {

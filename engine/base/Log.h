@@ -19,6 +19,9 @@ using LogSink = std::function<void(const LogRecord&)>;
 
 /// Replaces the sink (an empty function restores stderr) and returns the previous one.
 LogSink setLogSink(LogSink sink);
+/// Hears every record at assert level besides the sink, whichever sink is set (the tests fail
+/// on them); an empty function stops it. Returns the previous one.
+LogSink setAssertObserver(LogSink observer);
 /// Writes one record to the sink. Thread-safe.
 void logRecord(LogLevel level, LogCategory category, const std::string& message);
 /// printf-style log with a level and a category. Thread-safe.

@@ -368,6 +368,8 @@ TEST(SdlWindowViewWithoutDisplayTest, NoDisplayMeansNoWindowRatherThanAnInvisibl
     ::unsetenv("SDL_VIDEODRIVER");
     ::unsetenv("DISPLAY");
     ::unsetenv("WAYLAND_DISPLAY");
+    // An offscreen context made earlier in this process asked for its driver by hint.
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     engine::testing::LogCapture log;
     EXPECT_EQ(SdlWindowView::create("Tuvik Bubble", Size(200, 100), false), nullptr);
     EXPECT_TRUE(log.contains("no display to open a window on")) << "a reason is logged";
