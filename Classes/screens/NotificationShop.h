@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/app/EngineContext.h"
+#include "engine/base/RefPtr.h"
 #include "engine/scene/Node.h"
 
 /// Lengths of free play the shop sells.
@@ -13,7 +15,7 @@ enum class NoElixierType { OneWeek = 1, OneDay = 2, OneHour = 3 };
 /// stored at once and announced with "EventUpdateElixierNumber" or "EventUpdateRubineNumber";
 /// a change that cannot be stored is neither made nor announced, and its call gives false.
 /// Installed as the director's notification node, its update(dt) runs the refill timer.
-/// One per process; main thread only.
+/// One per run; main thread only.
 class NotificationShop : public engine::Node {
 public:
     static constexpr int kMaxElixier = 5;
@@ -73,5 +75,9 @@ private:
     float _elixierPassedTime = 0;
     bool _isEnterForeground = false;
 
-    static NotificationShop* _instance;
+    // What one run keeps; it goes with the run's engine context.
+    struct RunState : engine::ContextState {
+        engine::RefPtr<NotificationShop> _wallet;
+    };
+    static RunState& run();
 };

@@ -51,8 +51,7 @@ MenuItemSprite* button(const std::string& normal, const std::string& pressed, in
 
 } // namespace
 
-bool OurADScene::_isShowing = false;
-OurADScene* OurADScene::_ourADLayer = nullptr;
+OurADScene::RunState& OurADScene::run() { return engine::EngineContext::current().state<RunState>(); }
 
 OurADScene* OurADScene::create() {
     return createAutoreleased(new OurADScene, [](OurADScene* layer) { return layer->init(); });
@@ -91,8 +90,8 @@ bool OurADScene::init() {
         return false;
     }
     swallowTouches(kTouchPriority);
-    _isShowing = true;
-    _ourADLayer = this;
+    run()._isShowing = true;
+    run()._ourADLayer = this;
     scheduleOnce([this](float dt) { buildContent(dt); }, kDelay, "buildContent");
     // The popup alone takes longer to decode than a frame lasts: the pictures decode in the
     // background meanwhile, and the content takes them from there.
@@ -108,9 +107,9 @@ int OurADScene::nextAdType() {
 }
 
 OurADScene::~OurADScene() {
-    if (_ourADLayer == this) {
-        _isShowing = false;
-        _ourADLayer = nullptr;
+    if (run()._ourADLayer == this) {
+        run()._isShowing = false;
+        run()._ourADLayer = nullptr;
     }
     TextureCache* textures = Director::getInstance()->getTextureCache();
     for (int adType : {kDorvikType, kQmvType}) {

@@ -17,7 +17,10 @@ EngineContext::~EngineContext() {
     endTheGame();
     // Newest first: a later state may hold on to an earlier one's nodes.
     while (!_states.empty()) {
+        // Out of the list first: a state that goes may still make another one.
+        std::unique_ptr<ContextState> last = std::move(_states.back().second);
         _states.pop_back();
+        last.reset();
     }
     AutoreleasePool::getInstance().clear();
     _store.reset(); // flushes what is still pending

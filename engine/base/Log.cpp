@@ -9,19 +9,20 @@ namespace engine {
 
 namespace {
 
+// Never destroyed, so that what logs while the program exits still finds them.
 std::mutex& sinkMutex() {
-    static std::mutex mutex;
-    return mutex;
+    static std::mutex* mutex = new std::mutex;
+    return *mutex;
 }
 
 LogSink& currentSink() {
-    static LogSink sink;
-    return sink;
+    static LogSink* sink = new LogSink;
+    return *sink;
 }
 
 LogSink& assertObserver() {
-    static LogSink observer;
-    return observer;
+    static LogSink* observer = new LogSink;
+    return *observer;
 }
 
 void writeToStderr(const LogRecord& record) {
