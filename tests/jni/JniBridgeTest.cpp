@@ -42,6 +42,7 @@ protected:
         ASSERT_EQ(madeWith, classPath) << "this process's JVM has other host classes";
         _vm = vm;
         _env = env;
+        takeJavaCalls(); // what the tests before this one left
     }
     // Runs `body` in a new process, started afresh from main, so that it can make a JVM of
     // its own; its failures fail this test.
