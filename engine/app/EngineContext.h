@@ -3,7 +3,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
-#include <typeindex>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -45,15 +45,14 @@ public:
     template <class T>
     T& state() {
         static_assert(std::is_base_of_v<ContextState, T>, "per-run state derives from ContextState");
-        const std::type_index type(typeid(T));
         for (auto& [kind, held] : _states) {
-            if (kind == type) {
+            if (kind == kindOf<T>()) {
                 return static_cast<T&>(*held);
             }
         }
         auto made = std::make_unique<T>();
         T& result = *made;
-        _states.emplace_back(type, std::move(made));
+        _states.emplace_back(kindOf<T>(), std::move(made));
         return result;
     }
 
@@ -64,6 +63,13 @@ private:
     friend class SpriteFrameCache;
     friend class UserDefault;
 
+    // One address per type: the field geometry is asked for many times a frame, and names
+    // of types compare slower than addresses.
+    template <class T>
+    static const void* kindOf() {
+        static const char kind = 0;
+        return &kind;
+    }
     void endTheGame();
 
     EngineContext* _previous;
@@ -73,7 +79,7 @@ private:
     std::unique_ptr<UserDefault> _store;
     std::unique_ptr<AudioEngine> _audio;
     std::unique_ptr<SpriteFrameCache> _spriteFrames;
-    std::vector<std::pair<std::type_index, std::unique_ptr<ContextState>>> _states;
+    std::vector<std::pair<const void*, std::unique_ptr<ContextState>>> _states;
 
     static std::atomic<EngineContext*> _current;
 };
