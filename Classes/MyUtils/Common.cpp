@@ -21,7 +21,7 @@
 #include "platform/TwitterHelper.h"
 
 bool Common::isSetRandSeed = false;
-int Common::_savedShareScore = -1;
+Common::RunState& Common::run() { return engine::EngineContext::current().state<RunState>(); }
 
 namespace {
 
@@ -202,7 +202,7 @@ void Common::saveBestScoreImage(int score) {
     if (score == -1) {
         score = BestScore::get();
     }
-    if (score == _savedShareScore) {
+    if (score == run()._savedShareScore) {
         return;
     }
     engine::Renderer* renderer = engine::Director::getInstance()->getRenderer();
@@ -214,15 +214,15 @@ void Common::saveBestScoreImage(int score) {
     engine::Sprite* card = createShareCard(score);
     engine::Image picture = card->getContentSize().width > 0 ? renderCard(card) : engine::Image();
     if (picture.isEmpty()) {
-        _savedShareScore = -1; // whatever was on disk is stale
+        run()._savedShareScore = -1; // whatever was on disk is stale
     } else {
-        _savedShareScore = score;
+        run()._savedShareScore = score;
         const std::string path = getShareImagePath();
         ShareImageWriter::getInstance().write(std::move(picture), path, [score, path](bool written) {
             if (written) {
                 TwitterHelper::saveImageToSDCard(path.c_str());
-            } else if (_savedShareScore == score) {
-                _savedShareScore = -1; // the next share renders it again
+            } else if (run()._savedShareScore == score) {
+                run()._savedShareScore = -1; // the next share renders it again
             }
         });
     }

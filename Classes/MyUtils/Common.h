@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "engine/app/EngineContext.h"
 #include "engine/render/TextureCache.h"
 
 namespace engine {
@@ -82,5 +83,9 @@ public:
 private:
     static bool isSetRandSeed;
     /// The score the share picture on disk shows; -1 while there is none.
-    static int _savedShareScore;
+    // What one run keeps; it goes with the run's engine context.
+    struct RunState : engine::ContextState {
+        int _savedShareScore = -1;
+    };
+    static RunState& run();
 };

@@ -10,7 +10,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scheduler/Scheduler.h"
 
-bool SaveFailureNotice::_reported = false;
+SaveFailureNotice::RunState& SaveFailureNotice::run() { return engine::EngineContext::current().state<RunState>(); }
 
 namespace {
 constexpr const char* kWaitKey = "SaveFailureNotice";
@@ -21,10 +21,10 @@ constexpr float kHeightAboveBottom = 0.04f;
 } // namespace
 
 void SaveFailureNotice::report() {
-    if (_reported) {
+    if (run()._reported) {
         return;
     }
-    _reported = true;
+    run()._reported = true;
     // Only the notification node outlives the scenes: without it the notice waits for the
     // timers, by when a scene that the failing call was about to replace has handed over.
     if (engine::Director::getInstance()->getNotificationNode() != nullptr && showOnScreen()) {
@@ -34,10 +34,10 @@ void SaveFailureNotice::report() {
     scheduler->schedule(
         [scheduler](float) {
             if (showOnScreen()) {
-                scheduler->unschedule(kWaitKey, &_reported);
+                scheduler->unschedule(kWaitKey, &run()._reported);
             }
         },
-        &_reported, 0, engine::Scheduler::REPEAT_FOREVER, 0, false, kWaitKey);
+        &run()._reported, 0, engine::Scheduler::REPEAT_FOREVER, 0, false, kWaitKey);
 }
 
 bool SaveFailureNotice::showOnScreen() {

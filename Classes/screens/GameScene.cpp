@@ -49,8 +49,7 @@
 
 using namespace engine;
 
-GameScene* GameScene::_gameScene = nullptr;
-int GameScene::_gameOverTimes = 0;
+GameScene::RunState& GameScene::run() { return engine::EngineContext::current().state<RunState>(); }
 
 namespace {
 
@@ -101,7 +100,7 @@ GameScene* GameScene::create() {
     return createAutoreleased(new GameScene, [](GameScene* layer) { return layer->init(); });
 }
 
-GameScene* GameScene::sharedGameScene() { return _gameScene; }
+GameScene* GameScene::sharedGameScene() { return run()._gameScene; }
 
 GameScene::~GameScene() {
     for (const char* picture : {"end/newscorelight.png", "end/newhighscore.png", "end/score.png",
@@ -111,9 +110,9 @@ GameScene::~GameScene() {
     if (_controller) {
         _controller->removeFireTVControllerDelegate(this);
     }
-    if (_gameScene == this) {
+    if (run()._gameScene == this) {
         // Nothing may reach a game layer that is gone.
-        _gameScene = nullptr;
+        run()._gameScene = nullptr;
     }
 }
 
@@ -126,7 +125,7 @@ bool GameScene::init() {
     }
     GoogleAnalyticsHelper::dispatchScreenEvent(GoogleAnalyticsHelper::kGameScreen);
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile("bubbles/balls.plist");
-    _gameScene = this;
+    run()._gameScene = this;
     addController();
     addBackground();
     _topPanel = TopPanelDisplay::create(true, _controller);
@@ -659,7 +658,7 @@ void GameScene::showGameOver() {
     if (_gameOver) {
         return;
     }
-    ++_gameOverTimes;
+    ++run()._gameOverTimes;
     _gameOver = true;
     _bottomMenu->setEnabled(false);
     Common::preloadResourceAsyncCountDown(); // for the next round
@@ -699,11 +698,11 @@ void GameScene::reportAverageBurst() {
 
 void GameScene::scheduleInterstitial() {
     const std::string unit = setting(PackageSettings::kInterstitialUnit);
-    if (!Helper::getEnableAD() || _gameOverTimes < 1 || !ADHelper::isADFullScreenReady(unit.c_str())) {
+    if (!Helper::getEnableAD() || run()._gameOverTimes < 1 || !ADHelper::isADFullScreenReady(unit.c_str())) {
         return;
     }
     scheduleOnce([this](float dt) { delayShowADInterstitial(dt); }, 1.5f, "delayShowADInterstitial");
-    _gameOverTimes = 0;
+    run()._gameOverTimes = 0;
     // The buttons wait for the advertisement, so that nobody leaves under it.
     setGameOverMenuEnable(false);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MyUtils/FireTVControllerDelegate.h"
+#include "engine/app/EngineContext.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "platform/LeaderboardScoreLoader.h"
@@ -123,8 +124,8 @@ public:
     engine::Menu* getGameOverMenu() const { return _gameOverMenu; }
     engine::Menu* getContinueMenu() const { return _continueMenu; }
     engine::Menu* getPauseMenu() const { return _pauseMenu; }
-    /// Game overs since the last interstitial was scheduled, counted for the whole process.
-    static int getGameOverTimes() { return _gameOverTimes; }
+    /// Game overs since the last interstitial was scheduled, counted for the whole run.
+    static int getGameOverTimes() { return run()._gameOverTimes; }
     /// The remote and controller input hub; null off TV devices.
     FireTVController* getController() const { return _controller; }
 
@@ -158,8 +159,12 @@ private:
     void scheduleInterstitial();
     void reportAverageBurst();
 
-    static GameScene* _gameScene;
-    static int _gameOverTimes;
+    // What one run keeps; it goes with the run's engine context.
+    struct RunState : engine::ContextState {
+        GameScene* _gameScene = nullptr;
+        int _gameOverTimes = 0;
+    };
+    static RunState& run();
 
     bool _gameStart = false;
     bool _gameOver = false;

@@ -14,7 +14,7 @@
 
 using namespace engine;
 
-bool LogoScene::_logoShowed = false;
+LogoScene::RunState& LogoScene::run() { return engine::EngineContext::current().state<RunState>(); }
 
 Scene* LogoScene::createScene() { return ScreenScene::create(LogoScene::create()); }
 
@@ -48,7 +48,7 @@ void LogoScene::onEnterTransitionDidFinish() {
 void LogoScene::logoEnd(float) {
     // Counted before the house-ad test, which needs a start to have been counted.
     Settings::incrementInteger("gameStartTimes");
-    _logoShowed = true;
+    run()._logoShowed = true;
     Director* director = Director::getInstance();
     director->replaceScene(OurADScene::canShowOurAD() ? OurADScene::sceneCreate() : MainMenuScene::createScene());
 }

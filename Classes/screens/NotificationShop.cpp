@@ -10,7 +10,7 @@
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
 
-NotificationShop* NotificationShop::_instance = nullptr;
+NotificationShop::RunState& NotificationShop::run() { return engine::EngineContext::current().state<RunState>(); }
 
 namespace {
 constexpr std::int64_t kRefillPeriod = 1200;
@@ -35,12 +35,13 @@ std::string formatted(const char* format, int value) {
 } // namespace
 
 NotificationShop* NotificationShop::getInstance() {
-    if (_instance == nullptr) {
-        // Lives for the whole process: this reference is never given back.
-        _instance = new NotificationShop();
-        _instance->init();
+    engine::RefPtr<NotificationShop>& wallet = run()._wallet;
+    if (!wallet) {
+        // Lives as long as the run.
+        wallet = autoreleased(new NotificationShop());
+        wallet->init();
     }
-    return _instance;
+    return wallet.get();
 }
 
 bool NotificationShop::init() {

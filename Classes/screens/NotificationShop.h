@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/EngineContext.h"
+#include "engine/base/RefPtr.h"
 #include "engine/scene/Node.h"
 
 /// Lengths of free play the shop sells.
@@ -15,7 +17,7 @@ enum class NoElixierType { OneWeek = 1, OneDay = 2, OneHour = 3 };
 /// stored at once and announced with "EventUpdateElixierNumber" or "EventUpdateRubineNumber";
 /// a change that cannot be stored is neither made nor announced, and its call gives false.
 /// Installed as the director's notification node, its update(dt) runs the refill timer.
-/// One per process; main thread only.
+/// One per run; main thread only.
 class NotificationShop : public engine::Node {
 public:
     static constexpr int kMaxElixier = 5;
@@ -83,5 +85,9 @@ private:
     // The announcements of the change under way, made once it is kept; null outside one.
     std::vector<const char*>* _heldEvents = nullptr;
 
-    static NotificationShop* _instance;
+    // What one run keeps; it goes with the run's engine context.
+    struct RunState : engine::ContextState {
+        engine::RefPtr<NotificationShop> _wallet;
+    };
+    static RunState& run();
 };

@@ -24,7 +24,7 @@ class DataFolderLock;
 /// the owner writes, and nothing it is told failed shows up next time. Main thread only.
 class UserDefault {
 public:
-    /// The process-wide store, opened on first use in the writable directory; never null.
+    /// The current run's store, opened on first use in the writable directory; never null.
     static UserDefault* getInstance();
     /// Flushes and closes the store; the next getInstance() opens it again (tests).
     static void destroyInstance();

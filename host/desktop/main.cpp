@@ -16,9 +16,9 @@
 
 #include "MyUtils/Common.h"
 #include "engine/app/Director.h"
+#include "engine/app/EngineContext.h"
 #include "engine/app/FileUtils.h"
 #include "engine/app/GLView.h"
-#include "engine/app/UserDefault.h"
 #include "engine/backends/null/NullRenderer.h"
 #include "engine/backends/sdl/OffscreenBackend.h"
 #include "engine/backends/sdl/SdlWindowView.h"
@@ -292,6 +292,36 @@ void returnPicturesToTheSystem() {
 #endif
 }
 
+// One run of the game: its engine context first, so that the files, the host and the game
+// find it, and the context last out, after the game has ended and let go of the view.
+int playOneRun(const desktop::Options& options, Session* session) {
+    engine::EngineContext context;
+    engine::FileUtils::getInstance()->setResourceRoot(
+        desktop::findResourceFolder(engine::FileUtils::getProgramDirectory()).string());
+    if (!options.dataDir.empty()) {
+        engine::FileUtils::getInstance()->setWritablePath(options.dataDir);
+    }
+    // The host is the desktop's services; its leaderboard lives in the data folder.
+    desktop::DesktopHost::Settings hostSettings;
+    hostSettings.language = options.language;
+    hostSettings.storeAnswer = options.storeAnswer;
+    desktop::DesktopHost host(hostSettings);
+    Host::setCurrent(&host);
+    if (options.tv) {
+        Helper::setIsFireTV(true); // what an Android TV box's host reports
+    }
+    std::unique_ptr<engine::Application> app;
+    if (options.demo) {
+        app = std::make_unique<desktop::DemoApplication>();
+    } else {
+        app = std::make_unique<AppDelegate>();
+    }
+    const int status =
+        options.headless ? runHeadless(*app, options, session) : runWindowed(*app, options, host, session);
+    Host::setCurrent(nullptr);
+    return status;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -328,8 +358,6 @@ int main(int argc, char** argv) {
     if (options.seed) {
         Common::setRandomSeed(*options.seed);
     }
-    engine::FileUtils::getInstance()->setResourceRoot(
-        desktop::findResourceFolder(engine::FileUtils::getProgramDirectory()).string());
     std::string sessionData;
     if (session && options.dataDir.empty()) {
         sessionData = freshDataFolder();
@@ -338,29 +366,9 @@ int main(int argc, char** argv) {
         }
         options.dataDir = sessionData;
     }
-    if (!options.dataDir.empty()) {
-        engine::FileUtils::getInstance()->setWritablePath(options.dataDir);
-    }
-    // The host is the desktop's services; its leaderboard lives in the data folder.
-    desktop::DesktopHost::Settings hostSettings;
-    hostSettings.language = options.language;
-    hostSettings.storeAnswer = options.storeAnswer;
-    desktop::DesktopHost host(hostSettings);
-    Host::setCurrent(&host);
-    if (options.tv) {
-        Helper::setIsFireTV(true); // what an Android TV box's host reports
-    }
-    std::unique_ptr<engine::Application> app;
-    if (options.demo) {
-        app = std::make_unique<desktop::DemoApplication>();
-    } else {
-        app = std::make_unique<AppDelegate>();
-    }
-    const int status =
-        options.headless ? runHeadless(*app, options, session.get()) : runWindowed(*app, options, host, session.get());
+    const int status = playOneRun(options, session.get());
     if (!sessionData.empty()) {
-        engine::UserDefault::destroyInstance(); // the store lives in the folder that goes
-        std::error_code ignored;
+        std::error_code ignored; // the run and its store have gone with the context
         std::filesystem::remove_all(sessionData, ignored);
     }
     return status;
