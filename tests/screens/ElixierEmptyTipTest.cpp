@@ -12,6 +12,7 @@
 #include "screens/ElixierEmptyTip.h"
 #include "screens/NotificationShop.h"
 #include "screens/ShopLayer.h"
+#include "support/SoundRecorder.h"
 #include "tests/platform/RecordingHost.h"
 #include "tests/support/EventCounter.h"
 #include "tests/support/PanelScreenTest.h"
@@ -183,4 +184,11 @@ TEST_F(FieldFixture, TheBackKeyClosesTheShopThenTheTipThenPauses) {
     back();
     EXPECT_EQ(game()->getChildByName("ElixierTipLayer"), nullptr);
     EXPECT_TRUE(game()->getGameOver()) << "the result stays until the back key leaves it";
+}
+
+TEST_F(ElixierEmptyTipTest, ItsCloseButtonClicksOnce) {
+    ElixierEmptyTip* tip = openTip();
+    SoundRecorder sounds;
+    tapCentreOf(static_cast<engine::MenuItem*>(tip->getSlidePanel()->getChildren().back()->getChildren().at(0)));
+    EXPECT_EQ(sounds.effects(), std::vector<std::string>{"music/ButtonOver.mp3"});
 }

@@ -104,7 +104,8 @@ TEST_F(GameSoundsTest, CountdownShowsThreeTwoOneForHalfASecondSixAndEightTenthsT
     const struct {
         float at;
         const char* digit;
-    } held[] = {{0.3f, "countDown/countdown3.png"}, {0.9f, "countDown/countdown2.png"}, {1.65f, "countDown/countdown1.png"}};
+    } held[] = {
+        {0.3f, "countDown/countdown3.png"}, {0.9f, "countDown/countdown2.png"}, {1.65f, "countDown/countdown1.png"}};
 
     std::vector<Change> seen;
     for (int frame = 0; frame <= 150; ++frame) {

@@ -1,5 +1,6 @@
 #include <functional>
 
+#include "GamePerferences.h"
 #include "MyUtils/MySoundManager.h"
 #include "MyUtils/SlideInOutManager.h"
 #include "engine/app/Director.h"
@@ -474,9 +475,11 @@ TEST_F(GameScreenFlowTest, ClosingTheShopBringsTheGameScreensBannerBack) {
     const struct {
         const char* when;
         std::function<void()> setUp;
-    } cases[] = {{"playing", [] {}},
-                 {"paused", [this] { game()->showPauseLayer(); }},
-                 {"over", [this] { game()->showGameOver(); }}};
+    } cases[] = {
+        {"playing", [] {}},
+        {"paused", [this] { game()->showPauseLayer(); }},
+        {"over", [this] { game()->showGameOver(); }},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.when);
         c.setUp();
@@ -488,4 +491,32 @@ TEST_F(GameScreenFlowTest, ClosingTheShopBringsTheGameScreensBannerBack) {
         EXPECT_EQ(host.count("showADBanner"), 1u);
         EXPECT_EQ(host.calls().back(), banner);
     }
+}
+
+// A 4:3 phone: the window is 1440 high, too short for a 1320 high panel between the top bar
+// and the launcher's deck (180 together) and a row of bubbles.
+TEST(GameScreenShortTest, ThePauseAndResultPanelsShrinkToTheRoomBetweenTheBars) {
+    engine::testing::Harness harness(engine::Size(1080, 1440), engine::Size(1080, 1920),
+                                     engine::ResolutionPolicy::FIXED_WIDTH);
+    RecordingHost host;
+    host.adFullScreenReady = false;
+    harness.runScene(GameScene::createScene());
+    harness.advance(2.5f);
+    GameScene* game = GameScene::sharedGameScene();
+    const float room = 1440 - 180 - GamePerferences::getBubbleShowDiameter();
+
+    game->showPauseLayer();
+    harness.advance(0.5f);
+    engine::Sprite* pause = game->getPausePanel();
+    ASSERT_EQ(pause->getContentSize().height, 1320);
+    EXPECT_FLOAT_EQ(pause->getScale(), room / 1320);
+    EXPECT_LE(pause->getBoundingBox().getMaxY(), engine::Director::getInstance()->getVisibleSize().height);
+
+    game->slideOutPauseLayer();
+    harness.advance(3.0f);
+    game->showGameOver();
+    harness.advance(0.5f);
+    auto* result = dynamic_cast<engine::Sprite*>(game->getReplayMenu()->getParent());
+    ASSERT_NE(result, nullptr);
+    EXPECT_FLOAT_EQ(result->getScale(), room / 1320);
 }

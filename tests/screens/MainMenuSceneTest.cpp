@@ -28,6 +28,8 @@
 #include "screens/ShopLayer.h"
 #include "screens/SoundMenuPanel.h"
 #include "support/MenuStart.h"
+#include "support/PendingLoads.h"
+#include "support/SoundRecorder.h"
 
 using engine::KeyCode;
 using engine::Node;
@@ -488,4 +490,25 @@ TEST_F(MainMenuTest, HomeAtTheEndOfARoundLeadsBackToANewMenu) {
     game->menuCallBack(home);
     harness.step();
     EXPECT_NE(runningMainMenu(), nullptr);
+}
+
+TEST_F(MainMenuTest, EntryAsksForThePricesLoadsTheShopsPicturesAndPlaysTheLoopedTune) {
+    // Pictures only the shop shows: nothing else would load them.
+    const char* shopPictures[] = {"shopScreen/shopscreen_new_rubine_tab.png",
+                                  "shopScreen/shopscreen_new_elixier_tab.png", "shopScreen/buy_empty.png",
+                                  "shopScreen/buy_empty_pressed.png"};
+    engine::TextureCache* cache = director()->getTextureCache();
+    SoundRecorder sounds;
+    MainMenuScene* menu = openMenu();
+    harness.step();
+    EXPECT_EQ(host.count("queryPrice"), 1u);
+    EXPECT_EQ(sounds.music(), std::vector<std::string>{"music/Tuvike 5.mp3 (loop)"});
+    deliverPendingLoads(harness);
+    for (const char* picture : shopPictures) {
+        EXPECT_NE(cache->getTextureForKey(picture), nullptr) << picture;
+    }
+
+    sounds.forget();
+    tap(rowButton(menu, MainMenuScene::kLeaderboardTag));
+    EXPECT_EQ(sounds.effects(), std::vector<std::string>{"music/ButtonOver.mp3"});
 }
