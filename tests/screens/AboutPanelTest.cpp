@@ -12,6 +12,7 @@
 #include "engine/testing/Harness.h"
 #include "screens/AboutPanel.h"
 #include "support/ClaimingScreen.h"
+#include "support/SoundRecorder.h"
 #include "tests/platform/RecordingHost.h"
 
 using engine::Size;
@@ -161,4 +162,14 @@ TEST(AboutPanelTest, OnATvTheHandPressesTheCloseButton) {
     EXPECT_FALSE(menu.showsAbout());
     EXPECT_EQ(hub->getCurrentFireTVControllerDelegate(), nullptr);
     EXPECT_EQ(hub->getMenuController()->getHoveredItem(), nullptr);
+}
+
+TEST(AboutPanelTest, ItsCloseButtonClicks) {
+    engine::testing::Harness harness;
+    Menu menu(harness);
+    AboutPanel* about = menu.openAbout(false);
+    harness.step();
+    SoundRecorder sounds;
+    menu.tapOnClose(about);
+    EXPECT_EQ(sounds.effects(), std::vector<std::string>{"music/ButtonOver.mp3"});
 }

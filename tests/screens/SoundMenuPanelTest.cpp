@@ -11,6 +11,7 @@
 #include "engine/testing/Harness.h"
 #include "screens/SoundMenuPanel.h"
 #include "support/ClaimingScreen.h"
+#include "support/SoundRecorder.h"
 
 using engine::Vec2;
 
@@ -131,4 +132,14 @@ TEST_F(SoundMenuPanelTest, TheRemotesCentreKeyBesideTheStripClosesIt) {
     harness.advance(kSlide);
     EXPECT_FALSE(isOpen());
     EXPECT_EQ(hub->getCurrentFireTVControllerDelegate(), nullptr);
+}
+
+TEST_F(SoundMenuPanelTest, TheMusicSwitchClicks) {
+    SoundRecorder sounds;
+    SoundMenuPanel* panel = open();
+    harness.advance(kSlide);
+    sounds.forget();
+    tap(centreOf(panel->getMusicToggle()));
+    ASSERT_FALSE(MySoundManager::getIsMusicOn());
+    EXPECT_EQ(sounds.effects(), std::vector<std::string>{"music/ButtonOver.mp3"});
 }
