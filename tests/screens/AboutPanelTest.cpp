@@ -55,7 +55,8 @@ private:
     engine::testing::Harness& _harness;
 };
 
-constexpr float kSlide = SlideInOutManager::kSlideSeconds + 0.02f;
+// A little more than a slide of 0.3 s.
+constexpr float kSlide = 0.3f + 0.02f;
 
 } // namespace
 

@@ -277,10 +277,10 @@ TEST_F(MainMenuTest, TheBackKeyClosesTheTopmostPanelItKnowsOrEndsTheGame) {
         EXPECT_TRUE(harness.log().contains("main key back 6"));
         EXPECT_FALSE(harness.log().contains("main key back 5"));
         SCOPED_TRACE("once up: it closes");
-        harness.advance(SoundMenuPanel::kSlideSeconds);
+        harness.advance(0.4f);
         pressBack();
         EXPECT_TRUE(harness.log().contains("main key back 5"));
-        harness.advance(SoundMenuPanel::kSlideSeconds + 0.1f);
+        harness.advance(0.4f + 0.1f);
         EXPECT_EQ(menu->getChildByName("SoundPanelLayer"), nullptr);
         EXPECT_FALSE(director()->hasEnded());
     }

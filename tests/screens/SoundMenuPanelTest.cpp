@@ -20,7 +20,8 @@ namespace {
 const Vec2 kButton(900, 200);
 // Beside the strip, and on its top end above both switches.
 const Vec2 kBeside(300, 1400);
-constexpr float kSlide = SoundMenuPanel::kSlideSeconds + 0.02f;
+// A little more than the strip's rise or fall of 0.4 s.
+constexpr float kSlide = 0.4f + 0.02f;
 } // namespace
 
 // A sound panel opened over a screen that claims every touch reaching it.
@@ -55,6 +56,8 @@ TEST_F(SoundMenuPanelTest, ATouchBesideTheStripClosesItOnlyOnceItHasRisen) {
     harness.advance(0.2f);
     EXPECT_FALSE(panel->getIsEnabledRemove());
     tap(kBeside);
+    harness.advance(0.17f);
+    EXPECT_FALSE(panel->getIsEnabledRemove()) << "risen before 0.4 s";
     harness.advance(kSlide);
     ASSERT_TRUE(isOpen()) << "closed while rising";
     EXPECT_TRUE(panel->getIsEnabledRemove());
