@@ -149,7 +149,7 @@ TEST(AboutPanelTest, OnATvTheHandPressesTheCloseButton) {
     AboutPanel* about = AboutPanel::create(hub);
     menu.screen->addChild(about, AboutPanel::kZOrder, AboutPanel::kName);
     EXPECT_EQ(hub->getCurrentFireTVControllerDelegate(), about);
-    EXPECT_EQ(about->getDelegateTouchPriority(), AboutPanel::kTouchPriority);
+    EXPECT_EQ(about->getDelegateTouchPriority(), -1000);
 
     engine::Node* close = about->getMenu()->getChildren().at(0);
     const Vec2 centre =

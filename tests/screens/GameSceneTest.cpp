@@ -64,7 +64,7 @@ TEST_F(FieldFixture, ScoreAddsUpAndZeroLeavesTheLabelAlone) {
 TEST_F(FieldFixture, CountdownRunsThreeTwoOneAndCostsOneElixier) {
     // SetUp ran the countdown already; this one starts it again from the entry.
     const int elixierAfterEntry = NotificationShop::getInstance()->getElixierNum();
-    EXPECT_EQ(elixierAfterEntry, NotificationShop::kMaxElixier - 1);
+    EXPECT_EQ(elixierAfterEntry, 4) << "one of the five spent";
     game()->setGameStart(false);
     game()->initCountDown();
     ASSERT_NE(game()->getChildByName("coundDown"), nullptr);

@@ -9,6 +9,7 @@
 #include "MyUtils/Settings.h"
 #include "MyUtils/SlideInOutManager.h"
 #include "engine/app/Director.h"
+#include "engine/base/RefPtr.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Menu.h"
@@ -511,4 +512,24 @@ TEST_F(MainMenuTest, EntryAsksForThePricesLoadsTheShopsPicturesAndPlaysTheLooped
     sounds.forget();
     tap(rowButton(menu, MainMenuScene::kLeaderboardTag));
     EXPECT_EQ(sounds.effects(), std::vector<std::string>{"music/ButtonOver.mp3"});
+}
+
+TEST_F(MainMenuTest, EveryButtonClicksOnceAlsoWithoutAnAction) {
+    MainMenuScene* menu = openMenu();
+    harness.step();
+    SoundRecorder sounds;
+    engine::RefPtr<Node> unknown(Node::create());
+    unknown->setTag(99);
+    const struct {
+        const char* button;
+        Node* sender;
+    } presses[] = {{"leaderboard", rowButton(menu, MainMenuScene::kLeaderboardTag)},
+                   {"share", rowButton(menu, MainMenuScene::kShareTag)},
+                   {"a tag without an action", unknown.get()}};
+    for (const auto& press : presses) {
+        ASSERT_NE(press.sender, nullptr) << press.button;
+        sounds.forget();
+        menu->menuCallBack(press.sender);
+        EXPECT_EQ(sounds.effects(), std::vector<std::string>{"music/ButtonOver.mp3"}) << press.button;
+    }
 }

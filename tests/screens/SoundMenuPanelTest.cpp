@@ -106,7 +106,7 @@ TEST_F(SoundMenuPanelTest, TheIconShowsSoundUntilBothSwitchesAreOff) {
 
 TEST_F(SoundMenuPanelTest, TheSwitchesAnswerOnlyOnceTheStripHasRisen) {
     SoundMenuPanel* panel = open();
-    EXPECT_EQ(panel->getMenu()->getMenuTouchPriority(), SoundMenuPanel::kMenuTouchPriority);
+    EXPECT_EQ(panel->getMenu()->getMenuTouchPriority(), -1005);
     harness.step();
     tap(centreOf(panel->getMusicToggle()));
     EXPECT_TRUE(MySoundManager::getIsMusicOn());
