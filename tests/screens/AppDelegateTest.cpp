@@ -7,6 +7,7 @@
 #include "engine/app/DataFolderLock.h"
 #include "engine/app/Director.h"
 #include "engine/app/FileUtils.h"
+#include "engine/app/GLView.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
@@ -149,4 +150,40 @@ TEST_F(FrameFixture, ARunThatCannotSaveFromItsFirstWriteTellsThePlayer) {
     }
     EXPECT_NE(screen<MainMenuScene>(), nullptr);
     EXPECT_GE(framesShown, 4 * 60) << "the notice is shown for a few seconds";
+}
+
+// The launch on its own: before it, the view and the director are set up otherwise, so that
+// each of its settings shows.
+TEST(LaunchTest, APhoneFitsTheWidthATvCoversTheScreenAndBothRunSixtyFramesWithoutStatistics) {
+    const struct {
+        const char* what;
+        bool tv;
+        engine::Size window;
+        engine::ResolutionPolicy policy;
+        engine::Size visible; // in design units
+    } cases[] = {
+        // 9:19.5: the whole width, and all the height that the shape gives.
+        {"phone", false, engine::Size(1080, 2340), engine::ResolutionPolicy::FIXED_WIDTH, engine::Size(1080, 2340)},
+        // 16:10: the design height fills the screen and the sides are cut.
+        {"tv", true, engine::Size(1920, 1200), engine::ResolutionPolicy::NO_BORDER, engine::Size(1728, 1080)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Helper::setIsFireTV(c.tv);
+        const engine::ResolutionPolicy other =
+            c.tv ? engine::ResolutionPolicy::FIXED_WIDTH : engine::ResolutionPolicy::NO_BORDER;
+        engine::testing::Harness harness(c.window, engine::Size(540, 960), other);
+        director()->setDisplayStats(true);
+        director()->setAnimationInterval(1.0 / 30);
+        RecordingHost host;
+        AppDelegate app;
+        ASSERT_TRUE(app.launch());
+        engine::GLView* view = director()->getOpenGLView();
+        EXPECT_EQ(view->getResolutionPolicy(), c.policy);
+        EXPECT_NEAR(view->getVisibleSize().width, c.visible.width, 1);
+        EXPECT_NEAR(view->getVisibleSize().height, c.visible.height, 1);
+        EXPECT_FALSE(director()->isDisplayStats());
+        EXPECT_DOUBLE_EQ(director()->getAnimationInterval(), 1.0 / 60);
+    }
+    Helper::setIsFireTV(false);
 }

@@ -223,3 +223,36 @@ TEST_F(GameSceneTvTest, TheCentreKeyOnTheLowerEdgeOfAWalletBarButtonOpensTheShop
     EXPECT_EQ(field()->getRunningBubble(), nullptr) << "and no bubble left the launcher";
     EXPECT_NE(field()->getWaitBubble(), nullptr);
 }
+
+TEST_F(GameSceneTvTest, TheDirectionsAndTheLeftStickStartTheAimingAndTheirReleasesEndIt) {
+    const struct {
+        std::vector<int> events;
+        bool follows; // the launcher turns with the cursor afterwards
+    } cases[] = {
+        {{1}, true},     {{2}, true},      {{3}, true},      {{4}, true},     {{23}, true},
+        {{24}, true},    {{25}, true},     {{26}, true},     {{27}, false},   {{28}, false},
+        {{29}, false},   {{30}, false},    {{1, 6}, false},  {{1, 7}, false}, {{1, 8}, false},
+        {{1, 9}, false}, {{1, 31}, false}, {{1, 32}, false}, {{1, 33}, true}, {{1, 34}, true},
+    };
+    const Vec2 left(860, 700), right(1060, 700);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.events));
+        // The launcher aimed at the left point, and no aiming left over.
+        game()->executeKeyPadEvent(GKEY_DPAD_LEFT_PRESS);
+        putCursorAt(left);
+        game()->executeKeyPadEvent(GKEY_DPAD_LEFT_RELEASE);
+        const float before = arrowAngle();
+        ASSERT_FLOAT_EQ(before, angleToCursor());
+        for (int event : c.events) {
+            game()->executeKeyPadEvent(static_cast<MyGameControllerKeyEvent>(event));
+        }
+        putCursorAt(right);
+        harness.step();
+        if (c.follows) {
+            EXPECT_FLOAT_EQ(arrowAngle(), angleToCursor());
+            EXPECT_NE(arrowAngle(), before);
+        } else {
+            EXPECT_FLOAT_EQ(arrowAngle(), before);
+        }
+    }
+}
