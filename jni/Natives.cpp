@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "KeptRoundFile.h"
 #include "engine/app/Director.h"
 #include "engine/scheduler/Scheduler.h"
 #include "jni/JavaStrings.h"
@@ -35,6 +36,7 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     static JniHost host(vm);
     Host::setCurrent(&host);
     static AppDelegate application;
+    KeptRoundFile::getInstance().setEnabled(true);
     return JNI_VERSION_1_6;
 }
 

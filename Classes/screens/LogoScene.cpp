@@ -7,8 +7,8 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Sprite.h"
 #include "platform/NotificationHelper.h"
-#include "screens/MainMenuScene.h"
 #include "screens/OurADScene.h"
+#include "screens/ScreenFlow.h"
 #include "screens/ScreenScene.h"
 
 using namespace engine;
@@ -46,5 +46,5 @@ void LogoScene::logoEnd(float) {
     Settings::incrementInteger("gameStartTimes");
     _logoShowed = true;
     Director* director = Director::getInstance();
-    director->replaceScene(OurADScene::canShowOurAD() ? OurADScene::sceneCreate() : MainMenuScene::createScene());
+    director->replaceScene(OurADScene::canShowOurAD() ? OurADScene::sceneCreate() : ScreenFlow::createSceneAfterLogo());
 }

@@ -113,6 +113,13 @@ void NotificationShop::update(float dt) {
     }
 }
 
+void NotificationShop::installAboveScenes() {
+    engine::Director* director = engine::Director::getInstance();
+    if (director->getNotificationNode() == nullptr) {
+        director->setNotificationNode(getInstance());
+    }
+}
+
 bool NotificationShop::addElixierNum(int n) {
     if (getIsEnableFree() && n < 0) {
         return true; // games are free

@@ -21,6 +21,9 @@ public:
 
     /// The wallet, created from the stored values on first use.
     static NotificationShop* getInstance();
+    /// Makes the wallet the director's notification node, unless it is already; its refill
+    /// timer then runs above every scene.
+    static void installAboveScenes();
 
     virtual float getElixierTime() const { return _elixierTime; }
     virtual void setElixierTime(float seconds) { _elixierTime = seconds; }

@@ -13,7 +13,7 @@
 #include "platform/Helper.h"
 #include "platform/PackageSettings.h"
 #include "screens/LogoScene.h"
-#include "screens/MainMenuScene.h"
+#include "screens/ScreenFlow.h"
 #include "screens/ScreenScene.h"
 
 using namespace engine;
@@ -216,4 +216,6 @@ void OurADScene::closeOurFullAD() {
     setVisible(false);
 }
 
-void OurADScene::delayLoadMainScene(float) { Director::getInstance()->replaceScene(MainMenuScene::createScene()); }
+void OurADScene::delayLoadMainScene(float) {
+    Director::getInstance()->replaceScene(ScreenFlow::createSceneAfterLogo());
+}

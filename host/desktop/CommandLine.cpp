@@ -91,6 +91,7 @@ const std::map<std::string, bool Options::*>& flags() {
         {"--show", &Options::show},
         {"--stats", &Options::stats},
         {"--demo", &Options::demo},
+        {"--keep-round", &Options::keepRound},
         {"--help", &Options::help},
         {"-h", &Options::help},
         {"--version", &Options::version},
@@ -171,6 +172,8 @@ std::string usageText(const std::string& program) {
            "                       first frame is shown\n"
            "  --frame-log FILE     write each frame's work time and scene to FILE\n"
            "  --demo               show the engine's demo scene\n"
+           "  --keep-round         keep the round in play for the next start also with --seed,\n"
+           "                       --record or --replay, which keep none otherwise\n"
            "  --store ANSWER       the sandbox store's answer to purchases: ok (default), fail, cancel\n"
            "  --help, --version\n";
 }

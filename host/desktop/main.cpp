@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "KeptRoundFile.h"
 #include "MyUtils/Common.h"
 #include "engine/app/AudioEngine.h"
 #include "engine/app/Director.h"
@@ -327,6 +328,9 @@ int main(int argc, char** argv) {
         std::printf("Tuvik Bubble %s\n", kVersion);
         return 0;
     }
+    // A seeded or replayed run plays a round of its own, which the next start must not offer.
+    KeptRoundFile::getInstance().setEnabled(options.keepRound ||
+                                            (!options.seed && options.replay.empty() && options.record.empty()));
     std::unique_ptr<Session> session;
     if (!options.replay.empty() || !options.record.empty()) {
         session = options.replay.empty() ? openRecording(options) : openReplay(options);
@@ -368,6 +372,7 @@ int main(int argc, char** argv) {
     }
     const int status =
         options.headless ? runHeadless(*app, options, session.get()) : runWindowed(*app, options, host, session.get());
+    KeptRoundFile::getInstance().waitUntilWritten();
     if (!sessionData.empty()) {
         engine::UserDefault::destroyInstance(); // the store lives in the folder that goes
         std::error_code ignored;
