@@ -162,9 +162,18 @@ std::string KeptRound::toText() const {
 
 std::optional<KeptRound> KeptRound::fromText(std::string_view text, std::string& why) {
     why.clear();
+    const std::string_view header = text.substr(0, text.find('\n'));
+    if (header.substr(0, kHeader.size()) != kHeader) {
+        why = "it is no kept round";
+        return std::nullopt;
+    }
+    if (header != std::string(kHeader) + std::to_string(kVersion)) {
+        why = "it is of another version ('" + std::string(header) + "')";
+        return std::nullopt;
+    }
     const std::size_t check = text.rfind(std::string("\n") + std::string(kCheck));
-    if (text.substr(0, kHeader.size()) != kHeader || check == std::string_view::npos) {
-        why = "it is no kept round, or cut short";
+    if (check == std::string_view::npos) {
+        why = "it is cut short";
         return std::nullopt;
     }
     const std::string_view body = text.substr(0, check + 1);
@@ -172,13 +181,7 @@ std::optional<KeptRound> KeptRound::fromText(std::string_view text, std::string&
         why = "its check sum does not match";
         return std::nullopt;
     }
-    std::istringstream lines{std::string(body)};
-    std::string header;
-    std::getline(lines, header);
-    if (header != std::string(kHeader) + std::to_string(kVersion)) {
-        why = "it is of another version ('" + header + "')";
-        return std::nullopt;
-    }
+    std::istringstream lines{std::string(body.substr(header.size() + 1))};
     KeptRound round;
     if (!readBody(lines, round, why) || !plausible(round, why)) {
         return std::nullopt;
