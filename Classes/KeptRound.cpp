@@ -110,7 +110,7 @@ bool readBody(std::istringstream& lines, KeptRound& round, std::string& why) {
     }
     round.shape = line.substr(6);
     if (!field("rest", round.rest) || !field("score", round.score) || !field("shots", round.shots) ||
-        !field("burst", round.burst) || !field("charged", round.charged) ||
+        !field("burst", round.burst) || !field("round", round.round) ||
         !field("row-timer", round.rowInterval, round.rowElapsed) || !field("random", round.random) ||
         !field("launcher", round.loaded, round.next)) {
         return false;
@@ -127,9 +127,9 @@ bool readBody(std::istringstream& lines, KeptRound& round, std::string& why) {
 }
 
 bool plausible(const KeptRound& round, std::string& why) {
-    const bool fine = round.rest > 0 && round.score >= 0 && round.shots >= 0 && round.burst >= 0 &&
-                      inRange(round.charged, 0, 1) && round.rowInterval > 0 && round.rowElapsed >= 0 &&
-                      round.random >> kLargestRandom48 == 0 && inRange(round.loaded, 0, KeptRound::kColours - 1) &&
+    const bool fine = round.rest > 0 && round.score >= 0 && round.shots >= 0 && round.burst >= 0 && round.round > 0 &&
+                      round.rowInterval > 0 && round.rowElapsed >= 0 && round.random >> kLargestRandom48 == 0 &&
+                      inRange(round.loaded, 0, KeptRound::kColours - 1) &&
                       inRange(round.next, 0, KeptRound::kColours - 1) && !round.rows.empty();
     if (!fine) {
         why = "a value is out of its range";
@@ -146,7 +146,7 @@ std::string KeptRound::toText() const {
     text += "score " + std::to_string(score) + "\n";
     text += "shots " + std::to_string(shots) + "\n";
     text += "burst " + std::to_string(burst) + "\n";
-    text += "charged " + std::to_string(charged) + "\n";
+    text += "round " + std::to_string(round) + "\n";
     text += "row-timer " + shortest(rowInterval) + " " + shortest(rowElapsed) + "\n";
     text += "random " + std::to_string(random) + "\n";
     text += "launcher " + std::to_string(loaded) + " " + std::to_string(next) + "\n";

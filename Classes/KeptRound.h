@@ -9,7 +9,8 @@
 
 /// A round at rest, as kept in the data folder so that it survives the game being ended:
 /// every fixed bubble's slot and colour, the loaded and the next bubble, the score and its
-/// counters, the row timer, the field's random position and what the round paid. Bubbles in
+/// counters, the row timer, the field's random position and the round's number, which the
+/// wallet records with the elixier it took for it. Bubbles in
 /// flight, bursts, drops and shakes are never part of it. The text form:
 ///
 ///     tuvik-bubble kept round 1
@@ -18,7 +19,7 @@
 ///     score 340
 ///     shots 14
 ///     burst 23
-///     charged 1                        (elixier this round took)
+///     round 3                          (the round's number in this data folder)
 ///     row-timer 19.7 3.25              (interval, elapsed seconds)
 ///     random 196935624163519           (the field's random source, 48 bits)
 ///     launcher 3 5                     (loaded, next; colours 0-5)
@@ -37,7 +38,7 @@ public:
     int score = 0;
     int shots = 0;
     int burst = 0;
-    int charged = 0;
+    int round = 0;
     float rowInterval = 0;
     float rowElapsed = 0;
     std::uint64_t random = 0;

@@ -293,7 +293,8 @@ void GameScene::onEnterTransitionDidFinish() {
     Layer::onEnterTransitionDidFinish();
     MySoundManager::playSoundBackGround("music/Tuvike 5.mp3", true);
     if (_restored) {
-        showPauseLayer(); // paid for when it began; continue runs the countdown
+        NotificationShop::getInstance()->payForRound(_roundNumber); // unless it was, before the end
+        showPauseLayer();                                           // continue runs the countdown
     } else {
         keepAndCharge();
         initCountDown();
@@ -306,6 +307,7 @@ void GameScene::onEnterTransitionDidFinish() {
 void GameScene::restoreRound(const KeptRound& round) {
     SceneManager::sharedSceneManager()->getBubbleManager()->restoreFrom(round);
     _restored = true;
+    _roundNumber = round.round;
     _keptRests = round.rest;
     addScore(round.score);
     setTimeBarPercent(round.rowElapsed / round.rowInterval);
@@ -313,9 +315,9 @@ void GameScene::restoreRound(const KeptRound& round) {
 }
 
 void GameScene::keepAndCharge() {
-    auto charge = [](bool) { NotificationShop::getInstance()->addElixierNum(-1); };
-    if (!keepRound(charge)) {
-        charge(false);
+    _roundNumber = NotificationShop::getPaidRound() + 1;
+    if (!keepRound([round = _roundNumber](bool) { NotificationShop::getInstance()->payForRound(round); })) {
+        NotificationShop::getInstance()->addElixierNum(-1); // a round nobody keeps
     }
 }
 
@@ -332,7 +334,7 @@ bool GameScene::keepRound(std::function<void(bool kept)> done) {
     round.shape = keptRoundShape();
     round.rest = ++_keptRests;
     round.score = _score;
-    round.charged = 1;
+    round.round = _roundNumber;
     file.keep(round, std::move(done));
     return true;
 }

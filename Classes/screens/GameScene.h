@@ -171,7 +171,7 @@ private:
     void scheduleInterstitial();
     void restoreRound(const KeptRound& round);
     /// The first rest is kept before the round's elixier is taken, so that a round ended at
-    /// any moment after the charge comes back.
+    /// any moment after the charge comes back; the wallet marks the round paid as it takes it.
     void keepAndCharge();
     /// Keeps the round when it is at rest; false when nothing was kept. `done` hears when it
     /// is on disk.
@@ -204,5 +204,6 @@ private:
     FireTVController* _controller = nullptr;
     bool _isCursorAiming = false;
     bool _restored = false;
+    int _roundNumber = 0;
     int _keptRests = 0;
 };

@@ -13,7 +13,7 @@ KeptRound aRound() {
     round.score = 340;
     round.shots = 14;
     round.burst = 23;
-    round.charged = 1;
+    round.round = 3;
     round.rowInterval = 19.7f;
     round.rowElapsed = 3.2500002f;
     round.random = 0xb31c0ffee123ULL;
@@ -46,7 +46,7 @@ TEST(KeptRoundTest, ItsTextReadsBackAsTheSameRoundToTheLastBitOfTheTimer) {
     const std::string text = round.toText();
     EXPECT_EQ(text.substr(0, text.find("row-timer")),
               "tuvik-bubble kept round 1\nshape portrait 1080x1920\nrest 12\nscore 340\nshots 14\nburst 23\n"
-              "charged 1\n");
+              "round 3\n");
     EXPECT_NE(text.find("\nrow 0123450123\nrow ..4......5\ncheck "), std::string::npos) << text;
     std::string why;
     std::optional<KeptRound> back = KeptRound::fromText(text, why);

@@ -13,6 +13,7 @@
 #include "KeptRound.h"
 #include "KeptRoundFile.h"
 #include "MyUtils/Common.h"
+#include "MyUtils/Settings.h"
 #include "SceneManager.h"
 #include "engine/app/Director.h"
 #include "engine/scene/Label.h"
@@ -139,7 +140,8 @@ TEST_F(KeptRoundFlowTest, TheNextStartShowsTheLastRestPausedBubbleForBubbleAndTa
     EXPECT_EQ(round->shots, 3);
     EXPECT_EQ(round->rows, before.round.rows);
     EXPECT_EQ(round->score, before.round.score);
-    EXPECT_EQ(round->charged, 1);
+    EXPECT_EQ(round->round, 1) << "the folder's first round";
+    EXPECT_EQ(NotificationShop::getPaidRound(), 1);
     EXPECT_EQ(before.elixier, NotificationShop::kMaxElixier - 1) << "the round took one elixier";
 
     startAgain();
@@ -168,6 +170,33 @@ TEST_F(KeptRoundFlowTest, TheNextStartShowsTheLastRestPausedBubbleForBubbleAndTa
     harness.advance(3.0f);
     EXPECT_TRUE(restored->getGameStart());
     EXPECT_EQ(NotificationShop::getInstance()->getElixierNum(), before.elixier);
+}
+
+TEST_F(KeptRoundFlowTest, ARoundEndedBeforeItsElixierWasTakenPaysOnceWhenItComesBack) {
+    shoot(-15);
+    std::optional<KeptRound> round = kept();
+    ASSERT_TRUE(round);
+    const int held = NotificationShop::getInstance()->getElixierNum();
+    const struct {
+        const char* when;
+        int paidRound; // what the wallet recorded when the game was ended
+        int elixierTaken;
+    } cases[] = {
+        {"ended after the round was paid", 1, 0},
+        {"ended between its first rest and its charge", 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.when);
+        ASSERT_TRUE(Settings::setInteger(NotificationShop::kPaidRoundKey, c.paidRound));
+        ASSERT_TRUE(NotificationShop::getInstance()->setElixierNum(held));
+        std::ofstream(keptPath(), std::ios::binary | std::ios::trunc) << round->toText();
+        startAgain();
+        ASSERT_NE(dynamic_cast<GameScene*>(runningScreen()), nullptr);
+        EXPECT_EQ(NotificationShop::getInstance()->getElixierNum(), held - c.elixierTaken);
+        EXPECT_EQ(NotificationShop::getPaidRound(), 1);
+        startAgain(); // and once more: paid now whichever way
+        EXPECT_EQ(NotificationShop::getInstance()->getElixierNum(), held - c.elixierTaken);
+    }
 }
 
 TEST_F(KeptRoundFlowTest, ARestoredRoundPlaysOnAsTheUninterruptedOneFromThatRest) {
