@@ -30,6 +30,14 @@ std::string shortest(float value) {
     return std::string(text, end);
 }
 
+// 'text' and then `tail`, appended piece by piece (GCC 12 warns wrongly of overlaps in a chain
+// of string additions).
+std::string quoted(std::string_view text, std::string_view tail) {
+    std::string message(1, '\'');
+    message.append(text).append(1, '\'').append(tail);
+    return message;
+}
+
 char slotLetter(std::int8_t colour) { return colour == KeptRound::kEmpty ? '.' : static_cast<char>('0' + colour); }
 
 // Reads the fields of one "name value..." line, in order; the whole line must be used.
@@ -40,7 +48,7 @@ public:
     bool word(std::string_view expected) {
         std::string_view found = next();
         if (found != expected) {
-            return fail("'" + std::string(expected) + "' expected, found '" + std::string(found) + "'");
+            return fail(quoted(expected, " expected, found ") + quoted(found, ""));
         }
         return true;
     }
@@ -49,12 +57,12 @@ public:
         std::string_view text = next();
         auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
         if (error != std::errc() || end != text.data() + text.size() || text.empty()) {
-            return fail("'" + std::string(text) + "' is no number");
+            return fail(quoted(text, " is no number"));
         }
         return true;
     }
     std::string_view text() { return next(); }
-    bool done() { return _rest.empty() || fail("'" + std::string(_rest) + "' left over"); }
+    bool done() { return _rest.empty() || fail(quoted(_rest, " left over")); }
 
 private:
     std::string_view next() {
