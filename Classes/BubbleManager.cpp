@@ -246,6 +246,11 @@ void BubbleManager::restoreFrom(const KeptRound& round) {
     }
     _waitBubble->resetBubbleType(static_cast<BubbleType>(round.loaded));
     _nextBubble->resetBubbleType(static_cast<BubbleType>(round.next));
+    // Shown whole at once: a round comes back paused, where their growing in would stand still.
+    for (Bubble* launcher : {_waitBubble, _nextBubble}) {
+        launcher->stopAllActions();
+        launcher->setScale(1);
+    }
     _shootTimes = round.shots;
     _shootBalls = round.burst;
     _rowInterval = round.rowInterval;

@@ -160,6 +160,10 @@ TEST_F(KeptRoundFlowTest, TheNextStartShowsTheLastRestPausedBubbleForBubbleAndTa
     EXPECT_EQ(after.round.shots, 3);
     EXPECT_EQ(after.round.random, before.round.random);
     EXPECT_EQ(restored->getScoreLabel()->getString(), std::to_string(before.round.score));
+    // Under the pause panel the launcher shows both bubbles whole, though the field stands still.
+    harness.advance(1.0f);
+    EXPECT_EQ(field()->getWaitBubble()->getScale(), 1.0f);
+    EXPECT_EQ(field()->getNextBubble()->getScale(), 1.0f);
     EXPECT_EQ(after.elixier, before.elixier) << "no second elixier";
 
     // Continue runs the usual countdown, and the field stays frozen until it ends.
