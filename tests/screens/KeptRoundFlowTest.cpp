@@ -283,6 +283,7 @@ TEST_F(KeptRoundFlowTest, ARoundThatEndedIsNeverOfferedAgain) {
         harness.runScene(GameScene::createScene());
         harness.advance(2.5f);
         shoot(-15);
+        KeptRoundFile::getInstance().waitUntilWritten();
         ASSERT_TRUE(std::filesystem::exists(keptPath())) << "kept at its rest";
         GameScene* ended = game();
         ending.end(*this);
@@ -303,6 +304,7 @@ TEST_F(KeptRoundFlowTest, ARoundThatEndedIsNeverOfferedAgain) {
 
 TEST_F(KeptRoundFlowTest, ANewRowThatEndsTheRoundKeepsNothingAfterIt) {
     shoot(-15);
+    KeptRoundFile::getInstance().waitUntilWritten();
     ASSERT_TRUE(std::filesystem::exists(keptPath()));
     // Rows down to the launcher: the next row ends the round.
     const int rows = 17;
