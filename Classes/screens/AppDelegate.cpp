@@ -92,6 +92,7 @@ void AppDelegate::applicationDidEnterBackground() {
     if (!OurADScene::isShowing()) {
         Settings::incrementInteger("gameStartTimes");
     }
+    keepRoundOnScreen();
 }
 
 void AppDelegate::applicationWillEnterForeground() {
@@ -115,6 +116,13 @@ void AppDelegate::applicationWillEnterForeground() {
     }
     Helper::setIgnoreShowOurAD(false);
     log("application Will Enter Foreground 444");
+}
+
+void AppDelegate::keepRoundOnScreen() {
+    Scene* scene = Director::getInstance()->getRunningScene();
+    if (auto* game = dynamic_cast<GameScene*>(scene != nullptr ? scene->getChildByTag(0) : nullptr)) {
+        game->keepRoundAtRest(); // the system may end a game in the background
+    }
 }
 
 void AppDelegate::showOurFullADOverScreen() {

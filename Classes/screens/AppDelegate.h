@@ -18,4 +18,6 @@ public:
 private:
     /// Puts a house ad over the game screen or the main menu; other screens get none.
     static void showOurFullADOverScreen();
+    /// A round on screen is kept as it stands, in case the game is not woken again.
+    static void keepRoundOnScreen();
 };

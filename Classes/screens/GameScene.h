@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "MyUtils/FireTVControllerDelegate.h"
 #include "engine/app/EngineContext.h"
 #include "engine/scene/Layer.h"
@@ -16,6 +19,7 @@ class Sprite;
 
 class FireTVController;
 class GameCommonLayer;
+class KeptRound;
 class SlideInOutManager;
 class TopPanelDisplay;
 
@@ -36,8 +40,12 @@ public:
     /// An empty scene holding a new game layer at z-order 0 and tag 0.
     static engine::Scene* createScene();
     static GameScene* create();
+    /// A scene holding a game layer that goes on with a kept round, paused.
+    static engine::Scene* createRestoredScene(const KeptRound& round);
     /// The game layer created last.
     static GameScene* sharedGameScene();
+    /// The screen a kept round's field is laid out for: orientation and visible size.
+    static std::string keptRoundShape();
     ~GameScene() override;
     bool init() override;
     void onEnterTransitionDidFinish() override;
@@ -103,6 +111,12 @@ public:
     void delayLoadLeaderboardScore() override;
     void loadLeaderboardScore(float dt);
 
+    /// The round is at rest (a landing with its bursts and drops, a new row, a pause, the
+    /// background): it is kept, unless a bubble flies or the round is over.
+    void keepRoundAtRest();
+    /// True for a layer that went on with a kept round.
+    bool isRestoredRound() const { return _restored; }
+
     /// Turns the launcher towards the cursor while aiming with the remote.
     void updateWay(float dt);
     void holdAimDirection(unsigned axis, bool held);
@@ -157,6 +171,15 @@ private:
     /// The one way off this screen.
     void leaveToMainMenu();
     void scheduleInterstitial();
+    void restoreRound(const KeptRound& round);
+    /// The first rest is kept before the round's elixier is taken, so that a round ended at
+    /// any moment after the charge comes back; the wallet marks the round paid as it takes it.
+    void keepAndCharge();
+    /// Keeps the round when it is at rest; false when nothing was kept. `done` hears when it
+    /// is on disk.
+    bool keepRound(std::function<void(bool kept)> done);
+    /// The round ended: it is never offered again.
+    void giveUpKeptRound();
     void reportAverageBurst();
 
     // What one run keeps; it goes with the run's engine context.
@@ -190,4 +213,7 @@ private:
     static constexpr unsigned kAimAcross = 1;
     static constexpr unsigned kAimAlong = 2;
     unsigned _heldAimAxes = 0;
+    bool _restored = false;
+    int _roundNumber = 0;
+    int _keptRests = 0;
 };

@@ -8,8 +8,8 @@
 #include "engine/scene/Sprite.h"
 #include "platform/Helper.h"
 #include "platform/NotificationHelper.h"
-#include "screens/MainMenuScene.h"
 #include "screens/OurADScene.h"
+#include "screens/ScreenFlow.h"
 #include "screens/ScreenScene.h"
 
 using namespace engine;
@@ -50,5 +50,5 @@ void LogoScene::logoEnd(float) {
     Settings::incrementInteger("gameStartTimes");
     run()._logoShowed = true;
     Director* director = Director::getInstance();
-    director->replaceScene(OurADScene::canShowOurAD() ? OurADScene::sceneCreate() : MainMenuScene::createScene());
+    director->replaceScene(OurADScene::canShowOurAD() ? OurADScene::sceneCreate() : ScreenFlow::createSceneAfterLogo());
 }

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <string>
 
 #include "MyUtils/Common.h"
 #include "MyUtils/Settings.h"
 #include "engine/app/Director.h"
+#include "engine/app/UserDefault.h"
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
 
@@ -122,7 +124,30 @@ void NotificationShop::update(float dt) {
     }
 }
 
-bool NotificationShop::addElixierNum(int n) {
+void NotificationShop::installAboveScenes() {
+    engine::Director* director = engine::Director::getInstance();
+    if (director->getNotificationNode() == nullptr) {
+        director->setNotificationNode(getInstance());
+    }
+}
+
+bool NotificationShop::addElixierNum(int n) { return changeElixierNum(n, {}); }
+
+bool NotificationShop::payForRound(int round) {
+    if (round <= getPaidRound()) {
+        return true;
+    }
+    if (getIsEnableFree()) {
+        return Settings::setInteger(kPaidRoundKey, round);
+    }
+    // Left for the commit of the elixier, so that the round is paid and marked, or neither.
+    return changeElixierNum(
+        -1, [round] { engine::UserDefault::getInstance()->setStringForKey(kPaidRoundKey, std::to_string(round)); });
+}
+
+int NotificationShop::getPaidRound() { return Settings::getInteger(kPaidRoundKey); }
+
+bool NotificationShop::changeElixierNum(int n, const std::function<void()>& alongWith) {
     if (getIsEnableFree() && n < 0) {
         return true; // games are free
     }
@@ -133,6 +158,9 @@ bool NotificationShop::addElixierNum(int n) {
         }
         // A count below zero would be stored and read back as a debt.
         const int held = static_cast<int>(std::clamp<std::int64_t>(std::int64_t{_elixierNum} + n, 0, kMaxElixier));
+        if (alongWith) {
+            alongWith();
+        }
         if (!storeElixierNum(held)) {
             return false;
         }

@@ -14,7 +14,7 @@
 #include "platform/Helper.h"
 #include "platform/PackageSettings.h"
 #include "screens/LogoScene.h"
-#include "screens/MainMenuScene.h"
+#include "screens/ScreenFlow.h"
 #include "screens/ScreenScene.h"
 
 using namespace engine;
@@ -246,4 +246,6 @@ void OurADScene::closeOurFullAD() {
     scheduleOnce([this](float dt) { delayLoadMainScene(dt); }, kDelay, "delayLoadMainScene");
 }
 
-void OurADScene::delayLoadMainScene(float) { Director::getInstance()->replaceScene(MainMenuScene::createScene()); }
+void OurADScene::delayLoadMainScene(float) {
+    Director::getInstance()->replaceScene(ScreenFlow::createSceneAfterLogo());
+}

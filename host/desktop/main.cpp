@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "KeptRoundFile.h"
 #include "MyUtils/Common.h"
 #include "engine/app/Director.h"
 #include "engine/app/EngineContext.h"
@@ -318,6 +319,7 @@ int playOneRun(const desktop::Options& options, Session* session) {
     }
     const int status =
         options.headless ? runHeadless(*app, options, session) : runWindowed(*app, options, host, session);
+    KeptRoundFile::getInstance().waitUntilWritten(); // its last write ends on this run's main thread
     Host::setCurrent(nullptr);
     return status;
 }
@@ -347,6 +349,9 @@ int main(int argc, char** argv) {
         std::printf("Tuvik Bubble %s\n", kVersion);
         return 0;
     }
+    // A seeded or replayed run plays a round of its own, which the next start must not offer.
+    KeptRoundFile::getInstance().setEnabled(options.keepRound ||
+                                            (!options.seed && options.replay.empty() && options.record.empty()));
     std::unique_ptr<Session> session;
     if (!options.replay.empty() || !options.record.empty()) {
         session = options.replay.empty() ? openRecording(options) : openReplay(options);

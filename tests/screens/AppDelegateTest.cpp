@@ -1,7 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "BubbleManager.h"
+#include "KeptRound.h"
+#include "KeptRoundFile.h"
+#include "SceneManager.h"
 
 #include "MyUtils/LocalizedStrings.h"
 #include "engine/app/DataFolderLock.h"
@@ -13,6 +21,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
 #include "platform/Helper.h"
+#include "screens/GameScene.h"
 #include "screens/LogoScene.h"
 #include "screens/MainMenuScene.h"
 #include "screens/NotificationShop.h"
@@ -111,6 +120,36 @@ TEST_F(AppDelegateTest, AScreenThatIsNeitherTheGameNorTheMenuGetsNoAdAndTheSuppr
     harness.step();
     EXPECT_FALSE(OurADScene::isShowing());
     EXPECT_FALSE(Helper::getIgnoreShowOurAD());
+}
+
+TEST_F(AppDelegateTest, LeavingKeepsTheRoundOnScreenAsItStandsUnlessABubbleFlies) {
+    KeptRoundFile::getInstance().setEnabled(true);
+    startRoundFromMainMenu([this] { harness.step(); });
+    auto* game = screen<GameScene>();
+    ASSERT_NE(game, nullptr);
+    harness.advance(6.0f); // the countdown, then some play
+    BubbleManager* field = SceneManager::sharedSceneManager()->getBubbleManager();
+    const std::string path = KeptRoundFile::getInstance().path();
+    auto keptTimer = [&] {
+        KeptRoundFile::getInstance().waitUntilWritten();
+        std::ifstream in(path);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string why;
+        std::optional<KeptRound> round = KeptRound::fromText(text, why);
+        return round ? round->rowElapsed : -1.0f;
+    };
+    ASSERT_GT(field->getRowElapsed(), 3.0f);
+    app.enterBackground();
+    EXPECT_EQ(keptTimer(), field->getRowElapsed()) << "kept as it stands, its timer too";
+    app.enterForeground();
+    const float atLeaving = field->getRowElapsed();
+
+    harness.advance(1.0f);
+    field->fireTo(field->getArrow()->convertToWorldSpaceAR(engine::Vec2::ZERO) + engine::Vec2(0, 800));
+    ASSERT_NE(field->getRunningBubble(), nullptr);
+    app.enterBackground();
+    EXPECT_EQ(keptTimer(), atLeaving) << "with a bubble in flight the last rest stays";
+    KeptRoundFile::getInstance().setEnabled(false);
 }
 
 namespace {
