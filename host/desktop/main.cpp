@@ -22,7 +22,9 @@
 #include "engine/app/UserDefault.h"
 #include "engine/backends/null/NullRenderer.h"
 #include "engine/backends/sdl/OffscreenBackend.h"
+#if TUVIK_AUDIO
 #include "engine/backends/sdl/SdlMixerAudioBackend.h"
+#endif
 #include "engine/backends/sdl/SdlWindowView.h"
 #include "engine/base/Clock.h"
 #include "engine/render/Image.h"
@@ -176,8 +178,11 @@ int runWindowed(engine::Application& app, const desktop::Options& options, deskt
         });
     }
     view->setPlayerInputEnabled(replay == nullptr);
-    // Music and effects play in a window; a run without a window stays silent.
+    // Music and effects play in a window; a run without a window, or a build without audio,
+    // stays silent.
+#if TUVIK_AUDIO
     AudioEngine::getInstance()->setBackend(std::make_unique<SdlMixerAudioBackend>());
+#endif
     if (!app.launch()) {
         std::fprintf(stderr, "tuvik-bubble: the game did not start\n");
         shutDown();
