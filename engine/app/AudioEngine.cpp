@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 
 #include "engine/app/FileUtils.h"
 #include "engine/base/Log.h"
+#include "engine/base/PackageFiles.h"
 
 namespace engine {
 
@@ -96,10 +96,9 @@ std::string AudioEngine::fullPathOfPlayable(const std::string& path) {
         return {};
     }
     std::string fullPath = FileUtils::getInstance()->fullPathForFilename(path);
-    std::error_code error;
     if (fullPath.empty()) {
         _unplayable.insert(path); // FileUtils has said why.
-    } else if (!std::filesystem::is_regular_file(fullPath, error)) {
+    } else if (!PackageFiles::current()->exists(fullPath)) {
         skipFromNowOn(path, "file not found");
         fullPath.clear();
     }

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "engine/base/Log.h"
-#include "engine/base/WholeFile.h"
+#include "engine/base/PackageFiles.h"
 
 namespace engine {
 
@@ -73,7 +73,7 @@ Image::Image(int width, int height, Color4B fill) {
 bool Image::initWithImageFile(const std::string& path) {
     std::vector<std::uint8_t> bytes;
     std::string why;
-    if (!readWholeFile(path, bytes, why, MAX_PICTURE_FILE_BYTES)) {
+    if (!PackageFiles::current()->read(path, bytes, why, MAX_PICTURE_FILE_BYTES)) {
         logMessage(LogLevel::Error, LogCategory::Render, "cannot open picture '%s': %s", path.c_str(), why.c_str());
         *this = Image();
         return false;
