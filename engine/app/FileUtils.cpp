@@ -198,6 +198,11 @@ bool FileUtils::isFileExist(const std::string& name) const {
     return !path.empty() && PackageFiles::current()->exists(path);
 }
 
+bool FileUtils::isAbsent(const std::string& name) const {
+    std::string path = fullPathForFilename(name);
+    return path.empty() || PackageFiles::current()->isAbsent(path);
+}
+
 std::vector<std::uint8_t> FileUtils::getDataFromFile(const std::string& name) const {
     return readResource<std::vector<std::uint8_t>>(*this, name).value_or(std::vector<std::uint8_t>());
 }

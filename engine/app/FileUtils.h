@@ -39,6 +39,8 @@ public:
     std::string fullPathForFilename(const std::string& name) const;
     /// True when resource `name` is a file inside the root that the package reader can read.
     bool isFileExist(const std::string& name) const;
+    /// True when nothing at all is at resource `name`: no file, no folder, no other entry.
+    bool isAbsent(const std::string& name) const;
 
     /// The bytes of resource `name`; empty when it cannot be read (reported once per name).
     std::vector<std::uint8_t> getDataFromFile(const std::string& name) const;

@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "engine/app/DataFolderLock.h"
 #include "engine/app/FileUtils.h"
@@ -79,18 +81,30 @@ int queryText(sqlite3* db, const char* sql, std::string& text) {
     return code == SQLITE_ROW || code == SQLITE_DONE ? SQLITE_OK : code;
 }
 
-// A file name as an SQLite URI, so that options can follow it.
-std::string fileUri(const std::string& path, const char* options) {
-    std::string uri = "file:";
-    for (char c : path) {
-        if (c == '%' || c == '?' || c == '#') {
-            static const char* hex = "0123456789ABCDEF";
-            uri += {'%', hex[static_cast<unsigned char>(c) >> 4], hex[c & 0xf]};
-        } else {
-            uri += c;
-        }
+// False when the file refuses writes as such (a header that allows only reading): one is
+// tried and undone. A full disk or an I/O error says nothing of the file, and the probe leaves
+// no transaction open whatever became of it.
+bool takesWrites(sqlite3* db) {
+    const int code = sqlite3_exec(db,
+                                  "SAVEPOINT probe; INSERT INTO settings (key, value) VALUES ('', '') "
+                                  "ON CONFLICT (key) DO NOTHING",
+                                  nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "ROLLBACK TO probe; RELEASE probe", nullptr, nullptr, nullptr);
+    if (!sqlite3_get_autocommit(db)) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     }
-    return uri + "?" + options;
+    return (code & 0xff) != SQLITE_READONLY;
+}
+
+void readAllSettings(sqlite3* db, std::vector<std::pair<std::string, std::string>>& settings) {
+    Statement all;
+    if (prepare(db, "SELECT key, value FROM settings", all) != SQLITE_OK) {
+        return;
+    }
+    StatementRun run(all.get());
+    while (run.step() == SQLITE_ROW) {
+        settings.emplace_back(run.columnText(0), run.columnText(1));
+    }
 }
 
 std::unique_ptr<UserDefault>& instanceSlot() {
@@ -133,16 +147,18 @@ void UserDefault::openOrStartAfresh() {
     }
     std::string why;
     bool notAStore = false;
-    if (openForWriting(why, notAStore)) {
+    std::vector<std::pair<std::string, std::string>> carried;
+    if (openForWriting(why, notAStore, carried)) {
         return;
     }
     if (notAStore) {
         std::string aside = sqlite_file::keepAside(_path);
         if (!aside.empty()) {
             logMessage(LogLevel::Error, LogCategory::Engine,
-                       "settings store '%s' is not a valid store (%s); kept it as '%s' and started a fresh one",
-                       _path.c_str(), why.c_str(), aside.c_str());
-            if (openForWriting(why, notAStore)) {
+                       "settings store '%s' is not a valid store (%s); kept it as '%s' and started a fresh one%s",
+                       _path.c_str(), why.c_str(), aside.c_str(), carried.empty() ? "" : " with the settings it held");
+            std::vector<std::pair<std::string, std::string>> none;
+            if (openForWriting(why, notAStore, none) && carryOver(carried)) {
                 return;
             }
         }
@@ -150,7 +166,18 @@ void UserDefault::openOrStartAfresh() {
     refuseWrites(why);
 }
 
-bool UserDefault::openForWriting(std::string& why, bool& notAStore) {
+// Settings read from a store kept aside, written to the fresh one as one durable change.
+bool UserDefault::carryOver(const std::vector<std::pair<std::string, std::string>>& settings) {
+    for (const auto& [key, value] : settings) {
+        if (!setStringForKey(key, value)) {
+            return false;
+        }
+    }
+    return flush();
+}
+
+bool UserDefault::openForWriting(std::string& why, bool& notAStore,
+                                 std::vector<std::pair<std::string, std::string>>& carried) {
     auto fail = [&](int code, std::string reason) {
         why = std::move(reason);
         notAStore = sqlite_file::meansNotAStore(code);
@@ -175,6 +202,14 @@ bool UserDefault::openForWriting(std::string& why, bool& notAStore) {
         (code = prepare(_db, kUpsert, _statements->upsert)) != SQLITE_OK ||
         (code = prepare(_db, "DELETE FROM settings WHERE key = ?1", _statements->remove)) != SQLITE_OK) {
         return fail(code, sqlite3_errmsg(_db));
+    }
+    // A header that allows only reading (its write version above 2) opens and reads, but then
+    // refuses every write: such a file is damaged, and what it holds is taken along.
+    if (!takesWrites(_db)) {
+        readAllSettings(_db, carried);
+        fail(SQLITE_READONLY, "its header allows only reading");
+        notAStore = true;
+        return false;
     }
     std::string journal;
     if ((code = queryText(_db, "PRAGMA journal_mode=WAL", journal)) != SQLITE_OK ||
@@ -202,11 +237,16 @@ void UserDefault::refuseWrites(const std::string& why) {
 }
 
 void UserDefault::openForReading() {
-    // Reading a WAL store needs its shared-memory file; where that cannot be made (a read-only
+    // Without a journal beside it the file alone is the data, read as it stands: no journal or
+    // shared memory is made in a folder this run may not own. With one, a read-only connection
+    // sees the owner's latest writes; where its shared memory cannot be had (a read-only
     // folder) the file is read as it stands, which leaves out only writes never checkpointed.
     std::error_code probe;
-    if (fs::exists(_path, probe) && !openReadOnly(fileUri(_path, "mode=ro"))) {
-        openReadOnly(fileUri(_path, "immutable=1"));
+    if (!fs::exists(_path, probe)) {
+        return;
+    }
+    if (!fs::exists(_path + "-wal", probe) || !openReadOnly(sqlite_file::fileUri(_path, "mode=ro"))) {
+        openReadOnly(sqlite_file::fileUri(_path, "immutable=1"));
     }
 }
 
@@ -262,7 +302,7 @@ bool UserDefault::deleteValueForKey(const std::string& key) {
 }
 
 bool UserDefault::beginWriting() {
-    if (!isWritable()) {
+    if (!isWritable() || _pendingWritesLost) {
         return false;
     }
     if (!sqlite3_get_autocommit(_db)) {
@@ -283,17 +323,20 @@ bool UserDefault::wrote(bool done, const std::string& what) {
     }
     _failing = true;
     undoPendingWrites();
+    _pendingWritesLost = true;
     return false;
 }
 
 void UserDefault::undoPendingWrites() {
     if (!sqlite3_get_autocommit(_db)) {
         sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        _pendingWritesLost = true;
     }
 }
 
 bool UserDefault::flush() {
+    if (_inBatch) {
+        return !_pendingWritesLost;
+    }
     if (sqlite3_get_autocommit(_db)) {
         bool kept = !_pendingWritesLost;
         _pendingWritesLost = false;
@@ -309,6 +352,22 @@ bool UserDefault::flush() {
         _failing = false;
     }
     return true;
+}
+
+void UserDefault::beginBatch() {
+    ENGINE_ASSERT(!_inBatch, "a settings batch opened inside another");
+    _inBatch = true;
+}
+
+bool UserDefault::commitBatch() {
+    _inBatch = false;
+    return flush();
+}
+
+void UserDefault::discardBatch() {
+    _inBatch = false;
+    undoPendingWrites();
+    _pendingWritesLost = false;
 }
 
 } // namespace engine

@@ -28,6 +28,11 @@ bool PackageFiles::exists(const std::string& path) const {
     return std::filesystem::is_regular_file(path, error);
 }
 
+bool PackageFiles::isAbsent(const std::string& path) const {
+    std::error_code error;
+    return std::filesystem::symlink_status(path, error).type() == std::filesystem::file_type::not_found;
+}
+
 std::shared_ptr<const PackageFiles> PackageFiles::current() {
     Installed& slot = installed();
     std::lock_guard<std::mutex> lock(slot.mutex);

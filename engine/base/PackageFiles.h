@@ -23,6 +23,8 @@ public:
                       std::uint64_t limit = ANY_FILE_SIZE) const;
     /// True when `path` is a file that can be read.
     virtual bool exists(const std::string& path) const;
+    /// True when nothing at all is at `path`: no file, and no folder or other entry either.
+    virtual bool isAbsent(const std::string& path) const;
 
     /// The reader in use; the folder's until another is installed.
     static std::shared_ptr<const PackageFiles> current();

@@ -259,6 +259,47 @@ TEST_F(UserDefaultTest, AnEarlierWriteUndoneByAFailureIsNotClaimedByTheFlush) {
     EXPECT_TRUE(store()->flush()) << "nothing is pending any more";
 }
 
+// Several keys that must change together: others see none of them until the commit, and a
+// failure anywhere keeps none, also those written after it.
+TEST_F(UserDefaultTest, ABatchIsKeptWholeOrNotAtAll) {
+    reopen();
+    TmpfsMount disk(data(), 1 << 20);
+    ASSERT_TRUE(disk.mounted()) << disk.error();
+    ASSERT_TRUE(store()->setStringForKey("RubineNumber", "300") && store()->flush());
+    RawConnection other(storeFile());
+    const auto seen = [&](const char* key) {
+        return other.text(("SELECT value FROM settings WHERE key = '" + std::string(key) + "'").c_str());
+    };
+
+    store()->beginBatch();
+    EXPECT_TRUE(store()->setStringForKey("RubineNumber", "100") && store()->flush());
+    EXPECT_TRUE(store()->setStringForKey("FreeTime", "1") && store()->flush());
+    EXPECT_EQ(store()->getStringForKey("FreeTime"), "1") << "the batch reads its own writes";
+    EXPECT_EQ(seen("FreeTime"), "<no row>") << "a flush inside a batch committed";
+    EXPECT_EQ(seen("RubineNumber"), "300");
+    EXPECT_TRUE(store()->commitBatch());
+    EXPECT_EQ(seen("FreeTime"), "1");
+    EXPECT_EQ(seen("RubineNumber"), "100");
+
+    store()->beginBatch();
+    EXPECT_TRUE(store()->setStringForKey("FreeTime", "24"));
+    store()->discardBatch();
+    EXPECT_EQ(store()->getStringForKey("FreeTime"), "1");
+
+    disk.fillUp();
+    LogCapture log;
+    store()->beginBatch();
+    EXPECT_TRUE(store()->setStringForKey("RubineNumber", "0"));
+    EXPECT_FALSE(store()->setStringForKey("filler", std::string(3 << 20, 'f'))) << "more than the disk holds";
+    EXPECT_FALSE(store()->setStringForKey("FreeTime", "168")) << "a write after the failure";
+    EXPECT_FALSE(store()->commitBatch());
+    EXPECT_EQ(log.count("the writes since the last save are not kept"), 1u);
+    reopen();
+    EXPECT_EQ(store()->getStringForKey("RubineNumber"), "100");
+    EXPECT_EQ(store()->getStringForKey("FreeTime"), "1");
+    EXPECT_EQ(store()->getStringForKey("filler"), "");
+}
+
 TEST_F(UserDefaultTest, AReadOnlyFolderStillReadsTheSavedSettings) {
     reopen();
     TmpfsMount disk(data(), 1 << 20);
@@ -395,6 +436,41 @@ TEST_F(UserDefaultTest, AFileThatIsNoStoreIsKeptAsideAndAFreshStoreStarts) {
         reopen();
         EXPECT_EQ(store()->getStringForKey("AgreePolicy"), "1");
         EXPECT_EQ(store()->getStringForKey("key 1"), "");
+        EXPECT_EQ(log.records().size(), 1u);
+    }
+}
+
+// A store that opens and reads whole but whose header lets it only be read (its write-version
+// byte above 2) would take no write at all: it is kept aside as found, and what it held goes
+// on in a fresh store.
+TEST_F(UserDefaultTest, AStoreWhoseHeaderForbidsWritingIsKeptAsideAndItsSettingsGoOn) {
+    for (const unsigned char version : {3, 255}) {
+        SCOPED_TRACE(static_cast<int>(version));
+        reopen();
+        fs::remove_all(data());
+        fs::create_directories(data());
+        store()->setStringForKey("RubineNumber", "550");
+        store()->setStringForKey("ElixierNumber", "4");
+        ASSERT_TRUE(store()->flush());
+        reopen();
+        std::string bytes = readFile(storeFile());
+        ASSERT_GT(bytes.size(), 100u);
+        bytes[18] = static_cast<char>(version); // the file format's write version
+        writeFile(storeFile(), bytes);
+        const fs::path aside = storeFile().string() + ".corrupt-1";
+
+        LogCapture log;
+        EXPECT_TRUE(store()->isWritable());
+        EXPECT_EQ(store()->getStringForKey("RubineNumber"), "550");
+        EXPECT_EQ(store()->getStringForKey("ElixierNumber"), "4");
+        EXPECT_TRUE(store()->setStringForKey("RubineNumber", "350"));
+        EXPECT_TRUE(store()->flush());
+        ASSERT_EQ(log.records().size(), 1u);
+        EXPECT_EQ(log.count("'" + aside.string() + "'"), 1u) << log.records()[0].message;
+        EXPECT_TRUE(readFile(aside) == bytes) << "the file kept aside differs from the one found";
+        reopen();
+        EXPECT_EQ(store()->getStringForKey("RubineNumber"), "350");
+        EXPECT_EQ(store()->getStringForKey("ElixierNumber"), "4");
         EXPECT_EQ(log.records().size(), 1u);
     }
 }
