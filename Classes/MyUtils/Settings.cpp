@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <climits>
 
-#include "MyUtils/SaveFailureNotice.h"
 #include "MyUtils/UserEncrytionUtil.h"
 #include "engine/app/UserDefault.h"
 
 namespace {
 const char* const kCipherKey = "";
 }
+
+Settings::WriteFailureObserver Settings::_writeFailureObserver = nullptr;
 
 std::string Settings::getString(const char* key) {
     return UserEncrytionUtil::getStringForKey(engine::UserDefault::getInstance(), key, kCipherKey);
@@ -30,8 +31,8 @@ bool Settings::setInteger(const char* key, int value) {
 }
 
 bool Settings::kept(bool stored) {
-    if (!stored) {
-        SaveFailureNotice::report();
+    if (!stored && _writeFailureObserver != nullptr) {
+        _writeFailureObserver();
     }
     return stored;
 }
