@@ -14,7 +14,10 @@ public:
     RefPtr(RefPtr&& other) noexcept : _object(std::exchange(other._object, nullptr)) {}
     ~RefPtr() { releaseObject(); }
 
-    RefPtr& operator=(const RefPtr& other) { return *this = other._object; }
+    // Safe on itself: assigning the pointer already held does nothing.
+    RefPtr& operator=(const RefPtr& other) {
+        return *this = other._object;
+    } // NOLINT(bugprone-unhandled-self-assignment)
     RefPtr& operator=(RefPtr&& other) noexcept {
         if (this != &other) {
             releaseObject();
