@@ -120,8 +120,11 @@ TEST_F(SdlMixerAudioBackendTest, PanAndGainShapeWhatReachesTheDevice) {
 
     LogCapture log;
     ASSERT_NE(audio()->playEffect("music/tone.wav", true, 1.5f, -1.0f, 0.5f), AudioEngine::INVALID_ID);
-    const std::uintmax_t enough = kRate * 4 / 2;
     std::error_code error;
+    // Without a delay the driver writes silence as fast as it can until the effect starts,
+    // more of it the slower the build: half a second of sound counts from here.
+    const std::uintmax_t enough = fs::file_size(output, error) + kRate * 4 / 2;
+    ASSERT_FALSE(error) << error.message();
     // The disk driver writes in real time; a loaded machine may take a while to get going.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (fs::file_size(output, error) < enough && std::chrono::steady_clock::now() < deadline) {
