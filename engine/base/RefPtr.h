@@ -15,9 +15,8 @@ public:
     ~RefPtr() { releaseObject(); }
 
     // Safe on itself: assigning the pointer already held does nothing.
-    RefPtr& operator=(const RefPtr& other) {
-        return *this = other._object;
-    } // NOLINT(bugprone-unhandled-self-assignment)
+    // NOLINTNEXTLINE(bugprone-unhandled-self-assignment)
+    RefPtr& operator=(const RefPtr& other) { return *this = other._object; }
     RefPtr& operator=(RefPtr&& other) noexcept {
         if (this != &other) {
             releaseObject();
