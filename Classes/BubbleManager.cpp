@@ -110,7 +110,7 @@ void BubbleManager::onEnterTransitionDidFinish() {
 void BubbleManager::installTouchListener() {
     auto* listener = EventListenerTouchOneByOne::create();
     listener->onTouchBegan = [this](Touch* touch, Event*) {
-        if (!isPlayLive()) {
+        if (!isPlayLive() || _aimingTouch != kNoTouch) {
             return false;
         }
         if (isCursorOnNextBubble(touch->getLocation())) {
@@ -121,6 +121,7 @@ void BubbleManager::installTouchListener() {
             return false;
         }
         rotateWayTo(touch->getLocation());
+        _aimingTouch = touch->getId();
         return true;
     };
     // A touch that began in play and outlives it (the game ended under the finger) neither
@@ -131,10 +132,13 @@ void BubbleManager::installTouchListener() {
         }
     };
     listener->onTouchEnded = [this](Touch* touch, Event*) {
+        _aimingTouch = kNoTouch;
         if (isPlayLive()) {
             fireTo(touch->getLocation());
         }
     };
+    // A touch the system took over (a gesture of its own, the game leaving) fires nothing.
+    listener->onTouchCancelled = [this](Touch*, Event*) { _aimingTouch = kNoTouch; };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
 }
 

@@ -107,6 +107,9 @@ private:
     Bubble* _waitBubble = nullptr;
     Bubble* _runningBubble = nullptr;
     Bubble* _nextBubble = nullptr;
+    /// The touch that aims now, or kNoTouch: one finger aims, others do nothing meanwhile.
+    static constexpr int kNoTouch = -1;
+    int _aimingTouch = kNoTouch;
     GameCommonLayer* _wasteLayer = nullptr;
     engine::Sprite* _arrow = nullptr;
     engine::Sprite* _shooterImage = nullptr;

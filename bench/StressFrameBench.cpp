@@ -1,8 +1,8 @@
 // What a busy frame of play costs us: a full field, about 40 splashes in flight and bubbles
 // shaking, stepped headless with the null renderer (so the figure is our own code and Box2D,
-// not the GPU). Prints the process CPU a frame as a share of the 16.67 ms frame, split into
-// Box2D's own step (as the world times it) and ours (the rest), and the resident memory,
-// after 1k, 10k and 50k frames, so that growth over a long session shows.
+// not the GPU). Prints the main thread's CPU a frame as a share of the 16.67 ms frame, split
+// into Box2D's own step and ours (the rest), both as CPU time of that thread, and the resident
+// memory, after 1k, 10k and 50k frames, so that growth over a long session shows.
 // Usage: stress_frame_bench [frames of the last window, default 50000]
 #include <sys/resource.h>
 #include <time.h>
@@ -93,11 +93,30 @@ void shakeOne() {
     }
 }
 
-double processCpuSeconds() {
+double threadCpuSeconds() {
     timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
+
+// The CPU this thread spent inside the world's steps. The world's own profile is wall-clock
+// time, which a loaded machine stretches while our part is counted in CPU time: "ours" then
+// came out below zero.
+double box2dStepSeconds = 0;
+
+} // namespace
+
+// The build links calls to b2World::Step here (-Wl,--wrap), to count the step's CPU time.
+extern "C" void __real__ZN7b2World4StepEfii(b2World* world, float timeStep, int velocityIterations,
+                                            int positionIterations);
+extern "C" void __wrap__ZN7b2World4StepEfii(b2World* world, float timeStep, int velocityIterations,
+                                            int positionIterations) {
+    const double start = threadCpuSeconds();
+    __real__ZN7b2World4StepEfii(world, timeStep, velocityIterations, positionIterations);
+    box2dStepSeconds += threadCpuSeconds() - start;
+}
+
+namespace {
 
 struct Window {
     double cpuSeconds = 0;
@@ -108,12 +127,11 @@ struct Window {
 // Steps `frames` busy frames.
 Window runFrames(int frames) {
     Director* director = Director::getInstance();
-    const b2World* world = SceneManager::sharedSceneManager()->getb2World();
     long splashes = 0;
-    double box2dMilliseconds = 0;
     // Nothing happens between one frame's end and the next one's start: one count serves both.
     int inFlight = splashesInFlight();
-    double start = processCpuSeconds();
+    const double box2dBefore = box2dStepSeconds;
+    double start = threadCpuSeconds();
     for (int frame = 0; frame < frames; ++frame) {
         if (inFlight < kSplashesInFlight) {
             burstOne();
@@ -125,11 +143,10 @@ Window runFrames(int frames) {
             fillField();
         }
         director->mainLoop(kFrame);
-        box2dMilliseconds += world->GetProfile().step; // the world steps once every frame
         inFlight = splashesInFlight();
         splashes += inFlight;
     }
-    return {processCpuSeconds() - start, box2dMilliseconds * 1e-3, static_cast<double>(splashes) / frames};
+    return {threadCpuSeconds() - start, box2dStepSeconds - box2dBefore, static_cast<double>(splashes) / frames};
 }
 
 void printShare(double seconds, int frames) {
@@ -162,7 +179,8 @@ int main(int argc, char** argv) {
 
     std::printf("stress frame: full field, bursts keeping %d splashes in flight, a shake every %d frames\n",
                 kSplashesInFlight, kShakeEveryFrames);
-    std::printf("a frame's CPU, and the share of the 16.67 ms frame: whole, Box2D's step, ours (whole - Box2D)\n");
+    std::printf("a frame's CPU on the main thread, and the share of the 16.67 ms frame: whole, Box2D's step, ours "
+                "(whole - Box2D)\n");
     std::printf("%8s %9s %20s %20s %20s %10s\n", "frames", "splashes", "whole frame", "Box2D step", "ours", "resident");
     for (int frames : {1000, 10000, lastWindow}) {
         Window window = runFrames(frames);

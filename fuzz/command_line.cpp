@@ -7,7 +7,7 @@
 
 // Arguments are separated by NUL bytes, as the kernel hands them over.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::vector<std::string> arguments{"tuvik-bubble"};
+    std::vector<std::string> arguments; // what follows the program's name
     std::string_view rest = fuzz::asText(data, size);
     while (!rest.empty()) {
         const std::size_t end = rest.find('\0');
@@ -15,9 +15,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
     }
     desktop::ParseResult result = desktop::parseCommandLine(arguments);
-    if (result.error.empty() && (result.options.windowWidth <= 0 || result.options.windowHeight <= 0)) {
-        __builtin_trap(); // an accepted window has a size
+    const desktop::Options& options = result.options;
+    if (result.error.empty() && (options.windowWidth < 64 || options.windowHeight < 64 ||
+                                 static_cast<long long>(options.windowWidth) * options.windowHeight > 7680LL * 4320)) {
+        __builtin_trap(); // an accepted window is one the game can open
     }
-    (void)desktop::usageText(arguments[0]);
+    (void)desktop::usageText("tuvik-bubble");
     return 0;
 }

@@ -1,5 +1,9 @@
 #include "jni/JniHost.h"
 
+#ifdef __ANDROID__
+#include <SDL_system.h>
+#endif
+
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -92,6 +96,10 @@ bool threw(JNIEnv* env, const Method& method) {
 } // namespace
 
 JNIEnv* JniHost::attachedEnv() {
+#ifdef __ANDROID__
+    // The game's thread is SDL's: SDL attached it to the VM and detaches it when it ends.
+    return static_cast<JNIEnv*>(SDL_AndroidGetJNIEnv());
+#else
     void* env = nullptr;
     if (_vm == nullptr) {
         return nullptr;
@@ -101,6 +109,7 @@ JNIEnv* JniHost::attachedEnv() {
         return nullptr;
     }
     return static_cast<JNIEnv*>(env);
+#endif
 }
 
 void JniHost::callVoid(const Method& method, std::initializer_list<Argument> arguments) {

@@ -1,5 +1,5 @@
-// The native methods the Java host calls, under their plain exported names, and the start-up
-// hook the JVM runs when the host loads this library. Callbacks are handed to the game's main
+// The native methods the Java host calls, under their plain exported names, and the hook the
+// JVM runs when the host loads this library. Callbacks are handed to the game's main
 // thread; the host's questions (switches, settings) and its key releases are answered at once,
 // since the host makes those calls on the main thread.
 #include <jni.h>
@@ -16,7 +16,6 @@
 #include "platform/GoogleAnalyticsHelper.h"
 #include "platform/Helper.h"
 #include "platform/HostKeys.h"
-#include "screens/AppDelegate.h"
 #include "screens/IAPHelper.h"
 
 namespace {
@@ -29,12 +28,11 @@ jboolean toJava(bool value) { return value ? JNI_TRUE : JNI_FALSE; }
 
 extern "C" {
 
-// The start-up hook: the host has loaded the game. The host and the application delegate live
-// as long as the process.
+// The host has loaded the game: its services are Java's from now on, for as long as the
+// process lives. The application delegate is the entry's (SDL_main), which SDL runs next.
 JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     static JniHost host(vm);
     Host::setCurrent(&host);
-    static AppDelegate application;
     return JNI_VERSION_1_6;
 }
 

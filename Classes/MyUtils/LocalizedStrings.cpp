@@ -16,8 +16,8 @@ std::string LocalizedStrings::tableFileForLanguage(const std::string& code) {
 std::string LocalizedStrings::getStringByKey(const char* key) {
     const std::string file = tableFileForLanguage(Helper::getCurLanguageString());
     engine::FileUtils* files = engine::FileUtils::getInstance();
-    if (!files->isFileExist(file)) {
-        return ""; // a missing table reads as empty texts, quietly
+    if (files->isAbsent(file)) {
+        return ""; // a missing table reads as empty texts, quietly; a broken one is reported
     }
     engine::ValueMap table = files->getValueMapFromFile(file);
     auto entry = table.find(key);

@@ -3,6 +3,7 @@
 #include "engine/app/AudioEngine.h"
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scheduler/Scheduler.h"
 
 namespace engine {
@@ -41,6 +42,11 @@ void Application::enterBackground() {
 void Application::enterForeground() {
     AudioEngine::getInstance()->resumeAll();
     applicationWillEnterForeground();
+}
+
+void Application::receiveMemoryWarning() {
+    logMessage(LogLevel::Info, LogCategory::Engine, "low on memory: unused textures go");
+    Director::getInstance()->getTextureCache()->removeUnusedTextures();
 }
 
 } // namespace engine

@@ -29,6 +29,8 @@ public:
     void frame(float dt);
     void enterBackground();
     void enterForeground();
+    /// The system runs short of memory: textures nothing uses go (they load again when asked for).
+    void receiveMemoryWarning();
 
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;

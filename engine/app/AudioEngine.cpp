@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
+#include <cstdint>
+#include <string_view>
+#include <vector>
 
 #include "engine/app/FileUtils.h"
 #include "engine/base/Log.h"
+#include "engine/base/PackageFiles.h"
 
 namespace engine {
 
@@ -25,6 +28,23 @@ EffectSettings settingsInRange(bool loop, float pitch, float pan, float gain) {
     ENGINE_ASSERT(valid, "effect pitch, pan or gain out of range");
     float safePitch = pitch > 0.0f && std::isfinite(pitch) ? pitch : 1.0f;
     return {loop, safePitch, inRange(pan, -1.0f, 1.0f, 0.0f), inRange(gain, 0.0f, 1.0f, 1.0f)};
+}
+
+// True when the file begins as an MP3, WAV or Ogg sound does. Without an audio device no
+// sound is ever decoded, so this is what finds a file that is no sound at all everywhere.
+bool startsLikeASound(const std::string& fullPath) {
+    std::vector<std::uint8_t> bytes;
+    std::string why;
+    if (!PackageFiles::current()->read(fullPath, bytes, why) || bytes.size() < 4) {
+        return false;
+    }
+    const auto has = [&bytes](std::size_t at, std::string_view text) {
+        return bytes.size() >= at + text.size() &&
+               std::equal(text.begin(), text.end(), bytes.begin() + static_cast<long>(at),
+                          [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; });
+    };
+    const bool mpegFrame = bytes[0] == 0xff && (bytes[1] & 0xe0) == 0xe0;
+    return has(0, "ID3") || mpegFrame || has(0, "OggS") || (has(0, "RIFF") && has(8, "WAVE"));
 }
 
 } // namespace
@@ -96,12 +116,18 @@ std::string AudioEngine::fullPathOfPlayable(const std::string& path) {
         return {};
     }
     std::string fullPath = FileUtils::getInstance()->fullPathForFilename(path);
-    std::error_code error;
     if (fullPath.empty()) {
         _unplayable.insert(path); // FileUtils has said why.
-    } else if (!std::filesystem::is_regular_file(fullPath, error)) {
+    } else if (!PackageFiles::current()->exists(fullPath)) {
         skipFromNowOn(path, "file not found");
         fullPath.clear();
+    } else if (_looksPlayable.count(path) == 0) {
+        if (!startsLikeASound(fullPath)) {
+            skipFromNowOn(path, "not an MP3, WAV or Ogg sound");
+            fullPath.clear();
+        } else {
+            _looksPlayable.insert(path);
+        }
     }
     return fullPath;
 }

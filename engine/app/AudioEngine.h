@@ -52,6 +52,7 @@ private:
 
     std::unique_ptr<AudioBackend> _backend;
     std::unordered_set<std::string> _unplayable;
+    std::unordered_set<std::string> _looksPlayable; // begins as a sound does; the backend may still refuse it
 };
 
 } // namespace engine

@@ -13,7 +13,7 @@
 
 #include "engine/app/PropertyList.h"
 #include "engine/base/Log.h"
-#include "engine/base/WholeFile.h"
+#include "engine/base/PackageFiles.h"
 
 namespace engine {
 
@@ -58,6 +58,21 @@ std::optional<fs::path> resolveInside(const fs::path& root, const std::string& n
     return resolved;
 }
 
+// A package that is no folder (the APK's assets) has no links to follow: a name is kept when,
+// taken as it stands, it stays inside.
+std::optional<fs::path> resolveLexically(const std::string& name, std::string& why) {
+    fs::path normal = fs::path(name).lexically_normal();
+    if (name.empty() || name.find('\0') != std::string::npos) {
+        why = "it is empty or holds a NUL byte";
+        return std::nullopt;
+    }
+    if (normal.is_absolute() || normal.empty() || *normal.begin() == "..") {
+        why = "it leads outside the package";
+        return std::nullopt;
+    }
+    return normal;
+}
+
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
@@ -79,13 +94,17 @@ std::optional<Bytes> readResource(const FileUtils& files, const std::string& nam
     if (path.empty()) {
         return std::nullopt;
     }
-    Bytes bytes;
+    std::vector<std::uint8_t> bytes;
     std::string why;
-    if (!readWholeFile(path, bytes, why)) {
+    if (!PackageFiles::current()->read(path, bytes, why)) {
         files.reportResourceFault(name, "cannot read '" + name + "': " + why);
         return std::nullopt;
     }
-    return bytes;
+    if constexpr (std::is_same_v<Bytes, std::string>) {
+        return std::string(bytes.begin(), bytes.end());
+    } else {
+        return bytes;
+    }
 }
 
 using FaultReport = std::function<void(const std::string& message)>;
@@ -155,7 +174,7 @@ void FileUtils::destroyInstance() { instanceSlot().reset(); }
 
 void FileUtils::setResourceRoot(const std::string& directory) {
     std::lock_guard<std::mutex> lock(_mutex);
-    _resourceRoot = fs::absolute(directory).lexically_normal().string();
+    _resourceRoot = directory.empty() ? std::string() : fs::absolute(directory).lexically_normal().string();
 }
 
 std::string FileUtils::getResourceRoot() const {
@@ -166,7 +185,7 @@ std::string FileUtils::getResourceRoot() const {
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
     std::string root = getResourceRoot();
     std::string why;
-    std::optional<fs::path> resolved = resolveInside(root, name, why);
+    std::optional<fs::path> resolved = root.empty() ? resolveLexically(name, why) : resolveInside(root, name, why);
     if (!resolved) {
         reportResourceFault(name, "refusing resource '" + name + "': " + why);
         return {};
@@ -176,8 +195,12 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
 
 bool FileUtils::isFileExist(const std::string& name) const {
     std::string path = fullPathForFilename(name);
-    std::error_code error;
-    return !path.empty() && fs::is_regular_file(path, error);
+    return !path.empty() && PackageFiles::current()->exists(path);
+}
+
+bool FileUtils::isAbsent(const std::string& name) const {
+    std::string path = fullPathForFilename(name);
+    return path.empty() || PackageFiles::current()->isAbsent(path);
 }
 
 std::vector<std::uint8_t> FileUtils::getDataFromFile(const std::string& name) const {

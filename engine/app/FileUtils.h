@@ -12,8 +12,8 @@
 
 namespace engine {
 
-/// The door to files: reads the application's resources, which are resolved against one
-/// resource root and never outside it, and owns the per-user writable directory. All
+/// The door to files: reads the application's resources (through PackageFiles), which are
+/// resolved against one resource root and never outside it, and owns the per-user writable directory. All
 /// functions are thread-safe (the texture loader reads on its worker thread).
 class FileUtils {
 public:
@@ -26,17 +26,21 @@ public:
     static std::string getProgramDirectory();
 
     /// Sets the folder that resource names are resolved against (default: "Resources" next to
-    /// the executable). A relative folder is taken relative to the working directory.
+    /// the executable). A relative folder is taken relative to the working directory. The
+    /// empty root is a package that is no folder (the APK's assets, read through SDL): names
+    /// are then read as they stand, and only those that stay inside taken as it stands.
     void setResourceRoot(const std::string& directory);
-    /// The resource root as an absolute path.
+    /// The resource root as an absolute path; empty for a package that is no folder.
     std::string getResourceRoot() const;
 
     /// The absolute path of resource `name` (relative to the root, or absolute inside it),
     /// whether or not the file exists. A name that leads outside the root (through "..", an
     /// absolute path or a symbolic link) logs one error line and gives the empty string.
     std::string fullPathForFilename(const std::string& name) const;
-    /// True when resource `name` is a regular file inside the root.
+    /// True when resource `name` is a file inside the root that the package reader can read.
     bool isFileExist(const std::string& name) const;
+    /// True when nothing at all is at resource `name`: no file, no folder, no other entry.
+    bool isAbsent(const std::string& name) const;
 
     /// The bytes of resource `name`; empty when it cannot be read (reported once per name).
     std::vector<std::uint8_t> getDataFromFile(const std::string& name) const;

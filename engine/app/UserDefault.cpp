@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "engine/app/DataFolderLock.h"
 #include "engine/app/FileUtils.h"
@@ -93,6 +95,27 @@ std::string fileUri(const std::string& path, const char* options) {
     return uri + "?" + options;
 }
 
+// True when a write would be taken: one is tried and undone.
+bool takesWrites(sqlite3* db) {
+    const bool taken = sqlite3_exec(db,
+                                    "SAVEPOINT probe; INSERT INTO settings (key, value) VALUES ('', '') "
+                                    "ON CONFLICT (key) DO NOTHING",
+                                    nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_exec(db, "ROLLBACK TO probe; RELEASE probe", nullptr, nullptr, nullptr);
+    return taken;
+}
+
+void readAllSettings(sqlite3* db, std::vector<std::pair<std::string, std::string>>& settings) {
+    Statement all;
+    if (prepare(db, "SELECT key, value FROM settings", all) != SQLITE_OK) {
+        return;
+    }
+    StatementRun run(all.get());
+    while (run.step() == SQLITE_ROW) {
+        settings.emplace_back(run.columnText(0), run.columnText(1));
+    }
+}
+
 std::unique_ptr<UserDefault>& instanceSlot() {
     static std::unique_ptr<UserDefault> instance;
     return instance;
@@ -133,16 +156,18 @@ void UserDefault::openOrStartAfresh() {
     }
     std::string why;
     bool notAStore = false;
-    if (openForWriting(why, notAStore)) {
+    std::vector<std::pair<std::string, std::string>> carried;
+    if (openForWriting(why, notAStore, carried)) {
         return;
     }
     if (notAStore) {
         std::string aside = sqlite_file::keepAside(_path);
         if (!aside.empty()) {
             logMessage(LogLevel::Error, LogCategory::Engine,
-                       "settings store '%s' is not a valid store (%s); kept it as '%s' and started a fresh one",
-                       _path.c_str(), why.c_str(), aside.c_str());
-            if (openForWriting(why, notAStore)) {
+                       "settings store '%s' is not a valid store (%s); kept it as '%s' and started a fresh one%s",
+                       _path.c_str(), why.c_str(), aside.c_str(), carried.empty() ? "" : " with the settings it held");
+            std::vector<std::pair<std::string, std::string>> none;
+            if (openForWriting(why, notAStore, none) && carryOver(carried)) {
                 return;
             }
         }
@@ -150,7 +175,18 @@ void UserDefault::openOrStartAfresh() {
     refuseWrites(why);
 }
 
-bool UserDefault::openForWriting(std::string& why, bool& notAStore) {
+// Settings read from a store kept aside, written to the fresh one as one durable change.
+bool UserDefault::carryOver(const std::vector<std::pair<std::string, std::string>>& settings) {
+    for (const auto& [key, value] : settings) {
+        if (!setStringForKey(key, value)) {
+            return false;
+        }
+    }
+    return flush();
+}
+
+bool UserDefault::openForWriting(std::string& why, bool& notAStore,
+                                 std::vector<std::pair<std::string, std::string>>& carried) {
     auto fail = [&](int code, std::string reason) {
         why = std::move(reason);
         notAStore = sqlite_file::meansNotAStore(code);
@@ -175,6 +211,14 @@ bool UserDefault::openForWriting(std::string& why, bool& notAStore) {
         (code = prepare(_db, kUpsert, _statements->upsert)) != SQLITE_OK ||
         (code = prepare(_db, "DELETE FROM settings WHERE key = ?1", _statements->remove)) != SQLITE_OK) {
         return fail(code, sqlite3_errmsg(_db));
+    }
+    // A header that allows only reading (its write version above 2) opens and reads, but then
+    // refuses every write: such a file is damaged, and what it holds is taken along.
+    if (!takesWrites(_db)) {
+        readAllSettings(_db, carried);
+        fail(SQLITE_READONLY, "its header allows only reading");
+        notAStore = true;
+        return false;
     }
     std::string journal;
     if ((code = queryText(_db, "PRAGMA journal_mode=WAL", journal)) != SQLITE_OK ||

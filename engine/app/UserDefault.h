@@ -2,6 +2,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -55,7 +57,8 @@ private:
 
     explicit UserDefault(std::string path);
     void openOrStartAfresh();
-    bool openForWriting(std::string& why, bool& notAStore);
+    bool openForWriting(std::string& why, bool& notAStore, std::vector<std::pair<std::string, std::string>>& carried);
+    bool carryOver(const std::vector<std::pair<std::string, std::string>>& settings);
     void openForReading();
     bool openReadOnly(const std::string& uri);
     void refuseWrites(const std::string& why);

@@ -4,11 +4,18 @@
 
 #include <png.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
 
 #include "engine/base/Log.h"
-#include "engine/base/WholeFile.h"
+#include "engine/base/PackageFiles.h"
 
 namespace engine {
 
@@ -56,6 +63,27 @@ std::vector<std::uint8_t> pixelsForSaving(const Image& image, bool withAlpha) {
     return out;
 }
 
+// Writes the picture's pixels as a PNG to an open file; returns what went wrong, or nothing.
+std::string writePng(const Image& image, bool withAlpha, FILE* file) {
+    std::vector<std::uint8_t> pixels = pixelsForSaving(image, withAlpha);
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    png.width = static_cast<png_uint_32>(image.getWidth());
+    png.height = static_cast<png_uint_32>(image.getHeight());
+    png.format = withAlpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
+    if (!png_image_write_to_stdio(&png, file, 0, pixels.data(), 0, nullptr)) {
+        return png.message;
+    }
+    return {};
+}
+
+bool discardPart(const std::string& partPath, const std::string& path, const std::string& problem) {
+    std::remove(partPath.c_str());
+    logMessage(LogLevel::Error, LogCategory::Render, "cannot write picture '%s': %s", path.c_str(), problem.c_str());
+    return false;
+}
+
 } // namespace
 
 Image::Image(int width, int height, Color4B fill) {
@@ -73,7 +101,7 @@ Image::Image(int width, int height, Color4B fill) {
 bool Image::initWithImageFile(const std::string& path) {
     std::vector<std::uint8_t> bytes;
     std::string why;
-    if (!readWholeFile(path, bytes, why, MAX_PICTURE_FILE_BYTES)) {
+    if (!PackageFiles::current()->read(path, bytes, why, MAX_PICTURE_FILE_BYTES)) {
         logMessage(LogLevel::Error, LogCategory::Render, "cannot open picture '%s': %s", path.c_str(), why.c_str());
         *this = Image();
         return false;
@@ -128,17 +156,40 @@ bool Image::saveToFile(const std::string& path, bool withAlpha) const {
         logMessage(LogLevel::Error, LogCategory::Render, "cannot save an empty picture to '%s'", path.c_str());
         return false;
     }
-    std::vector<std::uint8_t> pixels = pixelsForSaving(*this, withAlpha);
-    png_image png;
-    std::memset(&png, 0, sizeof png);
-    png.version = PNG_IMAGE_VERSION;
-    png.width = static_cast<png_uint_32>(_width);
-    png.height = static_cast<png_uint_32>(_height);
-    png.format = withAlpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
-    if (!png_image_write_to_file(&png, path.c_str(), 0, pixels.data(), 0, nullptr)) {
-        logMessage(LogLevel::Error, LogCategory::Render, "cannot write picture '%s': %s", path.c_str(), png.message);
-        std::remove(path.c_str());
+    std::error_code error;
+    const auto existing = std::filesystem::symlink_status(path, error).type();
+    if (existing != std::filesystem::file_type::not_found && existing != std::filesystem::file_type::regular) {
+        logMessage(LogLevel::Error, LogCategory::Render,
+                   "cannot write picture '%s': something other than a file is there", path.c_str());
         return false;
+    }
+    // Written beside the path and moved over it, so a failure never leaves half a picture and
+    // never takes away what the path named before.
+    std::string partPath = path + ".XXXXXX";
+    const int fd = mkstemp(partPath.data());
+    FILE* file = fd < 0 ? nullptr : fdopen(fd, "wb");
+    if (!file) {
+        logMessage(LogLevel::Error, LogCategory::Render, "cannot write picture '%s': %s", path.c_str(),
+                   std::strerror(errno));
+        if (fd >= 0) {
+            close(fd);
+            std::remove(partPath.c_str());
+        }
+        return false;
+    }
+    const std::string problem = writePng(*this, withAlpha, file);
+    if (std::fclose(file) != 0 && problem.empty()) {
+        return discardPart(partPath, path, std::strerror(errno));
+    }
+    if (!problem.empty()) {
+        return discardPart(partPath, path, problem);
+    }
+    // mkstemp makes the file private; a picture is as readable as any other file the user makes.
+    const mode_t mask = umask(0);
+    umask(mask);
+    chmod(partPath.c_str(), 0666 & ~mask);
+    if (std::rename(partPath.c_str(), path.c_str()) != 0) {
+        return discardPart(partPath, path, std::strerror(errno));
     }
     return true;
 }

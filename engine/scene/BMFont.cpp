@@ -1,6 +1,8 @@
 #include "engine/scene/BMFont.h"
 
+#include <algorithm>
 #include <charconv>
+#include <initializer_list>
 #include <optional>
 #include <sstream>
 
@@ -68,6 +70,12 @@ std::optional<int> number(const std::map<std::string, std::string>& fields, cons
     return value;
 }
 
+// A line cut short loses its last fields; one that lacks any of them is left out rather
+// than read with zeros.
+bool hasAll(const std::map<std::string, std::string>& fields, std::initializer_list<const char*> keys) {
+    return std::all_of(keys.begin(), keys.end(), [&fields](const char* key) { return fields.count(key) > 0; });
+}
+
 std::uint64_t pairKey(std::uint32_t first, std::uint32_t second) {
     return (static_cast<std::uint64_t>(first) << 32) | second;
 }
@@ -96,7 +104,8 @@ void BMFont::purgeCache() { cache().clear(); }
 
 std::string BMFont::defect() const {
     if (_refusedLines > 0) {
-        return "has " + std::to_string(_refusedLines) + " lines with numbers out of range; they are left out";
+        return "has " + std::to_string(_refusedLines) +
+               " lines with numbers missing or out of range; they are left out";
     }
     // A cut-off file still shows the letters it has.
     if (_declaredGlyphs > _glyphs.size() || _declaredKernings > _kernings.size()) {
@@ -139,6 +148,10 @@ void BMFont::parseLine(const std::string& tag, const std::map<std::string, std::
     } else if (tag == "kerning") {
         parseKerning(fields);
     } else if (tag == "chars" || tag == "kernings") {
+        if (!hasAll(fields, {"count"})) {
+            ++_refusedLines;
+            return;
+        }
         const auto count = static_cast<std::size_t>(number(fields, "count", 0, kLargestCharacter).value_or(0));
         (tag == "chars" ? _declaredGlyphs : _declaredKernings) = count;
     }
@@ -160,7 +173,8 @@ void BMFont::parseChar(const std::map<std::string, std::string>& fields) {
                        height = number(fields, "height", 0), xOffset = number(fields, "xoffset"),
                        yOffset = number(fields, "yoffset"), xAdvance = number(fields, "xadvance"),
                        page = number(fields, "page", 0, kMostPages - 1);
-    if (!id || !x || !y || !width || !height || !xOffset || !yOffset || !xAdvance || !page) {
+    if (!id || !x || !y || !width || !height || !xOffset || !yOffset || !xAdvance || !page ||
+        !hasAll(fields, {"id", "x", "y", "width", "height", "xoffset", "yoffset", "xadvance"})) {
         ++_refusedLines;
         return;
     }
@@ -171,7 +185,7 @@ void BMFont::parseChar(const std::map<std::string, std::string>& fields) {
 void BMFont::parseKerning(const std::map<std::string, std::string>& fields) {
     std::optional<int> first = number(fields, "first", 0, kLargestCharacter),
                        second = number(fields, "second", 0, kLargestCharacter), amount = number(fields, "amount");
-    if (!first || !second || !amount) {
+    if (!first || !second || !amount || !hasAll(fields, {"first", "second", "amount"})) {
         ++_refusedLines;
         return;
     }

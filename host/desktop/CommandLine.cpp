@@ -1,5 +1,7 @@
 #include "host/desktop/CommandLine.h"
 
+#include "host/desktop/WindowSize.h"
+
 #include <charconv>
 #include <functional>
 #include <map>
@@ -15,15 +17,13 @@ bool parseNumber(const std::string& text, long long low, long long high, long lo
     return ec == std::errc() && ptr == end && out >= low && out <= high;
 }
 
-bool parseWindowSize(const std::string& text, Options& options) {
-    auto x = text.find('x');
-    long long width = 0, height = 0;
-    if (x == std::string::npos || !parseNumber(text.substr(0, x), 64, 16384, width) ||
-        !parseNumber(text.substr(x + 1), 64, 16384, height)) {
+bool setWindowSize(const std::string& text, Options& options) {
+    const std::optional<WindowSize> size = parseWindowSize(text);
+    if (!size) {
         return false;
     }
-    options.windowWidth = static_cast<int>(width);
-    options.windowHeight = static_cast<int>(height);
+    options.windowWidth = size->width;
+    options.windowHeight = size->height;
     options.windowSizeGiven = true;
     return true;
 }
@@ -41,7 +41,7 @@ ValueSetter textInto(std::string Options::*field) {
 const std::map<std::string, ValueSetter>& optionsWithValue() {
     static const std::map<std::string, ValueSetter> table = {
         {"--lang", textInto(&Options::language)},
-        {"--window", parseWindowSize},
+        {"--window", setWindowSize},
         {"--data-dir", textInto(&Options::dataDir)},
         {"--seed",
          [](const std::string& v, Options& o) {
@@ -120,6 +120,9 @@ ParseResult parseCommandLine(const std::vector<std::string>& arguments) {
         const std::string& value = arguments[++i];
         if (!option->second(value, result.options)) {
             result.error = "bad value '" + value + "' for " + argument;
+            if (argument == "--window") {
+                result.error += std::string(" (") + kWindowSizeRule + ")";
+            }
             return result;
         }
     }
@@ -153,7 +156,8 @@ std::string usageText(const std::string& program) {
            " [options]\n"
            "  --lang CODE          play in this language (en, de, fr, it, pl, es, tr, ...)\n"
            "  --tv                 behave as a TV box: landscape, arrow keys and Enter as the remote\n"
-           "  --window WxH         window size in pixels (default 540x960, 960x540 with --tv)\n"
+           "  --window WxH         window size in pixels (default 540x960, 960x540 with --tv; up\n"
+           "                       to 7680 a side and 7680x4320 in all)\n"
            "  --fullscreen         fill the screen (F11 or Alt+Enter toggles it while playing)\n"
            "  --data-dir DIR       keep settings and scores in DIR\n"
            "  --seed N             fix the random bubbles so that a round can be replayed\n"

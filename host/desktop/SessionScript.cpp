@@ -1,5 +1,7 @@
 #include "host/desktop/SessionScript.h"
 
+#include "host/desktop/WindowSize.h"
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -64,9 +66,12 @@ bool readNumber(std::string_view word, Number low, Number high, Number& out) {
 }
 
 bool readWindow(std::string_view word, SessionScript& script) {
-    std::size_t x = word.find('x');
-    return x != std::string_view::npos && readNumber(word.substr(0, x), 64, 16384, script.windowWidth) &&
-           readNumber(word.substr(x + 1), 64, 16384, script.windowHeight);
+    const std::optional<WindowSize> size = parseWindowSize(word);
+    if (size) {
+        script.windowWidth = size->width;
+        script.windowHeight = size->height;
+    }
+    return size.has_value();
 }
 
 // Reads the words after "input FRAME KIND"; false when they do not fit the kind.

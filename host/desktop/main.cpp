@@ -15,14 +15,12 @@
 #include <vector>
 
 #include "MyUtils/Common.h"
-#include "engine/app/AudioEngine.h"
 #include "engine/app/Director.h"
 #include "engine/app/FileUtils.h"
 #include "engine/app/GLView.h"
 #include "engine/app/UserDefault.h"
 #include "engine/backends/null/NullRenderer.h"
 #include "engine/backends/sdl/OffscreenBackend.h"
-#include "engine/backends/sdl/SdlMixerAudioBackend.h"
 #include "engine/backends/sdl/SdlWindowView.h"
 #include "engine/base/Clock.h"
 #include "engine/render/Image.h"
@@ -34,6 +32,7 @@
 #include "host/desktop/FrameTimeLog.h"
 #include "host/desktop/SessionRecorder.h"
 #include "host/desktop/SessionScript.h"
+#include "host/sdl/WindowedGame.h"
 #include "platform/Helper.h"
 #include "screens/AppDelegate.h"
 
@@ -81,16 +80,6 @@ void watchForInterruption() {
     std::signal(SIGTERM, noteInterruption);
 }
 
-// Ends the game and lets go of the view and renderer before they are destroyed.
-void shutDown() {
-    engine::Director* director = engine::Director::getInstance();
-    director->end();
-    director->mainLoop(0);
-    engine::AudioEngine::getInstance()->setBackend(nullptr); // closes the audio device
-    director->setRenderer(nullptr);
-    director->setOpenGLView(nullptr);
-}
-
 // Hands the game the session's inputs recorded before `frame`, from `next` on; the index
 // of the first input still to come.
 std::size_t deliverReplayedInputs(const Session& replay, int frame, std::size_t next) {
@@ -124,7 +113,7 @@ int runHeadless(engine::Application& app, const desktop::Options& options, const
     director->setRenderer(renderer);
     if (!app.launch()) {
         std::fprintf(stderr, "tuvik-bubble: the game did not start\n");
-        shutDown();
+        host::shutDownGame();
         return 1;
     }
     const int frames = options.frames ? *options.frames : replay ? replay->script.framesToPlay() : 60;
@@ -145,7 +134,7 @@ int runHeadless(engine::Application& app, const desktop::Options& options, const
         }
     }
     bool saved = !offscreen || offscreen->saveScreenshot(options.screenshot);
-    shutDown();
+    host::shutDownGame();
     return saved ? 0 : 1;
 }
 
@@ -154,34 +143,24 @@ int runHeadless(engine::Application& app, const desktop::Options& options, const
 int runWindowed(engine::Application& app, const desktop::Options& options, desktop::DesktopHost& host,
                 Session* session) {
     using namespace engine;
-    Director* director = Director::getInstance();
-    Size windowSize(static_cast<float>(options.windowWidth), static_cast<float>(options.windowHeight));
-    app.initGLContextAttrs();    // the window's context is made before the launch
-    app.applicationWillLaunch(); // its first pictures decode while the window opens
-    SdlWindowView* view = SdlWindowView::create(kTitle, windowSize, options.fullscreen);
-    if (!view) {
-        std::fprintf(stderr, "tuvik-bubble: no window can be opened here; --headless runs without one\n");
-        return 1;
-    }
-    view->setIcon(desktop::windowIcon());
-    view->setKeyboardAsRemote(options.tv);
-    director->setOpenGLView(view);
-    director->setRenderer(&view->getRenderer());
     const bool recording = session && session->recorder;
     const Session* replay = session && !recording ? session : nullptr;
-    if (recording) {
-        view->setInputObserver([session](const ViewInput& input) {
-            session->recorder->record(framesPlayed + 1, input); // it comes before the next frame
-        });
-    }
-    view->setPlayerInputEnabled(replay == nullptr);
-    // Music and effects play in a window; a run without a window stays silent.
-    AudioEngine::getInstance()->setBackend(std::make_unique<SdlMixerAudioBackend>());
-    if (!app.launch()) {
-        std::fprintf(stderr, "tuvik-bubble: the game did not start\n");
-        shutDown();
+    host::WindowedGame::Window window{
+        kTitle, Size(static_cast<float>(options.windowWidth), static_cast<float>(options.windowHeight)),
+        options.fullscreen, options.tv};
+    auto game = host::WindowedGame::start(app, window, [session, recording, replay](SdlWindowView& view) {
+        view.setIcon(desktop::windowIcon());
+        if (recording) {
+            view.setInputObserver([session](const ViewInput& input) {
+                session->recorder->record(framesPlayed + 1, input); // it comes before the next frame
+            });
+        }
+        view.setPlayerInputEnabled(replay == nullptr);
+    });
+    if (!game) {
         return 1;
     }
+    SdlWindowView& view = game->view();
     const int lastFrame = options.frames ? *options.frames : replay ? replay->script.framesToPlay() : 0;
     double sinceStats = 0;
     desktop::FrameTimeLog frameLog(options.frameLog);
@@ -190,45 +169,49 @@ int runWindowed(engine::Application& app, const desktop::Options& options, deskt
     int framesSinceStats = 0;
     double redrawnSinceStats = 0; // pixels
     std::size_t nextInput = 0;
-    for (int frame = 1; !view->windowShouldClose() && !director->hasEnded(); ++frame) {
+    host::WindowedGame::FrameHooks hooks;
+    hooks.beforeFrame = [&](int frame) {
         frameLog.frameStarts();
-        view->pollEvents();
         if (replay) {
             nextInput = deliverReplayedInputs(*replay, frame, nextInput);
         }
         host.deliverDueReminders();
+    };
+    if (session) {
         // A recorded session steps as its replay will, whatever the wall clock did.
-        app.frame(session ? session->script.frameStep : static_cast<float>(view->getLastFrameSeconds()));
-        frameLog.frameEnded(director->getRunningScene());
+        hooks.step = [session] { return session->script.frameStep; };
+    }
+    hooks.afterFrame = [&](int frame) {
+        frameLog.frameEnded(Director::getInstance()->getRunningScene());
         framesPlayed = frame;
         if (frame == lastFrame && !options.screenshot.empty()) {
-            saved = view->getRenderer().readFrame().saveToFile(options.screenshot, false); // before the swap clears it
+            saved = view.getRenderer().readFrame().saveToFile(options.screenshot, false); // before the swap clears it
         }
-        view->swapBuffers();
-        redrawnSinceStats += static_cast<double>(view->getRenderer().getLastFrameRedrawnPixels());
-        sinceStats += view->getLastFrameSeconds();
-        slowest = std::max(slowest, view->getLastFrameSeconds());
+        return lastFrame == 0 || frame < lastFrame;
+    };
+    hooks.afterSwap = [&] {
+        redrawnSinceStats += static_cast<double>(view.getRenderer().getLastFrameRedrawnPixels());
+        sinceStats += view.getLastFrameSeconds();
+        slowest = std::max(slowest, view.getLastFrameSeconds());
         ++framesSinceStats;
-        if (options.stats && frame == 1) {
+        if (options.stats && framesPlayed == 1) {
             // At once: a pipe would hold the line back until the first second's figures.
             std::printf("first frame shown\n");
             std::fflush(stdout);
         }
         if (options.stats && sinceStats >= 1.0) {
-            const engine::Size pixels = view->getFrameSize();
-            printStats(view->getRenderer(), framesSinceStats, slowest,
+            const engine::Size pixels = view.getFrameSize();
+            printStats(view.getRenderer(), framesSinceStats, slowest,
                        redrawnSinceStats / (pixels.width * pixels.height * framesSinceStats));
             sinceStats = 0;
             slowest = 0;
             framesSinceStats = 0;
             redrawnSinceStats = 0;
         }
-        if (lastFrame > 0 && frame >= lastFrame) {
-            break;
-        }
-    }
-    view->setInputObserver(nullptr);
-    shutDown();
+    };
+    game->run(hooks);
+    view.setInputObserver(nullptr);
+    game.reset();
     if (recording && !session->recorder->finish(framesPlayed)) {
         std::fprintf(stderr, "tuvik-bubble: the session recording is incomplete\n");
         return 1;

@@ -1,9 +1,18 @@
 #include "MyUtils/LocalizedStrings.h"
+
+#include <filesystem>
+#include <fstream>
+
 #include "MyUtils/Common.h"
 #include "engine/testing/LogCapture.h"
 #include "platform/Helper.h"
 #include "tests/platform/RecordingHost.h"
 #include "tests/support/GameTest.h"
+
+namespace {
+constexpr const char* kArrayPlist = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><array>"
+                                    "<string>Pause</string></array></plist>\n";
+} // namespace
 
 class LocalizedStringsTest : public GameTest {
 protected:
@@ -70,6 +79,31 @@ TEST_F(LocalizedStringsTest, MissingKeysAndTablesReadEmptyWithoutALogLine) {
     engine::FileUtils::getInstance()->setResourceRoot(engine::FileUtils::getInstance()->getWritablePath());
     EXPECT_EQ(LocalizedStrings::getStringByKey("Pause"), "");
     EXPECT_TRUE(log.records().empty());
+}
+
+// Only an absent table is quiet: one that is there but cannot be read is a broken package.
+TEST_F(LocalizedStringsTest, ATableThatIsThereButUnreadableReadsEmptyWithOneLogLine) {
+    namespace fs = std::filesystem;
+    const struct {
+        const char* name;
+        void (*breakTable)(const fs::path& table);
+    } cases[] = {
+        {"a folder", [](const fs::path& table) { fs::create_directory(table); }},
+        {"garbage", [](const fs::path& table) { std::ofstream(table) << "\x01\x02 not a property list"; }},
+        {"a list, not a dictionary", [](const fs::path& table) { std::ofstream(table) << kArrayPlist; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path root = fs::path(engine::FileUtils::getInstance()->getWritablePath()) / c.name;
+        fs::create_directories(root / "myStrings");
+        c.breakTable(root / "myStrings" / "MyStrings_en.plist");
+        engine::FileUtils::destroyInstance(); // forgets which files it has reported
+        engine::FileUtils::getInstance()->setResourceRoot(root.string());
+        engine::testing::LogCapture log;
+        EXPECT_EQ(LocalizedStrings::getStringByKey("Pause"), "");
+        EXPECT_EQ(LocalizedStrings::getStringByKey("Free"), "");
+        EXPECT_EQ(log.count("myStrings/MyStrings_en.plist"), 1u) << testing::PrintToString(log.records().size());
+    }
 }
 
 TEST_F(LocalizedStringsTest, OnlyTheFirstPlaceholderIsReplaced) {

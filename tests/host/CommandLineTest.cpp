@@ -42,13 +42,17 @@ TEST(CommandLineTest, AReplayRunsHeadlessAndAWindowShowsItsLastFrameWhenItsLengt
 }
 
 TEST(CommandLineTest, RefusesWhatItCannotRead) {
+    const std::string windowRule = " (WxH, 64 to 7680 pixels a side and at most 7680x4320 in all)";
     const std::pair<std::vector<std::string>, std::string> cases[] = {
         {{"--bogus"}, "unknown option '--bogus'"},
         {{"--frames"}, "option --frames needs a value"},
         {{"--frames", "ten"}, "bad value 'ten' for --frames"},
         {{"--frames", "-1"}, "bad value '-1' for --frames"},
-        {{"--window", "800"}, "bad value '800' for --window"},
-        {{"--window", "10x10"}, "bad value '10x10' for --window"},
+        {{"--window", "800"}, "bad value '800' for --window" + windowRule},
+        {{"--window", "10x10"}, "bad value '10x10' for --window" + windowRule},
+        {{"--window", "16384x16384"}, "bad value '16384x16384' for --window" + windowRule},
+        {{"--window", "7681x1000"}, "bad value '7681x1000' for --window" + windowRule},
+        {{"--window", "7680x4321"}, "bad value '7680x4321' for --window" + windowRule},
         {{"--seed", "-3"}, "bad value '-3' for --seed"},
         {{"--store", "maybe"}, "bad value 'maybe' for --store"},
         {{"--screenshot", "a.png"}, "--screenshot needs --headless, --replay or --frames"},
@@ -87,4 +91,18 @@ TEST(CommandLineTest, FramesZeroMeansUntilClosedAndNoneGivenIsLeftToTheRun) {
     ASSERT_EQ(zero.error, "");
     EXPECT_EQ(zero.options.frames, 0);
     EXPECT_FALSE(parseCommandLine({}).options.frames.has_value());
+}
+
+TEST(CommandLineTest, TakesEveryWindowFromTheSmallestToAnEightKScreen) {
+    const struct {
+        const char* size;
+        int width;
+        int height;
+    } cases[] = {{"64x64", 64, 64}, {"3840x2160", 3840, 2160}, {"7680x4320", 7680, 4320}, {"4320x7680", 4320, 7680}};
+    for (const auto& c : cases) {
+        const auto parsed = parseCommandLine({"--window", c.size});
+        EXPECT_EQ(parsed.error, "") << c.size;
+        EXPECT_EQ(parsed.options.windowWidth, c.width) << c.size;
+        EXPECT_EQ(parsed.options.windowHeight, c.height) << c.size;
+    }
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "MyUtils/Settings.h"
+#include "engine/app/Application.h"
 #include "engine/app/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
@@ -13,7 +14,6 @@
 #include "jni/JavaStrings.h"
 #include "jni/JniHost.h"
 #include "platform/Helper.h"
-#include "screens/AppDelegate.h"
 #include "screens/IAPHelper.h"
 #include "screens/NotificationShop.h"
 #include "tests/support/GameTest.h"
@@ -87,7 +87,8 @@ TEST_F(JniBridgeTest, EveryHostMethodReachesJavaWithItsExactSignature) {
     loadNatives();
     Host* host = Host::current();
     ASSERT_NE(dynamic_cast<JniHost*>(host), nullptr);
-    EXPECT_NE(dynamic_cast<AppDelegate*>(engine::Application::getInstance()), nullptr);
+    // The delegate is made once, by the entry SDL runs after the load, not by the load.
+    EXPECT_EQ(engine::Application::getInstance(), nullptr);
 
     EXPECT_EQ(host->getSystemVersion(), 21);
     host->openUrl("https://tuvikbubble.example/policy");

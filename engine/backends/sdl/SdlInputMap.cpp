@@ -3,40 +3,46 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/events/AndroidKeys.h"
 #include "engine/events/Controller.h"
 
 namespace engine {
 
-KeyCode keyCodeForSdlKey(SDL_Keycode key, bool asRemote) {
+int androidKeyCodeForSdlKey(SDL_Keycode key, bool asRemote) {
     switch (key) {
+    case SDLK_AC_BACK:
     case SDLK_ESCAPE:
     case SDLK_BACKSPACE:
-    case SDLK_AC_BACK:
-        return KeyCode::KEY_BACK;
+        return android_key::BACK;
     case SDLK_MENU:
     case SDLK_APPLICATION:
-        return KeyCode::KEY_MENU;
+        return android_key::MENU;
     case SDLK_LEFT:
-        return KeyCode::KEY_DPAD_LEFT;
+        return android_key::DPAD_LEFT;
     case SDLK_RIGHT:
-        return KeyCode::KEY_DPAD_RIGHT;
+        return android_key::DPAD_RIGHT;
     case SDLK_UP:
-        return KeyCode::KEY_DPAD_UP;
+        return android_key::DPAD_UP;
     case SDLK_DOWN:
-        return KeyCode::KEY_DPAD_DOWN;
+        return android_key::DPAD_DOWN;
     case SDLK_SELECT:
     case SDLK_KP_5:
-        return KeyCode::KEY_DPAD_CENTER;
+        return android_key::DPAD_CENTER;
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
-        return asRemote ? KeyCode::KEY_DPAD_CENTER : KeyCode::KEY_ENTER;
+        return asRemote ? android_key::DPAD_CENTER : android_key::ENTER;
     case SDLK_AUDIOPLAY:
-        return KeyCode::KEY_PLAY;
-    case SDLK_SPACE:
-        return KeyCode::KEY_SPACE;
+        return android_key::MEDIA_PLAY;
     default:
-        return KeyCode::KEY_NONE;
+        return 0;
     }
+}
+
+KeyCode keyCodeForSdlKey(SDL_Keycode key, bool asRemote) {
+    if (key == SDLK_SPACE) {
+        return KeyCode::KEY_SPACE; // a desktop key Android has no use for
+    }
+    return keyCodeForAndroidKey(androidKeyCodeForSdlKey(key, asRemote));
 }
 
 int controllerCodeForButton(Uint8 button) {

@@ -8,7 +8,13 @@
 
 namespace engine {
 
-/// The platform's key code for an SDL key; KEY_NONE for keys the game does not use.
+/// The Android key code an SDL key stands for (SDL reports Android's back, menu, direction
+/// pad and its centre, enter and media play as the keys below); 0 for keys without one.
+/// Escape and Backspace are the back key, as on a remote.
+int androidKeyCodeForSdlKey(SDL_Keycode key, bool asRemote = false);
+
+/// The platform's key code for an SDL key, through the Android key it stands for (Space has
+/// none of its own); KEY_NONE for keys the game does not use.
 /// Escape, Backspace and the Android back key are the back key. A keyboard that stands in for
 /// a TV remote (`asRemote`) has Enter as the centre of the direction pad.
 KeyCode keyCodeForSdlKey(SDL_Keycode key, bool asRemote = false);

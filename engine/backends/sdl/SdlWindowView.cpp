@@ -79,9 +79,15 @@ void SdlWindowView::pollEvents() {
     }
 }
 
+void SdlWindowView::waitForEvents(int milliseconds) {
+    SDL_WaitEventTimeout(nullptr, milliseconds); // leaves the event in the queue
+    pollEvents();
+}
+
 void SdlWindowView::setPlayerInputEnabled(bool enabled) {
     _playerInputEnabled = enabled;
     _mouseDown = false;
+    _fingers.clear();
     SDL_SetWindowResizable(_context->getWindow(), enabled ? SDL_TRUE : SDL_FALSE);
 }
 
@@ -91,7 +97,7 @@ void SdlWindowView::noticeSystemSleep() {
     _lastPollWallSeconds = now;
     Application* application = Application::getInstance();
     // Asleep while minimised is still away: the restore brings the game back.
-    if (lastPoll == 0 || now - lastPoll <= kSleepGapSeconds || _minimized || application == nullptr) {
+    if (lastPoll == 0 || now - lastPoll <= kSleepGapSeconds || _away || application == nullptr) {
         return;
     }
     logMessage(LogLevel::Info, LogCategory::Engine, "the system slept: the game was away");
@@ -117,8 +123,21 @@ void SdlWindowView::handleEvent(const SDL_Event& event) {
     case SDL_KEYUP:
         handleKey(event.key);
         break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+        handleFinger(event.tfinger);
+        break;
     case SDL_WINDOWEVENT:
         handleWindow(event.window);
+        break;
+    case SDL_APP_WILLENTERBACKGROUND:
+    case SDL_APP_DIDENTERBACKGROUND:
+    case SDL_APP_WILLENTERFOREGROUND:
+    case SDL_APP_DIDENTERFOREGROUND:
+    case SDL_APP_LOWMEMORY:
+    case SDL_APP_TERMINATING:
+        handleApplication(event.type);
         break;
     default:
         _gamepads->handleEvent(event);
@@ -127,23 +146,123 @@ void SdlWindowView::handleEvent(const SDL_Event& event) {
 }
 
 void SdlWindowView::handleMouse(const SDL_Event& event) {
+    // SDL also reports each finger as the mouse; the finger itself is the touch.
     if (event.type == SDL_MOUSEMOTION) {
-        if (_mouseDown) {
-            Vec2 at = toFramePixels(event.motion.x, event.motion.y);
-            handleTouchMove(MOUSE_TOUCH_ID, at.x, at.y);
+        if (_mouseDown && event.motion.which != SDL_TOUCH_MOUSEID) {
+            _mouseAt = toFramePixels(event.motion.x, event.motion.y);
+            handleTouchMove(MOUSE_TOUCH_ID, _mouseAt.x, _mouseAt.y);
         }
         return;
     }
-    if (event.button.button != SDL_BUTTON_LEFT) {
+    if (event.button.button != SDL_BUTTON_LEFT || event.button.which == SDL_TOUCH_MOUSEID) {
         return;
     }
     Vec2 at = toFramePixels(event.button.x, event.button.y);
-    if (event.type == SDL_MOUSEBUTTONDOWN && !_mouseDown) {
+    if (event.type == SDL_MOUSEBUTTONDOWN && !_mouseDown && freeTouchId() == MOUSE_TOUCH_ID) {
         _mouseDown = true;
+        _mouseAt = at;
         handleTouchBegin(MOUSE_TOUCH_ID, at.x, at.y);
     } else if (event.type == SDL_MOUSEBUTTONUP && _mouseDown) {
         _mouseDown = false;
         handleTouchEnd(MOUSE_TOUCH_ID, at.x, at.y);
+    }
+}
+
+void SdlWindowView::handleFinger(const SDL_TouchFingerEvent& finger) {
+    // A mouse SDL reports as a finger too is already the mouse's touch.
+    if (finger.touchId == SDL_MOUSE_TOUCHID) {
+        return;
+    }
+    // Fingers come in window fractions; the drawable is the frame.
+    Size drawable = _context->getDrawableSize();
+    Vec2 at(finger.x * drawable.width, finger.y * drawable.height);
+    auto held = _fingers.find(finger.fingerId);
+    if (finger.type == SDL_FINGERDOWN) {
+        if (held == _fingers.end()) {
+            int id = freeTouchId();
+            _fingers.emplace(finger.fingerId, HeldFinger{id, at});
+            handleTouchBegin(id, at.x, at.y);
+        }
+        return;
+    }
+    if (held == _fingers.end()) {
+        return; // went down before the game listened, or was cancelled
+    }
+    const int id = held->second.touchId;
+    held->second.at = at;
+    if (finger.type == SDL_FINGERMOTION) {
+        handleTouchMove(id, at.x, at.y);
+        return;
+    }
+    _fingers.erase(held);
+    handleTouchEnd(id, at.x, at.y);
+}
+
+int SdlWindowView::freeTouchId() const {
+    for (int id = 0;; ++id) {
+        bool taken = (_mouseDown && id == MOUSE_TOUCH_ID) ||
+                     std::any_of(_fingers.begin(), _fingers.end(),
+                                 [id](const auto& finger) { return finger.second.touchId == id; });
+        if (!taken) {
+            return id;
+        }
+    }
+}
+
+void SdlWindowView::cancelHeldTouches() {
+    if (_mouseDown) {
+        _mouseDown = false;
+        handleTouchCancel(MOUSE_TOUCH_ID, _mouseAt.x, _mouseAt.y);
+    }
+    std::map<SDL_FingerID, HeldFinger> fingers;
+    fingers.swap(_fingers);
+    for (const auto& [fingerId, finger] : fingers) {
+        handleTouchCancel(finger.touchId, finger.at.x, finger.at.y);
+    }
+}
+
+void SdlWindowView::leave() {
+    cancelHeldTouches();
+    if (!_away) {
+        _away = true;
+        handleBackground();
+    }
+}
+
+void SdlWindowView::comeBack() {
+    if (_away) {
+        _away = false;
+        handleForeground();
+    }
+}
+
+// Android's activity pausing, resuming and ending, as SDL reports them.
+void SdlWindowView::handleApplication(Uint32 type) {
+    switch (type) {
+    case SDL_APP_WILLENTERBACKGROUND:
+        leave();
+        break;
+    case SDL_APP_DIDENTERBACKGROUND:
+        _suspended = true;
+        break;
+    case SDL_APP_WILLENTERFOREGROUND:
+        _suspended = false;
+        break;
+    case SDL_APP_DIDENTERFOREGROUND:
+        comeBack();
+        break;
+    case SDL_APP_LOWMEMORY:
+        if (Application* application = Application::getInstance()) {
+            application->receiveMemoryWarning();
+        }
+        break;
+    case SDL_APP_TERMINATING:
+        // The system ends the program now: the game's background step saves what it saves.
+        leave();
+        _closeRequested = true;
+        break;
+    default:
+        break;
     }
 }
 
@@ -208,17 +327,11 @@ void SdlWindowView::handleKey(const SDL_KeyboardEvent& key) {
 void SdlWindowView::handleWindow(const SDL_WindowEvent& window) {
     switch (window.event) {
     case SDL_WINDOWEVENT_MINIMIZED:
-        if (!_minimized) {
-            handleBackground();
-        }
-        _minimized = true;
+        leave();
         break;
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED:
-        if (_minimized) {
-            handleForeground();
-        }
-        _minimized = false;
+        comeBack();
         break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         setFrameSize(_context->getDrawableSize());

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -15,10 +16,13 @@
 
 namespace engine {
 
-/// The desktop window: an SDL window with its OpenGL ES 2 context and renderer, input turned
-/// into the engine's (mouse as touch 0, keys as the platform's key codes, game controllers as
-/// Controller codes), minimise and restore as background and foreground of the application,
-/// and so is a system sleep. Losing the focus is neither. Main thread only.
+/// The game's window on the desktop and on Android: an SDL window with its OpenGL ES 2 context
+/// and renderer, input turned into the engine's (the mouse as touch 0, each finger as a touch
+/// of its own with the smallest id free when it goes down, keys as the platform's key codes,
+/// game controllers as Controller codes). Minimise and restore, a system sleep, and SDL's
+/// application events (Android's activity pausing and resuming) are the application's
+/// background and foreground; losing the focus is neither. Touches held when the game leaves
+/// are cancelled. Main thread only.
 class SdlWindowView : public GLView {
 public:
     /// Opens a window of `windowSize` (SDL window units; fullscreen on the desktop's size when
@@ -39,8 +43,14 @@ public:
     /// A gap of more wall-clock seconds than this between two polls is a sleep: the frames and
     /// the monotonic clock that paces them stand still while the machine sleeps.
     static constexpr std::int64_t kSleepGapSeconds = 5;
-    /// True once the user asked to close the window.
+    /// True once the user asked to close the window, or the system is ending the program.
     bool windowShouldClose() const override { return _closeRequested; }
+    /// True while the system has the program in the background (between SDL's "did enter
+    /// background" and "will enter foreground"): there is no surface to draw on, so the frame
+    /// loop waits for events instead of running frames.
+    bool isSuspended() const { return _suspended; }
+    /// Waits up to `milliseconds` for an event and handles it with any others pending.
+    void waitForEvents(int milliseconds);
     /// Seconds between the last two shown frames.
     double getLastFrameSeconds() const { return _lastFrameSeconds; }
     /// The picture the desktop shows for the window (title bar, task switcher).
@@ -60,6 +70,14 @@ private:
 
     void handleEvent(const SDL_Event& event);
     void handleMouse(const SDL_Event& event);
+    void handleFinger(const SDL_TouchFingerEvent& finger);
+    void handleApplication(Uint32 type);
+    /// The game leaves: held touches are cancelled, then the application hears of it once.
+    void leave();
+    void comeBack();
+    void cancelHeldTouches();
+    /// The smallest touch id no held touch (finger or mouse) has.
+    int freeTouchId() const;
     void handleKey(const SDL_KeyboardEvent& key);
     /// True when `key` is one of the window's own keys (full screen) and was acted on.
     bool handleWindowKey(const SDL_KeyboardEvent& key);
@@ -77,7 +95,15 @@ private:
     bool _keyboardAsRemote = false;
     bool _playerInputEnabled = true;
     bool _mouseDown = false;
-    bool _minimized = false;
+    Vec2 _mouseAt;
+    /// Fingers down now: SDL's finger id, the touch id given to it and where it last was (frame pixels).
+    struct HeldFinger {
+        int touchId;
+        Vec2 at;
+    };
+    std::map<SDL_FingerID, HeldFinger> _fingers;
+    bool _away = false; ///< minimised, asleep or in the system's background
+    bool _suspended = false;
     std::int64_t _lastPollWallSeconds = 0;
     bool _closeRequested = false;
 };

@@ -19,7 +19,7 @@ protected:
     void SetUp() override {
         AppTest::SetUp();
         for (const char* sound : {"music/Tuvike 5.mp3", "music/jing.mp3", "music/bubble_shot.mp3"}) {
-            writeFile(resources() / sound, "sound");
+            writeFile(resources() / sound, "ID3 and a sound"); // begins as an MP3 does
         }
         auto backend = std::make_unique<RecordingAudioBackend>();
         recorder = backend.get();
@@ -95,7 +95,7 @@ TEST_F(AudioEngineTest, EffectsCarryTheirSettingsAndOutOfRangeOnesAreBroughtIn) 
 }
 
 TEST_F(AudioEngineTest, MissingOrUndecodableSoundsAreNamedOnceAndSkipped) {
-    writeFile(resources() / "music" / "broken.mp3", "not a sound");
+    writeFile(resources() / "music" / "broken.mp3", "ID3 and nothing a decoder takes");
     recorder->setUndecodable(fullPath("music/broken.mp3"), "unrecognised format");
     audio()->playBackgroundMusic("music/Tuvike 5.mp3", true);
 
@@ -129,6 +129,44 @@ TEST_F(AudioEngineTest, WithoutABackendAllIsSilentButMissingSoundsAreStillNamed)
     audio()->stopAllEffects();
     ASSERT_EQ(log.records().size(), 1u);
     EXPECT_EQ(log.count("'music/countdown.mp3'"), 1u);
+}
+
+// A file that is no sound at all is named with any backend and with none, since without an
+// audio device nothing is ever decoded; a sound's head is enough to pass.
+TEST_F(AudioEngineTest, AFileThatIsNoSoundIsNamedOnceWithOrWithoutABackend) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool named;
+    } files[] = {
+        {"music/garbage.mp3", "\x01\x02 random bytes, no header", true},
+        {"music/short.mp3", "ID", true},
+        {"music/empty.mp3", "", true},
+        {"music/text.wav", "RIFF but not a wave", true},
+        {"music/tag.mp3", "ID3 tagged", false},
+        {"music/frame.mp3", "\xff\xfb\x90\x64 a frame", false},
+        {"music/wave.wav", std::string("RIFF\x24\0\0\0WAVEfmt ", 16), false},
+        {"music/vorbis.ogg", "OggS and pages", false},
+    };
+    for (const auto& file : files) {
+        writeFile(resources() / file.name, file.bytes);
+    }
+    for (bool withBackend : {true, false}) {
+        SCOPED_TRACE(withBackend ? "with a backend" : "without one");
+        AudioEngine::destroyInstance();
+        audio()->setBackend(withBackend ? std::make_unique<RecordingAudioBackend>() : nullptr);
+        LogCapture log;
+        for (int use = 0; use < 2; ++use) {
+            for (const auto& file : files) {
+                audio()->playEffect(file.name);
+                audio()->playBackgroundMusic(file.name);
+            }
+        }
+        for (const auto& file : files) {
+            EXPECT_EQ(log.count(std::string("cannot play sound '") + file.name + "'"), file.named ? 1u : 0u)
+                << file.name;
+        }
+    }
 }
 
 TEST_F(AudioEngineTest, SoundHoldsWhileTheApplicationIsAway) {

@@ -399,6 +399,41 @@ TEST_F(UserDefaultTest, AFileThatIsNoStoreIsKeptAsideAndAFreshStoreStarts) {
     }
 }
 
+// A store that opens and reads whole but whose header lets it only be read (its write-version
+// byte above 2) would take no write at all: it is kept aside as found, and what it held goes
+// on in a fresh store.
+TEST_F(UserDefaultTest, AStoreWhoseHeaderForbidsWritingIsKeptAsideAndItsSettingsGoOn) {
+    for (const unsigned char version : {3, 255}) {
+        SCOPED_TRACE(static_cast<int>(version));
+        reopen();
+        fs::remove_all(data());
+        fs::create_directories(data());
+        store()->setStringForKey("RubineNumber", "550");
+        store()->setStringForKey("ElixierNumber", "4");
+        ASSERT_TRUE(store()->flush());
+        reopen();
+        std::string bytes = readFile(storeFile());
+        ASSERT_GT(bytes.size(), 100u);
+        bytes[18] = static_cast<char>(version); // the file format's write version
+        writeFile(storeFile(), bytes);
+        const fs::path aside = storeFile().string() + ".corrupt-1";
+
+        LogCapture log;
+        EXPECT_TRUE(store()->isWritable());
+        EXPECT_EQ(store()->getStringForKey("RubineNumber"), "550");
+        EXPECT_EQ(store()->getStringForKey("ElixierNumber"), "4");
+        EXPECT_TRUE(store()->setStringForKey("RubineNumber", "350"));
+        EXPECT_TRUE(store()->flush());
+        ASSERT_EQ(log.records().size(), 1u);
+        EXPECT_EQ(log.count("'" + aside.string() + "'"), 1u) << log.records()[0].message;
+        EXPECT_TRUE(readFile(aside) == bytes) << "the file kept aside differs from the one found";
+        reopen();
+        EXPECT_EQ(store()->getStringForKey("RubineNumber"), "350");
+        EXPECT_EQ(store()->getStringForKey("ElixierNumber"), "4");
+        EXPECT_EQ(log.records().size(), 1u);
+    }
+}
+
 TEST_F(UserDefaultTest, AStoreThatCannotBeOpenedIsLeftAloneAndKeepsNothing) {
     fs::create_directories(storeFile() / "keep-me");
     LogCapture log;

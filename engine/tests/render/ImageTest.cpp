@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -34,6 +40,18 @@ protected:
 
     std::filesystem::path _dir;
 };
+
+int boundUnixSocket(const std::string& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd >= 0 && bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
 
 } // namespace
 
@@ -106,4 +124,44 @@ TEST_F(ImageTest, SavingWhereNoFileCanBeWrittenFailsWithALogLine) {
     EXPECT_FALSE(Image(2, 2, Color4B::WHITE).saveToFile(path, true));
     EXPECT_EQ(log.count(path), 1u);
     EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+// A picture that cannot be written never takes away what the path named before, nor leaves
+// a half-written file or a stray temporary one beside it.
+TEST_F(ImageTest, AFailedSaveLeavesWhatThePathNamedAsItWas) {
+    namespace fs = std::filesystem;
+    const std::string emptyFolder = pathIn("empty-folder");
+    fs::create_directory(emptyFolder);
+    const std::string fullFolder = pathIn("full-folder");
+    fs::create_directory(fullFolder);
+    std::ofstream(fullFolder + "/keep.txt") << "keep";
+    const std::string socketFile = pathIn("socket");
+    const int socketFd = boundUnixSocket(socketFile); // a file that is not a plain one, as a device node
+    ASSERT_GE(socketFd, 0);
+    for (const std::string& path : {emptyFolder, fullFolder, socketFile}) {
+        SCOPED_TRACE(path);
+        const fs::file_type before = fs::symlink_status(path).type();
+        LogCapture log;
+        EXPECT_FALSE(Image(2, 2, Color4B::WHITE).saveToFile(path, false));
+        EXPECT_EQ(log.count(path), 1u);
+        EXPECT_EQ(fs::symlink_status(path).type(), before);
+    }
+    EXPECT_TRUE(fs::exists(fullFolder + "/keep.txt"));
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(_dir)) {
+        left.push_back(entry.path().filename().string());
+    }
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"empty-folder", "full-folder", "socket"}));
+    close(socketFd);
+}
+
+TEST_F(ImageTest, ASaveReplacesAnOlderPictureWhole) {
+    const std::string path = pathIn("shot.png");
+    std::ofstream(path) << "an older, longer file that is not a picture at all";
+    ASSERT_TRUE(Image(3, 1, Color4B::WHITE).saveToFile(path, false));
+    Image back;
+    ASSERT_TRUE(back.initWithImageFile(path));
+    EXPECT_EQ(back.getWidth(), 3);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(_dir), std::filesystem::directory_iterator()), 1);
 }

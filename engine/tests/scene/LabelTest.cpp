@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
+#include <vector>
 
 #include "engine/app/FileUtils.h"
 #include "engine/render/Image.h"
+#include "engine/scene/BMFont.h"
 #include "engine/scene/Label.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/TemporaryDirectory.h"
@@ -141,4 +145,59 @@ TEST(LabelTest, ACutOffOrOutOfRangeFontIsReportedOnceAndShowsWhatItHolds) {
     }
     EXPECT_TRUE(harness.log().contains("cut off"));
     EXPECT_TRUE(harness.log().contains("out of range"));
+}
+
+// A font file cut short anywhere, even in the middle of its last line, is reported: a
+// half-written last kerning or character would otherwise pass as a whole one with zeros.
+TEST(LabelTest, AFontCutAnywhereIsReportedOnce) {
+    Harness harness;
+    TemporaryDirectory folder;
+    FileUtils::getInstance()->setResourceRoot(folder.path().string());
+    std::ifstream file(std::string(TUVIK_RESOURCES_DIR) + "/fonts/button_white.fnt", std::ios::binary);
+    const std::string whole{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(whole.empty());
+    std::vector<std::size_t> lineStarts;
+    for (std::size_t start = 0; start < whole.size(); start = whole.find('\n', start) + 1) {
+        lineStarts.push_back(start);
+    }
+    lineStarts.push_back(whole.size());
+    const auto kernings = static_cast<std::size_t>(
+        std::find(lineStarts.begin(), lineStarts.end(), whole.find("\nkernings ") + 1) - lineStarts.begin());
+    ASSERT_LT(kernings, lineStarts.size() - 1) << "the font has no kernings to cut";
+    // The header, the last characters and the kernings' head, and the last lines: every kind
+    // of line cut at its start, its middle and its last character.
+    std::vector<std::size_t> cuts;
+    const std::size_t lines = lineStarts.size() - 1;
+    for (std::size_t line = 0; line < lines; ++line) {
+        const bool header = line < 6, seam = line + 2 >= kernings && line <= kernings + 1, tail = line + 3 >= lines;
+        if (!header && !seam && !tail) {
+            continue;
+        }
+        const std::size_t start = lineStarts[line], end = lineStarts[line + 1] - 1; // at its newline
+        // A file that ends before the kernings is a whole font without them (the last character
+        // line's final digit, its unread channel, is no loss).
+        if (line != kernings) {
+            cuts.push_back(start);
+        }
+        cuts.push_back(start + (end - start) / 2);
+        if (line + 1 != kernings) {
+            cuts.push_back(end - 1);
+        }
+    }
+    std::ofstream(folder.path() / "whole.fnt") << whole;
+    BMFont::load("whole.fnt");
+    ASSERT_EQ(harness.log().count("whole.fnt"), 0u) << "the intact font is reported";
+    int undetected = 0;
+    for (std::size_t cut : cuts) {
+        const std::string name = "cut-" + std::to_string(cut) + ".fnt";
+        std::ofstream(folder.path() / name) << whole.substr(0, cut);
+        BMFont::load(name);
+        if (harness.log().count("'" + name + "'") != 1u) {
+            ADD_FAILURE() << "cut at byte " << cut << " of " << whole.size() << " is reported "
+                          << harness.log().count("'" + name + "'") << " times";
+            if (++undetected == 5) {
+                break;
+            }
+        }
+    }
 }

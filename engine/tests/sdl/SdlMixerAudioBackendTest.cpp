@@ -120,19 +120,19 @@ TEST_F(SdlMixerAudioBackendTest, PanAndGainShapeWhatReachesTheDevice) {
 
     LogCapture log;
     ASSERT_NE(audio()->playEffect("music/tone.wav", true, 1.5f, -1.0f, 0.5f), AudioEngine::INVALID_ID);
+    // The device has been writing silence since it opened, as fast as it can with no delay: on
+    // a loaded machine that can be seconds of it. Only what it wrote once the looping effect
+    // had started is looked at.
     std::error_code error;
-    // Without a delay the driver writes silence as fast as it can until the effect starts,
-    // more of it the slower the build: half a second of sound counts from here.
-    const std::uintmax_t enough = fs::file_size(output, error) + kRate * 4 / 2;
-    ASSERT_FALSE(error) << error.message();
-    // The disk driver writes in real time; a loaded machine may take a while to get going.
+    const std::uintmax_t started = fs::file_size(output, error) / 4 * 4;
+    const std::uintmax_t enough = kRate * 4 / 2;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (fs::file_size(output, error) < enough && std::chrono::steady_clock::now() < deadline) {
+    while (fs::file_size(output, error) < started + enough && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     AudioEngine::destroyInstance();
 
-    const std::string bytes = readFile(output);
+    const std::string bytes = readFile(output).substr(started);
     ASSERT_GE(bytes.size(), enough);
     int loudestLeft = 0;
     int loudestRight = 0;

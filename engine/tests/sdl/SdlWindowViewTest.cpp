@@ -98,6 +98,37 @@ protected:
         event.window.event = id;
         push(event);
     }
+    void pushFinger(Uint32 type, SDL_FingerID finger, float x, float y, SDL_TouchID device = 1) {
+        SDL_Event event{};
+        event.type = type;
+        event.tfinger.touchId = device;
+        event.tfinger.fingerId = finger;
+        event.tfinger.x = x;
+        event.tfinger.y = y;
+        push(event);
+    }
+    void pushApp(Uint32 type) {
+        SDL_Event event{};
+        event.type = type;
+        push(event);
+    }
+    // Records every touch as "<phase><id> x,y" in design points; each one is claimed.
+    void recordTouches(std::vector<std::string>& into) {
+        auto* listener = EventListenerTouchOneByOne::create();
+        auto note = [&into](char phase, Touch* t) {
+            Vec2 at = t->getLocation();
+            into.push_back(phase + std::to_string(t->getId()) + " " + std::to_string(static_cast<int>(at.x)) + "," +
+                           std::to_string(static_cast<int>(at.y)));
+        };
+        listener->onTouchBegan = [note](Touch* t, Event*) {
+            note('b', t);
+            return true;
+        };
+        listener->onTouchMoved = [note](Touch* t, Event*) { note('m', t); };
+        listener->onTouchEnded = [note](Touch* t, Event*) { note('e', t); };
+        listener->onTouchCancelled = [note](Touch* t, Event*) { note('c', t); };
+        listen(listener);
+    }
     void listen(EventListener* listener) {
         Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(listener, 1);
     }
@@ -135,14 +166,125 @@ TEST_F(SdlWindowViewTest, LeftMouseDragIsTouchZeroInDesignPoints) {
     EXPECT_EQ(touches[2].location, Vec2(140, 50));
 }
 
+// Fingers come in fractions of the window; 200 × 100 window pixels show 400 × 200 points.
+TEST_F(SdlWindowViewTest, EachFingerIsATouchOfItsOwnWithTheSmallestFreeId) {
+    std::vector<std::string> touches;
+    recordTouches(touches);
+    pushFinger(SDL_FINGERDOWN, 7, 0.25f, 0.25f);
+    pushFinger(SDL_FINGERDOWN, 9, 0.5f, 0.5f);
+    pushFinger(SDL_FINGERMOTION, 7, 0.3f, 0.25f);
+    pushFinger(SDL_FINGERUP, 7, 0.3f, 0.75f);
+    pushFinger(SDL_FINGERDOWN, 12, 0.75f, 0.5f); // takes the id finger 7 let go of
+    pushFinger(SDL_FINGERUP, 12, 0.75f, 0.5f);
+    pushFinger(SDL_FINGERUP, 9, 1.0f, 0.0f);
+    pushFinger(SDL_FINGERUP, 9, 1.0f, 0.0f);                      // lifted already
+    pushFinger(SDL_FINGERMOTION, 5, 0.1f, 0.1f);                  // never went down
+    pushFinger(SDL_FINGERDOWN, 0, 0.1f, 0.1f, SDL_MOUSE_TOUCHID); // the mouse, as SDL repeats it
+    pushMouse(SDL_MOUSEBUTTONDOWN, 10, 10);                       // a real mouse: touch 0
+    SDL_Event fromFinger{};                                       // a finger, as SDL repeats it
+    fromFinger.type = SDL_MOUSEBUTTONDOWN;
+    fromFinger.button.which = SDL_TOUCH_MOUSEID;
+    fromFinger.button.button = SDL_BUTTON_LEFT;
+    push(fromFinger);
+    pushFinger(SDL_FINGERDOWN, 3, 0.5f, 0.5f); // beside the mouse: touch 1
+    _view->pollEvents();
+    EXPECT_EQ(touches, (std::vector<std::string>{"b0 100,150", "b1 200,100", "m0 120,150", "e0 120,50", "b0 300,100",
+                                                 "e0 300,100", "e1 400,200", "b0 20,180", "b1 200,100"}));
+}
+
+TEST_F(SdlWindowViewTest, TouchesHeldWhenTheGameLeavesAreCancelledAndEndNoMore) {
+    LifecycleApplication application;
+    std::vector<std::string> touches;
+    recordTouches(touches);
+    pushMouse(SDL_MOUSEBUTTONDOWN, 50, 25);
+    pushFinger(SDL_FINGERDOWN, 4, 0.5f, 0.5f);
+    pushFinger(SDL_FINGERMOTION, 4, 0.75f, 0.5f);
+    pushApp(SDL_APP_WILLENTERBACKGROUND);
+    pushFinger(SDL_FINGERUP, 4, 0.75f, 0.5f);
+    pushMouse(SDL_MOUSEBUTTONUP, 50, 25);
+    _view->pollEvents();
+    EXPECT_EQ(touches,
+              (std::vector<std::string>{"b0 100,150", "b1 200,100", "m1 300,100", "c0 100,150", "c1 300,100"}));
+    EXPECT_EQ(application.backgrounds, 1);
+}
+
+// SDL's application events, as Android's activity sends them, one sequence a row: how often
+// the application left and came back, and whether the frame loop is held or ends.
+TEST_F(SdlWindowViewTest, TheSystemsApplicationEventsAreTheBackgroundTheForegroundAndTheEnd) {
+    struct Case {
+        const char* what;
+        std::vector<Uint32> events;
+        int backgrounds;
+        int foregrounds;
+        bool suspended;
+        bool closing;
+    };
+    const Case cases[] = {
+        {"pause", {SDL_APP_WILLENTERBACKGROUND, SDL_APP_DIDENTERBACKGROUND}, 1, 0, true, false},
+        {"pause and resume",
+         {SDL_APP_WILLENTERBACKGROUND, SDL_APP_DIDENTERBACKGROUND, SDL_APP_WILLENTERFOREGROUND,
+          SDL_APP_DIDENTERFOREGROUND},
+         1,
+         1,
+         false,
+         false},
+        {"resumed, not yet shown",
+         {SDL_APP_WILLENTERBACKGROUND, SDL_APP_DIDENTERBACKGROUND, SDL_APP_WILLENTERFOREGROUND},
+         1,
+         0,
+         false,
+         false},
+        {"a foreground without a background",
+         {SDL_APP_WILLENTERFOREGROUND, SDL_APP_DIDENTERFOREGROUND},
+         0,
+         0,
+         false,
+         false},
+        {"low memory", {SDL_APP_LOWMEMORY}, 0, 0, false, false},
+        {"ended while shown", {SDL_APP_TERMINATING}, 1, 0, false, true},
+        {"ended in the background",
+         {SDL_APP_WILLENTERBACKGROUND, SDL_APP_DIDENTERBACKGROUND, SDL_APP_TERMINATING},
+         1,
+         0,
+         true,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SdlWindowView* view = SdlWindowView::create("My Game", Size(200, 100), false);
+        ASSERT_NE(view, nullptr);
+        view->pollEvents();
+        LifecycleApplication application;
+        for (Uint32 type : c.events) {
+            pushApp(type);
+        }
+        view->pollEvents();
+        EXPECT_EQ(application.backgrounds, c.backgrounds);
+        EXPECT_EQ(application.foregrounds, c.foregrounds);
+        EXPECT_EQ(view->isSuspended(), c.suspended);
+        EXPECT_EQ(view->windowShouldClose(), c.closing);
+    }
+}
+
+TEST_F(SdlWindowViewTest, SdlsKeysStandForTheAndroidKeysTheJavaHostReports) {
+    // Android's KeyEvent codes.
+    const std::pair<SDL_Keycode, int> cases[] = {
+        {SDLK_AC_BACK, 4}, {SDLK_MENU, 82},   {SDLK_UP, 19},         {SDLK_DOWN, 20}, {SDLK_LEFT, 21}, {SDLK_RIGHT, 22},
+        {SDLK_SELECT, 23}, {SDLK_RETURN, 66}, {SDLK_AUDIOPLAY, 126}, {SDLK_SPACE, 0}, {SDLK_q, 0}};
+    for (const auto& [sdl, android] : cases) {
+        EXPECT_EQ(androidKeyCodeForSdlKey(sdl), android) << SDL_GetKeyName(sdl);
+    }
+    EXPECT_EQ(androidKeyCodeForSdlKey(SDLK_RETURN, true), 23) << "a remote's centre";
+}
+
 TEST_F(SdlWindowViewTest, KeysArriveAsThePlatformsKeyCodes) {
     struct Case {
         SDL_Keycode sdl;
         int code;
     };
-    const Case cases[] = {{SDLK_ESCAPE, 6},   {SDLK_BACKSPACE, 6},  {SDLK_MENU, 18},  {SDLK_LEFT, 159},
-                          {SDLK_RIGHT, 160},  {SDLK_UP, 161},       {SDLK_DOWN, 162}, {SDLK_SELECT, 163},
-                          {SDLK_RETURN, 164}, {SDLK_AUDIOPLAY, 165}};
+    const Case cases[] = {{SDLK_ESCAPE, 6},   {SDLK_BACKSPACE, 6}, {SDLK_AC_BACK, 6},    {SDLK_MENU, 18},
+                          {SDLK_LEFT, 159},   {SDLK_RIGHT, 160},   {SDLK_UP, 161},       {SDLK_DOWN, 162},
+                          {SDLK_SELECT, 163}, {SDLK_RETURN, 164},  {SDLK_AUDIOPLAY, 165}};
     std::vector<int> pressed;
     std::vector<int> released;
     auto* listener = EventListenerKeyboard::create();

@@ -1,0 +1,78 @@
+#include "host/sdl/WindowedGame.h"
+
+#include <cstdio>
+
+#include "engine/app/AudioEngine.h"
+#include "engine/app/Director.h"
+#include "engine/backends/sdl/SdlMixerAudioBackend.h"
+
+namespace host {
+
+using namespace engine;
+
+void shutDownGame() {
+    Director* director = Director::getInstance();
+    director->end();
+    director->mainLoop(0);
+    AudioEngine::getInstance()->setBackend(nullptr); // closes the audio device
+    director->setRenderer(nullptr);
+    director->setOpenGLView(nullptr);
+}
+
+std::unique_ptr<WindowedGame> WindowedGame::start(Application& application, const Window& window,
+                                                  const std::function<void(SdlWindowView&)>& prepare) {
+    application.initGLContextAttrs();    // the window's context is made before the launch
+    application.applicationWillLaunch(); // its first pictures decode while the window opens
+    SdlWindowView* view = SdlWindowView::create(window.title, window.size, window.fullscreen);
+    if (!view) {
+        std::fprintf(stderr, "tuvik-bubble: no window can be opened here; --headless runs without one\n");
+        return nullptr;
+    }
+    view->setKeyboardAsRemote(window.keyboardAsRemote);
+    Director* director = Director::getInstance();
+    director->setOpenGLView(view);
+    director->setRenderer(&view->getRenderer());
+    if (prepare) {
+        prepare(*view);
+    }
+    AudioEngine::getInstance()->setBackend(std::make_unique<SdlMixerAudioBackend>());
+    std::unique_ptr<WindowedGame> game(new WindowedGame(application, *view));
+    if (!application.launch()) {
+        std::fprintf(stderr, "tuvik-bubble: the game did not start\n");
+        return nullptr; // the game's destructor shuts it down
+    }
+    return game;
+}
+
+WindowedGame::~WindowedGame() { shutDownGame(); }
+
+int WindowedGame::run(const FrameHooks& hooks) {
+    Director* director = Director::getInstance();
+    int frame = 0;
+    while (!_view->windowShouldClose() && !director->hasEnded()) {
+        if (_view->isSuspended()) {
+            _view->waitForEvents(kSuspendedWaitMilliseconds);
+            continue;
+        }
+        _view->pollEvents();
+        if (_view->isSuspended() || _view->windowShouldClose()) {
+            continue; // no surface to draw on any more
+        }
+        ++frame;
+        if (hooks.beforeFrame) {
+            hooks.beforeFrame(frame);
+        }
+        _application.frame(hooks.step ? hooks.step() : static_cast<float>(_view->getLastFrameSeconds()));
+        bool goOn = !hooks.afterFrame || hooks.afterFrame(frame);
+        _view->swapBuffers();
+        if (hooks.afterSwap) {
+            hooks.afterSwap();
+        }
+        if (!goOn) {
+            break;
+        }
+    }
+    return frame;
+}
+
+} // namespace host
