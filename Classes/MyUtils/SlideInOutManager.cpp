@@ -43,15 +43,16 @@ void SlideInOutManager::slideIn(engine::Node* panel, engine::Vec2 inPosition) {
     }
 }
 
-void SlideInOutManager::slideOut(engine::Node* panel, engine::CallFunc* done) {
+bool SlideInOutManager::slideOut(engine::Node* panel, engine::CallFunc* done) {
     if (panel == nullptr || panel != _currentPanel) {
         engine::logMessage(engine::LogLevel::Error, engine::LogCategory::Game, "error : slide out not not in screen !");
-        return;
+        return false;
     }
     if (done != nullptr) {
         _completionActions[panel] = done;
     }
     moveTo(panel, _outPositions[panel], true);
+    return true;
 }
 
 void SlideInOutManager::slideInNoSave(engine::Node* panel, engine::Vec2 inPosition) {

@@ -23,8 +23,9 @@ public:
     /// positions recorded when it first came in.
     void slideIn(engine::Node* panel, engine::Vec2 inPosition);
     /// Sends the shown panel back to its waiting place; `done` (may be null) runs when it has
-    /// arrived, before the panel beneath returns. Refused with an error log for any other panel.
-    void slideOut(engine::Node* panel, engine::CallFunc* done);
+    /// arrived, before the panel beneath returns. Refused with an error log for any other panel
+    /// (one still waiting for the shown one to leave, say), which changes nothing: false then.
+    bool slideOut(engine::Node* panel, engine::CallFunc* done);
     /// Moves a listed panel on screen and makes it the shown one, leaving the stack as it is.
     void slideInNoSave(engine::Node* panel, engine::Vec2 inPosition);
 

@@ -197,8 +197,7 @@ void ElixierEmptyTip::refill() {
         closedBtnClicked();
         return;
     }
-    wallet()->addRubineNum(-kRefillCost);
-    wallet()->addElixierNum(kRefillElixier);
+    wallet()->keepWhole([] { return wallet()->addRubineNum(-kRefillCost) && wallet()->addElixierNum(kRefillElixier); });
     GoogleAnalyticsHelper::clickElixierEvent();
     if (_shareItem != nullptr) {
         _shareItem->setEnabled(false);
@@ -224,10 +223,15 @@ void ElixierEmptyTip::closedBtnClicked() {
     if (_closing) {
         return;
     }
-    _closing = true;
     if (_slideManager != nullptr) {
-        _slideManager->slideOut(_slidePanel, CallFunc::create([this] { closedTip(); }));
+        // Refused while the panel before the tip is still leaving: nothing changes, and the
+        // next press closes it.
+        if (!_slideManager->slideOut(_slidePanel, CallFunc::create([this] { closedTip(); }))) {
+            return;
+        }
+        _closing = true;
     } else {
+        _closing = true;
         closedTip();
     }
     Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("EventCloseElixierTip");

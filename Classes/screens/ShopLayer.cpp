@@ -581,9 +581,11 @@ void ShopLayer::buyFreePlay(int cost, NoElixierType length) {
     if (wallet()->getRubineNum() < cost) {
         return;
     }
-    wallet()->addFreeTime(length);
-    wallet()->addRubineNum(-cost);
-    wallet()->setElixierNum(NotificationShop::kMaxElixier);
+    // Paid and granted in one change: a kill between the steps must not give one without the other.
+    wallet()->keepWhole([&] {
+        return wallet()->addFreeTime(length) && wallet()->addRubineNum(-cost) &&
+               wallet()->setElixierNum(NotificationShop::kMaxElixier);
+    });
     GoogleAnalyticsHelper::clickElixierEvent();
 }
 
@@ -591,8 +593,8 @@ void ShopLayer::buyRefill() {
     if (wallet()->getElixierNum() > NotificationShop::kMaxElixier - 1 || wallet()->getRubineNum() < kRefillCost) {
         return;
     }
-    wallet()->setElixierNum(NotificationShop::kMaxElixier);
-    wallet()->addRubineNum(-kRefillCost);
+    wallet()->keepWhole(
+        [] { return wallet()->setElixierNum(NotificationShop::kMaxElixier) && wallet()->addRubineNum(-kRefillCost); });
     GoogleAnalyticsHelper::clickElixierEvent();
 }
 

@@ -54,10 +54,26 @@ Texture2D* Texture2D::createForRenderer(int pixelsWide, int pixelsHigh, std::uni
 
 void Texture2D::setHandle(std::unique_ptr<TextureHandle> handle, std::size_t uploadedBytes) {
     _handle = std::move(handle);
-    if (_handle) {
-        _pending.reset();
-        _byteSize = uploadedBytes;
+    if (!_handle) {
+        return;
     }
+    if (!_source && _pending) {
+        _source = [kept = std::make_shared<const Image>(std::move(*_pending))] { return *kept; };
+    }
+    _pending.reset();
+    _byteSize = uploadedBytes;
+}
+
+bool Texture2D::takeBackPixels() {
+    _handle.reset();
+    Image pixels = _source ? _source() : Image();
+    if (pixels.isEmpty()) {
+        _source = nullptr; // tried once: nothing to decode again every frame
+        return false;
+    }
+    _byteSize = pixels.getDataSize();
+    _pending = std::move(pixels);
+    return true;
 }
 
 } // namespace engine

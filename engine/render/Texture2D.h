@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -16,9 +17,15 @@ namespace engine {
 
 /// A picture the renderer can draw. Its sizes are known at once; the renderer uploads the
 /// pixels the first time it draws it (a renderer that draws nothing never does), after which
-/// the texture keeps only the renderer's handle. Main thread only.
+/// the texture keeps only the renderer's handle and a way to have the pixels again, should
+/// the renderer lose them with its context (a picture from a file decodes it again; one made
+/// in memory keeps its pixels). Main thread only.
 class Texture2D : public Ref {
 public:
+    /// Gives the pixels again, at the level they were first kept at; an empty image when they
+    /// cannot be had (the reason logged).
+    using PixelSource = std::function<Image()>;
+
     /// A texture of `image`'s pixels, autoreleased; null for an empty image. Looks at every
     /// pixel's alpha: a few milliseconds for a full-screen picture.
     static Texture2D* createWithImage(Image image);
@@ -47,8 +54,14 @@ public:
     /// The renderer's handle, or null before the first upload. For renderers.
     TextureHandle* getHandle() const { return _handle.get(); }
     /// Stores the renderer's handle to the `uploadedBytes` it took and drops the pixels
-    /// waiting for upload. For renderers.
+    /// waiting for upload (a texture without a source keeps them as its source). For renderers.
     void setHandle(std::unique_ptr<TextureHandle> handle, std::size_t uploadedBytes);
+    /// Where the pixels come from again after an upload; set before the first one.
+    void setPixelSource(PixelSource source) { _source = std::move(source); }
+    /// The renderer lost what it had of the texture with its context: drops the handle and
+    /// takes the pixels back from the source to wait for upload again. False, and nothing to
+    /// draw from then on, when they cannot be had. For renderers.
+    bool takeBackPixels();
 
     /// A number no other texture's pixels have had, which changes when these pixels do (a
     /// render target drawn into): a renderer comparing two frames tells pictures apart by it,
@@ -68,6 +81,7 @@ private:
     PictureCoverage _coverage;
     std::optional<Image> _pending;
     std::unique_ptr<TextureHandle> _handle;
+    PixelSource _source;
     std::uint64_t _contentId;
 };
 

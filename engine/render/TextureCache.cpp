@@ -34,12 +34,13 @@ Texture2D* TextureCache::addImage(const std::string& path, LoadLevel level) {
         return takeDecoding(path, pending->second);
     }
     std::string file = resolve(path);
-    DecodedPicture picture = file.empty() ? DecodedPicture() : DecodedPicture::fromFile(file, pixelsPerPointFor(level));
+    const float pixelsPerPoint = pixelsPerPointFor(level);
+    DecodedPicture picture = file.empty() ? DecodedPicture() : DecodedPicture::fromFile(file, pixelsPerPoint);
     if (picture.image.isEmpty()) {
         _failed.insert(path);
         return nullptr;
     }
-    return addPicture(std::move(picture), path);
+    return addDecoded(std::move(picture), path, file, pixelsPerPoint);
 }
 
 Texture2D* TextureCache::addImage(Image image, const std::string& key) {
@@ -54,6 +55,17 @@ Texture2D* TextureCache::addPicture(DecodedPicture picture, const std::string& k
     return texture;
 }
 
+// A picture from a file decodes it again should the renderer lose it, rather than keep its pixels.
+Texture2D* TextureCache::addDecoded(DecodedPicture picture, const std::string& key, const std::string& file,
+                                    float pixelsPerPoint) {
+    Texture2D* texture = addPicture(std::move(picture), key);
+    if (texture) {
+        texture->setPixelSource(
+            [file, pixelsPerPoint] { return DecodedPicture::fromFile(file, pixelsPerPoint).image; });
+    }
+    return texture;
+}
+
 Texture2D* TextureCache::takeDecoding(const std::string& key, PendingLoad& load) {
     _worker.hurry(load.file);
     ImageDecodeWorker::Result picture = load.decoding.get();
@@ -63,7 +75,7 @@ Texture2D* TextureCache::takeDecoding(const std::string& key, PendingLoad& load)
         _failed.insert(key); // the decoder logged why
         return nullptr;
     }
-    return addPicture(std::move(*picture), key);
+    return addDecoded(std::move(*picture), key, load.file, load.pixelsPerPoint);
 }
 
 void TextureCache::addImageAsync(const std::string& path, LoadCallback callback, LoadLevel level) {
@@ -72,7 +84,7 @@ void TextureCache::addImageAsync(const std::string& path, LoadCallback callback,
         found->second.callbacks.push_back(std::move(callback));
         return;
     }
-    PendingLoad& load = _pending[path] = PendingLoad{_generation, {std::move(callback)}, {}, {}, false};
+    PendingLoad& load = _pending[path] = PendingLoad{_generation, {std::move(callback)}, {}, 1, {}, false};
     std::weak_ptr<TextureCache*> alive = _self;
     auto post = [poster = _poster, alive, path, generation = _generation](const ImageDecodeWorker::Result& picture) {
         poster([alive, path, generation, picture] {
@@ -90,7 +102,8 @@ void TextureCache::addImageAsync(const std::string& path, LoadCallback callback,
         post(std::make_shared<DecodedPicture>()); // an empty picture: failed
         return;
     }
-    load.decoding = _worker.enqueue(load.file, pixelsPerPointFor(level), post);
+    load.pixelsPerPoint = pixelsPerPointFor(level);
+    load.decoding = _worker.enqueue(load.file, load.pixelsPerPoint, post);
 }
 
 void TextureCache::deliver(const std::string& key, unsigned generation, const ImageDecodeWorker::Result& picture) {
@@ -100,10 +113,12 @@ void TextureCache::deliver(const std::string& key, unsigned generation, const Im
     }
     const bool taken = found->second.taken;
     std::vector<LoadCallback> callbacks = std::move(found->second.callbacks);
+    const std::string file = found->second.file;
+    const float pixelsPerPoint = found->second.pixelsPerPoint;
     _pending.erase(found);
     Texture2D* texture = getTextureForKey(key);
     if (!texture && !taken && picture && !picture->image.isEmpty()) {
-        texture = addPicture(std::move(*picture), key);
+        texture = addDecoded(std::move(*picture), key, file, pixelsPerPoint);
     } else if (!texture && !taken && picture) {
         _failed.insert(key); // decoding failed; a cached picture posts nothing
     }

@@ -79,8 +79,10 @@ private:
     struct PendingLoad {
         unsigned generation;
         std::vector<LoadCallback> callbacks;
-        // The file being decoded and its result to come; empty when no decoding was needed.
+        // The file being decoded, at what level, and its result to come; empty when no
+        // decoding was needed.
         std::string file;
+        float pixelsPerPoint = 1;
         std::shared_future<ImageDecodeWorker::Result> decoding;
         // addImage() took the result: the delivery only calls back.
         bool taken = false;
@@ -89,6 +91,8 @@ private:
     std::string resolve(const std::string& path) const;
     float pixelsPerPointFor(LoadLevel level) const;
     Texture2D* addPicture(DecodedPicture picture, const std::string& key);
+    Texture2D* addDecoded(DecodedPicture picture, const std::string& key, const std::string& file,
+                          float pixelsPerPoint);
     Texture2D* takeDecoding(const std::string& key, PendingLoad& load);
     void deliver(const std::string& key, unsigned generation, const ImageDecodeWorker::Result& picture);
 

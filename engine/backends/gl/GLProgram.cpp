@@ -1,6 +1,7 @@
 #include "engine/backends/gl/GLProgram.h"
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -25,6 +26,13 @@ GLProgram::~GLProgram() {
     if (_program != 0) {
         glDeleteProgram(_program);
     }
+}
+
+void GLProgram::forget() {
+    _program = 0;
+    _projectionLocation = -1;
+    std::fill(std::begin(_projection), std::end(_projection), 0.0f);
+    _uniforms.clear();
 }
 
 GLuint GLProgram::compile(const std::string& name, GLenum type, const char* source) {

@@ -28,6 +28,8 @@ public:
     /// The location of `uniformName`, looked up once (-1 when the program has none).
     GLint uniform(const std::string& uniformName) const;
     bool isBuilt() const { return _program != 0; }
+    /// Lets go of the program without deleting it: its context is gone and took it along.
+    void forget();
 
 private:
     GLuint compile(const std::string& name, GLenum type, const char* source);

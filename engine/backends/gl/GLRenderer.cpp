@@ -143,7 +143,19 @@ void setTextureParameters() {
 } // namespace
 
 GLRenderer::GLRenderer() : _contextAlive(std::make_shared<int>(0)) {
-    _ready = buildPrograms();
+    _ready = setUpContext();
+    _vertices.reserve(BatchTracker::MAX_BATCH_QUADS * VERTICES_PER_QUAD);
+}
+
+GLRenderer::~GLRenderer() {
+    glDeleteBuffers(1, &_vertexBuffer);
+    glDeleteBuffers(1, &_indexBuffer);
+    glDeleteTextures(1, &_whiteTexture);
+}
+
+// What the renderer itself keeps in a context, and what it learns of the context's driver.
+bool GLRenderer::setUpContext() {
+    const bool built = buildPrograms();
     _packedDepthStencil = hasExtension("GL_OES_packed_depth_stencil");
     GLint stencilBits = 0;
     glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
@@ -157,13 +169,33 @@ GLRenderer::GLRenderer() : _contextAlive(std::make_shared<int>(0)) {
                  GL_STATIC_DRAW);
     describeVertices();
     createWhiteTexture();
-    _vertices.reserve(BatchTracker::MAX_BATCH_QUADS * VERTICES_PER_QUAD);
+    return built;
 }
 
-GLRenderer::~GLRenderer() {
-    glDeleteBuffers(1, &_vertexBuffer);
-    glDeleteBuffers(1, &_indexBuffer);
-    glDeleteTextures(1, &_whiteTexture);
+void GLRenderer::contextLost() {
+    ENGINE_ASSERT(_targets.empty(), "context lost inside a render target");
+    // Handles made in the old context stop deleting: their names may be the new context's.
+    _contextAlive = std::make_shared<int>(0);
+    _ready = false;
+    _plainProgram.forget();
+    _alphaTestProgram.forget();
+    _vertexBuffer = 0;
+    _indexBuffer = 0;
+    _whiteTexture = 0;
+    _stencilFrame = nullptr;
+    _programInUse = nullptr;
+    _boundTexture = 0;
+    _blending.reset();
+    _premultipliedBlend.reset();
+    _vertices.clear();
+    _bufferedHandle = nullptr;
+    // A new context draws on a surface that holds nothing of the last frame.
+    _previousShown = false;
+}
+
+bool GLRenderer::contextRestored() {
+    _ready = setUpContext();
+    return _ready;
 }
 
 // The renderer's one vertex buffer and index buffer stay bound, with one layout: set once, as
@@ -389,8 +421,12 @@ void GLRenderer::endFrame() {
     flush();
     ENGINE_ASSERT(_frame.clips.isEmpty() && _frame.clipsBeyondDepth == 0, "frame ended inside a clip");
     _lastFrameStats = _batches.finishFrame();
-    _stencilFrameUsed = _frame.framebuffer != 0;
-    if (_stencilFrameUsed) {
+    const bool drewInStencilFrame = _frame.framebuffer != 0;
+    if (_lastFrameRedrawnPixels > 0) {
+        // A frame that redrew nothing says nothing of whether the drawing clips by shape.
+        _stencilFrameUsed = drewInStencilFrame;
+    }
+    if (drewInStencilFrame) {
         presentStencilFrame();
     }
     // A frame nobody presents (offscreen, headless) must still reach the driver: Mesa
@@ -422,25 +458,57 @@ void GLRenderer::bindSurface(const Surface& surface) {
 
 // --- drawing ----------------------------------------------------------------------------------
 
-GLTextureHandle* GLRenderer::uploadedHandle(Texture2D* texture) {
+// The texture's handle in this context: uploaded now if it waits for it, built again if it was
+// lost with an earlier context.
+GLTextureHandle* GLRenderer::currentHandle(Texture2D* texture) {
     if (!texture) {
         return nullptr;
     }
-    if (!texture->getHandle() && texture->getPendingImage()) {
+    auto* handle = dynamic_cast<GLTextureHandle*>(texture->getHandle());
+    if (handle && !handle->isCurrent()) {
+        restoreLost(texture);
+    } else if (!handle && texture->getPendingImage()) {
         uploadAtDrawnSize(texture);
     }
     return dynamic_cast<GLTextureHandle*>(texture->getHandle());
+}
+
+// Back as it was: a render target with what was last drawn into it, a picture at the level it
+// went up at (whatever surface draws it first now), so that it draws the same pixels.
+void GLRenderer::restoreLost(Texture2D* texture) {
+    const auto& lost = static_cast<const GLTextureHandle&>(*texture->getHandle());
+    if (lost.isRenderTarget()) {
+        const std::vector<std::uint8_t> pixels = lost.getKeptPixels();
+        std::unique_ptr<GLTextureHandle> handle = newRenderTarget(texture->getPixelsWide(), texture->getPixelsHigh(),
+                                                                  pixels.empty() ? nullptr : pixels.data());
+        if (handle) {
+            handle->keepPixels(pixels);
+        }
+        texture->setHandle(std::move(handle), texture->getByteSize());
+        return;
+    }
+    const DrawnLevel level{static_cast<int>(lost.getTexels().width), static_cast<int>(lost.getTexels().height)};
+    if (texture->takeBackPixels()) {
+        uploadAtLevel(texture, level);
+    } else {
+        logMessage(LogLevel::Error, LogCategory::Render,
+                   "a %dx%d picture lost with the GL context could not be had again: it is not drawn",
+                   texture->getPixelsWide(), texture->getPixelsHigh());
+    }
 }
 
 void GLRenderer::uploadAtDrawnSize(Texture2D* texture) {
     // The level that matches the surface, from the picture's full size: pixels loaded in the
     // background may already be reduced for the window. Render targets draw one to one and
     // keep what they are first drawn with.
-    const Image& pixels = *texture->getPendingImage();
     const Surface& surface = currentSurface();
     float pixelsPerPoint =
         surface.visiblePoints.size.width > 0 ? surface.pixels.width / surface.visiblePoints.size.width : 1.0f;
-    DrawnLevel level = DrawnLevel::of(texture->getPixelsWide(), texture->getPixelsHigh(), pixelsPerPoint);
+    uploadAtLevel(texture, DrawnLevel::of(texture->getPixelsWide(), texture->getPixelsHigh(), pixelsPerPoint));
+}
+
+void GLRenderer::uploadAtLevel(Texture2D* texture, const DrawnLevel& level) {
+    const Image& pixels = *texture->getPendingImage();
     if (level.holds(pixels)) {
         std::size_t bytes = pixels.getDataSize();
         texture->setHandle(upload(pixels), bytes);
@@ -508,7 +576,10 @@ void GLRenderer::bufferQuads(Texture2D* texture, const Quad* quads, std::size_t 
             return;
         }
     }
-    GLTextureHandle* handle = uploadedHandle(texture);
+    GLTextureHandle* handle = currentHandle(texture);
+    if (texture && !handle) {
+        return; // its pixels could not be had: nothing, rather than a white box
+    }
     while (count > 0) {
         unsigned room = _drawCalls.roomFor(key);
         unsigned taken = count < room ? static_cast<unsigned>(count) : room;
@@ -814,9 +885,17 @@ Texture2D* GLRenderer::createRenderTarget(int pixelsWide, int pixelsHigh) {
         ENGINE_ASSERT(false, "render target without pixels");
         return nullptr;
     }
+    std::unique_ptr<GLTextureHandle> handle = newRenderTarget(pixelsWide, pixelsHigh, nullptr);
+    return handle ? Texture2D::createForRenderer(pixelsWide, pixelsHigh, std::move(handle)) : nullptr;
+}
+
+// A texture with its framebuffer and stencil, holding `pixels` (rows from the bottom; null:
+// whatever the driver leaves); null, logged, when the driver cannot draw into it.
+std::unique_ptr<GLTextureHandle> GLRenderer::newRenderTarget(int pixelsWide, int pixelsHigh, const void* pixels) {
     GLuint texture = newTexture();
     setTextureParameters();
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, pixelsWide, pixelsHigh, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, pixelsWide, pixelsHigh, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     auto handle = std::make_unique<GLTextureHandle>(
         _contextAlive, texture, Size(static_cast<float>(pixelsWide), static_cast<float>(pixelsHigh)));
 
@@ -841,11 +920,11 @@ Texture2D* GLRenderer::createRenderTarget(int pixelsWide, int pixelsHigh) {
                    pixelsWide, pixelsHigh, status);
         return nullptr;
     }
-    return Texture2D::createForRenderer(pixelsWide, pixelsHigh, std::move(handle));
+    return handle;
 }
 
 void GLRenderer::beginRenderTarget(Texture2D* target, std::optional<Color4F> clearColor) {
-    auto* handle = target ? dynamic_cast<GLTextureHandle*>(target->getHandle()) : nullptr;
+    GLTextureHandle* handle = currentHandle(target);
     if (!handle || !handle->isRenderTarget()) {
         ENGINE_ASSERT(false, "beginRenderTarget on a texture that is no render target");
         return;
@@ -856,6 +935,7 @@ void GLRenderer::beginRenderTarget(Texture2D* target, std::optional<Color4F> cle
     target->markContentChanged();
     Size pixels(static_cast<float>(target->getPixelsWide()), static_cast<float>(target->getPixelsHigh()));
     _targets.emplace_back(handle->getFramebuffer(), pixels, Rect(Vec2::ZERO, pixels), true);
+    _targets.back().target = handle;
     bindSurface(_targets.back());
     if (clearColor) {
         clearSurface(*clearColor);
@@ -870,44 +950,68 @@ void GLRenderer::endRenderTarget() {
     flush();
     _batches.closeBatch();
     ENGINE_ASSERT(_targets.back().clips.isEmpty(), "render target ended inside a clip");
+    // Kept in memory too: a context lost in the background takes the target's pixels with it.
+    const Surface& ended = _targets.back();
+    ended.target->keepPixels(
+        readRows(ended.framebuffer, static_cast<int>(ended.pixels.width), static_cast<int>(ended.pixels.height)));
     _targets.pop_back();
     bindSurface(currentSurface());
 }
 
 Image GLRenderer::readRenderTarget(Texture2D* target) {
-    auto* handle = target ? dynamic_cast<GLTextureHandle*>(target->getHandle()) : nullptr;
+    GLTextureHandle* handle = currentHandle(target);
     if (!handle || !handle->isRenderTarget()) {
         ENGINE_ASSERT(false, "readRenderTarget on a texture that is no render target");
         return {};
     }
     flush();
     _batches.closeBatch();
-    return readPixels(handle->getFramebuffer(), target->getPixelsWide(), target->getPixelsHigh());
+    const int width = target->getPixelsWide();
+    const int height = target->getPixelsHigh();
+    if (!isBeingDrawn(handle) && !handle->getKeptPixels().empty()) {
+        return topDown(handle->getKeptPixels(), width, height); // as last drawn, without a second read
+    }
+    return topDown(readRows(handle->getFramebuffer(), width, height), width, height);
+}
+
+bool GLRenderer::isBeingDrawn(const GLTextureHandle* target) const {
+    return std::any_of(_targets.begin(), _targets.end(),
+                       [target](const Surface& surface) { return surface.target == target; });
 }
 
 Image GLRenderer::readFrame() {
     stopRecording();
     flush();
     _batches.closeBatch();
-    return readPixels(0, static_cast<int>(_frame.pixels.width), static_cast<int>(_frame.pixels.height));
+    const int width = static_cast<int>(_frame.pixels.width);
+    const int height = static_cast<int>(_frame.pixels.height);
+    return topDown(readRows(0, width, height), width, height);
 }
 
-Image GLRenderer::readPixels(GLuint framebuffer, int width, int height) {
+// The framebuffer's pixels as GL reads them, rows from the bottom.
+std::vector<std::uint8_t> GLRenderer::readRows(GLuint framebuffer, int width, int height) {
     if (width <= 0 || height <= 0) {
         return {};
     }
-    std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
-    std::vector<std::uint8_t> bottomUp(rowBytes * height);
+    std::vector<std::uint8_t> bottomUp(static_cast<std::size_t>(width) * 4 * height);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
     glBindFramebuffer(GL_FRAMEBUFFER, currentSurface().framebuffer);
-    std::vector<std::uint8_t> topDown(bottomUp.size());
+    return bottomUp;
+}
+
+Image GLRenderer::topDown(const std::vector<std::uint8_t>& bottomUp, int width, int height) {
+    if (bottomUp.empty()) {
+        return {};
+    }
+    std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+    std::vector<std::uint8_t> rows(bottomUp.size());
     for (int row = 0; row < height; ++row) {
-        std::memcpy(&topDown[row * rowBytes], &bottomUp[(height - 1 - row) * rowBytes], rowBytes);
+        std::memcpy(&rows[row * rowBytes], &bottomUp[(height - 1 - row) * rowBytes], rowBytes);
     }
     Image image;
-    image.initWithRawData(width, height, std::move(topDown), true);
+    image.initWithRawData(width, height, std::move(rows), true);
     return image;
 }
 

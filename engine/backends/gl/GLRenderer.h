@@ -2,6 +2,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <set>
@@ -18,12 +19,18 @@
 namespace engine {
 
 class GLTextureHandle;
+struct DrawnLevel;
 
 /// The OpenGL ES 2 renderer: quads batched into one vertex buffer per draw call, clips by
 /// scissor where their masks are rectangles and by stencil otherwise, framebuffer render
 /// targets. On a surface that keeps its pixels from one frame to the next, a frame's drawing is
 /// recorded and drawn at its end only where it differs from the frame before. Create and use
 /// it with its context current; main thread.
+///
+/// A context can be lost (Android takes it while the game is in the background): the renderer
+/// then forgets every GL name it had and, once a new context is current, builds its own again;
+/// each texture goes up again the next time it is drawn (render targets with what was last
+/// drawn into them), and the next frame is drawn whole.
 class GLRenderer : public Renderer {
 public:
     GLRenderer();
@@ -31,8 +38,15 @@ public:
     GLRenderer& operator=(const GLRenderer&) = delete;
     ~GLRenderer() override;
 
-    /// False when the shaders failed to build (the reason was logged); nothing is drawn then.
+    /// False when the shaders failed to build (the reason was logged), or while the context is
+    /// lost; nothing is drawn then.
     bool isReady() const { return _ready; }
+    /// The context and every GL object in it are gone, or going without a word to us: deletes
+    /// nothing, and draws nothing until contextRestored(). Between frames.
+    void contextLost();
+    /// A new context is current: builds the renderer's programs and buffers in it; false, as
+    /// isReady(), when they cannot be built. Textures go up again as they are drawn.
+    bool contextRestored();
     /// Whether the window still holds the last frame's pixels when the next frame begins (its
     /// swap copies, or nothing swaps): frames then redraw only the pixels whose drawing changed.
     /// Drawn textures must stay alive until the frame ends.
@@ -82,18 +96,22 @@ private:
         Rect visiblePoints;
         PixelMapping mapping;
         bool hasStencil = false;
+        GLTextureHandle* target = nullptr; // the render target drawn into; null for the frame
         GLClipStack clips;
         std::vector<PendingMask> pendingMask;
         int clipsBeyondDepth = 0; // clips it cannot hold, drawn unclipped
     };
 
+    bool setUpContext();
     bool buildPrograms();
     void createWhiteTexture();
     void describeVertices();
     void bindTexture(GLuint name);
     GLuint newTexture();
     void setBlending(bool on, bool premultiplied);
-    GLTextureHandle* uploadedHandle(Texture2D* texture);
+    GLTextureHandle* currentHandle(Texture2D* texture);
+    void restoreLost(Texture2D* texture);
+    void uploadAtLevel(Texture2D* texture, const DrawnLevel& level);
     bool drawsTexelToPixel(const Quad* quads, std::size_t count, const Size& texels) const;
     void uploadAtDrawnSize(Texture2D* texture);
     std::unique_ptr<GLTextureHandle> upload(const Image& image);
@@ -121,7 +139,10 @@ private:
     void drawVertices();
     void useProgramFor(const BatchKey& key);
     void bindSurface(const Surface& surface);
-    Image readPixels(GLuint framebuffer, int width, int height);
+    std::unique_ptr<GLTextureHandle> newRenderTarget(int pixelsWide, int pixelsHigh, const void* pixels);
+    bool isBeingDrawn(const GLTextureHandle* target) const;
+    std::vector<std::uint8_t> readRows(GLuint framebuffer, int width, int height);
+    static Image topDown(const std::vector<std::uint8_t>& bottomUp, int width, int height);
     void reportGLErrors();
 
     std::shared_ptr<int> _contextAlive;
@@ -136,8 +157,10 @@ private:
     // The frame's stand-in while it clips by shape: the window itself has no stencil, which
     // lets Mesa's software rasteriser draw it on a much shorter path.
     RefPtr<Texture2D> _stencilFrame;
-    bool _stencilFrameUsed = false; // by the last frame
-    bool _bgraTextures = false;     // pictures uploaded blue first (GL_EXT_texture_format_BGRA8888)
+    // By the last frame that drew: the next one then draws in it from its start, as a frame that
+    // moves over to it halfway comes out a shade apart in places on Mesa.
+    bool _stencilFrameUsed = false;
+    bool _bgraTextures = false; // pictures uploaded blue first (GL_EXT_texture_format_BGRA8888)
     std::set<GLenum> _reportedGLErrors;
 
     // GL state as last set, so that draws change only what differs.

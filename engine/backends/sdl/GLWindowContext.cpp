@@ -83,6 +83,18 @@ Size GLWindowContext::getWindowSize() const {
     return Size(static_cast<float>(width), static_cast<float>(height));
 }
 
+void GLWindowContext::adoptCurrentContext() { _context = SDL_GL_GetCurrentContext(); }
+
+bool GLWindowContext::replaceContext() {
+    SDL_GL_DeleteContext(_context);
+    _context = SDL_GL_CreateContext(_window);
+    if (!_context) {
+        logMessage(LogLevel::Error, LogCategory::Render, "cannot create a new OpenGL ES 2 context: %s", SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
 bool GLWindowContext::setVsync(bool on) { return SDL_GL_SetSwapInterval(on ? 1 : 0) == 0; }
 
 void GLWindowContext::swapBuffers() { SDL_GL_SwapWindow(_window); }

@@ -31,6 +31,12 @@ public:
     /// Tries whether a swap leaves the last frame in the back buffer, with two frames of dark
     /// grey the window shows before its first.
     bool swapKeepsBackBuffer();
+    /// Takes the context current now as the window's: SDL made it when the one before was lost
+    /// (Android, on return from the background), and the one before is gone.
+    void adoptCurrentContext();
+    /// Deletes the context with all it holds and makes a new one for the window, current;
+    /// false, logged, when none can be had. What a lost context does, on a desktop.
+    bool replaceContext();
 
 private:
     GLWindowContext() = default;

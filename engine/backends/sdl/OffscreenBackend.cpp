@@ -21,6 +21,11 @@ std::unique_ptr<OffscreenBackend> OffscreenBackend::create(int width, int height
     return backend;
 }
 
+bool OffscreenBackend::replaceContext() {
+    _renderer->contextLost();
+    return _context->replaceContext() && _renderer->contextRestored();
+}
+
 bool OffscreenBackend::saveScreenshot(const std::string& path) {
     return _renderer->readFrame().saveToFile(path, false);
 }

@@ -20,6 +20,9 @@ public:
     GLRenderer& getRenderer() { return *_renderer; }
     /// The frame size in pixels.
     Size getFramePixels() const { return _context->getDrawableSize(); }
+    /// Loses the GL context and makes a new one, as Android does to a game in the background;
+    /// false when the renderer cannot start again in it (logged).
+    bool replaceContext();
     /// Writes the frame as last drawn to `path` as an RGB PNG; false (logged) on failure.
     bool saveScreenshot(const std::string& path);
 

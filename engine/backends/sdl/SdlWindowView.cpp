@@ -70,6 +70,9 @@ void SdlWindowView::pollEvents() {
     if (!_playerInputEnabled) {
         while (SDL_PollEvent(&event)) {
             _closeRequested = _closeRequested || event.type == SDL_QUIT;
+            if (event.type == SDL_RENDER_DEVICE_RESET) {
+                handleContextReset();
+            }
         }
         return;
     }
@@ -130,6 +133,9 @@ void SdlWindowView::handleEvent(const SDL_Event& event) {
         break;
     case SDL_WINDOWEVENT:
         handleWindow(event.window);
+        break;
+    case SDL_RENDER_DEVICE_RESET:
+        handleContextReset();
         break;
     case SDL_APP_WILLENTERBACKGROUND:
     case SDL_APP_DIDENTERBACKGROUND:
@@ -339,6 +345,17 @@ void SdlWindowView::handleWindow(const SDL_WindowEvent& window) {
     default:
         break;
     }
+}
+
+// The context before is gone with everything in it; SDL's new one is current.
+void SdlWindowView::handleContextReset() {
+    logMessage(LogLevel::Info, LogCategory::Render, "the GL context was lost: building the pictures again");
+    _renderer->contextLost();
+    _context->adoptCurrentContext();
+    if (!_renderer->contextRestored()) {
+        logMessage(LogLevel::Error, LogCategory::Render, "the renderer cannot start in the new GL context");
+    }
+    _context->setVsync(true);
 }
 
 Vec2 SdlWindowView::toFramePixels(int x, int y) const {

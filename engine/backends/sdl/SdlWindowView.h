@@ -22,7 +22,8 @@ namespace engine {
 /// game controllers as Controller codes). Minimise and restore, a system sleep, and SDL's
 /// application events (Android's activity pausing and resuming) are the application's
 /// background and foreground; losing the focus is neither. Touches held when the game leaves
-/// are cancelled. Main thread only.
+/// are cancelled. A GL context SDL had to make anew (SDL_RENDER_DEVICE_RESET, on Android's
+/// return from the background) has the renderer build what it drew with again. Main thread only.
 class SdlWindowView : public GLView {
 public:
     /// Opens a window of `windowSize` (SDL window units; fullscreen on the desktop's size when
@@ -82,6 +83,7 @@ private:
     /// True when `key` is one of the window's own keys (full screen) and was acted on.
     bool handleWindowKey(const SDL_KeyboardEvent& key);
     void handleWindow(const SDL_WindowEvent& window);
+    void handleContextReset();
     void noticeSystemSleep();
     /// A mouse position (window units, y down) in frame pixels (y down).
     Vec2 toFramePixels(int x, int y) const;

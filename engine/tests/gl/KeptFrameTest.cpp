@@ -16,22 +16,6 @@ constexpr int W = 256;
 constexpr int H = 192;
 constexpr int FRAMES = 16;
 
-// A picture with a different colour in every pixel, so that any pixel drawn from the wrong
-// place or twice shows.
-Texture2D* gradient(int width, int height, std::uint8_t alpha) {
-    Image image(width, height);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            auto a = static_cast<unsigned>(alpha);
-            image.setPixel(x, y,
-                           Color4B(static_cast<std::uint8_t>((x * 255 / width) * a / 255),
-                                   static_cast<std::uint8_t>((y * 255 / height) * a / 255),
-                                   static_cast<std::uint8_t>(((x + y) % 97) * a / 255), alpha));
-        }
-    }
-    return Texture2D::createWithImage(std::move(image));
-}
-
 // A ring: opaque outside, clear inside, for masks cut by their pixels.
 Texture2D* ring(int size) {
     Image image(size, size, Color4B::WHITE);
@@ -50,9 +34,9 @@ public:
 protected:
     void SetUp() override {
         OffscreenTest::SetUp();
-        _backdrop = gradient(64, 48, 255);
-        _sprite = gradient(16, 16, 200);
-        _other = gradient(16, 16, 255);
+        _backdrop = gradientTexture(64, 48, 255);
+        _sprite = gradientTexture(16, 16, 200);
+        _other = gradientTexture(16, 16, 255);
         _mask = ring(32);
         _target = renderer().createRenderTarget(24, 24);
     }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/backends/sdl/OffscreenBackend.h"
@@ -16,6 +17,22 @@ class OffscreenTest : public ::testing::Test {
 public:
     static constexpr int WIDTH = 64;
     static constexpr int HEIGHT = 48;
+
+    /// A picture with a different colour in every pixel at `alpha` (premultiplied), so that a
+    /// pixel drawn from the wrong place, level or picture shows.
+    static Texture2D* gradientTexture(int width, int height, std::uint8_t alpha = 255) {
+        Image image(width, height);
+        const auto a = static_cast<unsigned>(alpha);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                image.setPixel(x, y,
+                               Color4B(static_cast<std::uint8_t>((x * 255 / width) * a / 255),
+                                       static_cast<std::uint8_t>((y * 255 / height) * a / 255),
+                                       static_cast<std::uint8_t>(((x + y) % 97) * a / 255), alpha));
+            }
+        }
+        return Texture2D::createWithImage(std::move(image));
+    }
 
 protected:
     void SetUp() override {
@@ -52,7 +69,6 @@ protected:
         }
         return Texture2D::createWithImage(std::move(image));
     }
-
     Size _frame{WIDTH, HEIGHT};
     std::unique_ptr<OffscreenBackend> _backend;
 };
