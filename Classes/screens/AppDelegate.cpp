@@ -1,6 +1,7 @@
 #include "screens/AppDelegate.h"
 
 #include "MyUtils/Common.h"
+#include "MyUtils/SaveFailureNotice.h"
 #include "MyUtils/Settings.h"
 #include "engine/app/Director.h"
 #include "engine/app/GLView.h"
@@ -40,6 +41,10 @@ void fitToTheWindowShape(GLView* view) {
     director->getWindowBackdrop().setPicture(director->getTextureCache()->addImage(kBackdropPicture));
 }
 } // namespace
+
+AppDelegate::AppDelegate() { Settings::setWriteFailureObserver(&SaveFailureNotice::report); }
+
+AppDelegate::~AppDelegate() { Settings::setWriteFailureObserver(nullptr); }
 
 void AppDelegate::initGLContextAttrs() { GLView::setGLContextAttrs(GLContextAttrs{8, 8, 8, 8, 24, 8}); }
 

@@ -40,7 +40,6 @@
 
 namespace {
 
-constexpr const char* kVersion = "0.1.0";
 // The window's title; the view is created and named here, before the launch.
 constexpr const char* kTitle = "Tuvik Bubble";
 
@@ -346,7 +345,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.version) {
-        std::printf("Tuvik Bubble %s\n", kVersion);
+        std::printf("Tuvik Bubble %s\n", TUVIK_VERSION);
         return 0;
     }
     // A seeded or replayed run plays a round of its own, which the next start must not offer.

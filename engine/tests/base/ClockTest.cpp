@@ -10,8 +10,8 @@ using engine::Clock;
 TEST(ClockTest, TestSourceDrivesEpochAndLocalTimeBeyond2038) {
     setenv("TZ", "UTC", 1);
     tzset();
-    const std::int64_t afterRollover = 4102444800; // 2100-01-01 00:00:00 UTC, past 32-bit seconds
-    Clock::setSource([afterRollover] { return afterRollover; });
+    constexpr std::int64_t afterRollover = 4102444800; // 2100-01-01 00:00:00 UTC, past 32-bit seconds
+    Clock::setSource([] { return afterRollover; });
     EXPECT_EQ(Clock::nowEpochSeconds(), afterRollover);
     std::tm local = Clock::localNow();
     EXPECT_EQ(local.tm_year, 200);
