@@ -58,3 +58,5 @@ bool Settings::keepWhole(const std::function<bool()>& writes) {
     }
     return kept(store->commitBatch());
 }
+
+bool Settings::startedAfresh() { return engine::UserDefault::getInstance()->startedAfresh(); }

@@ -30,6 +30,9 @@ public:
     /// kept; a change that could not be kept is reported like a failed write.
     static bool keepWhole(const std::function<bool()>& writes);
 
+    /// True when the saved settings were damaged and this run began without them.
+    static bool startedAfresh();
+
 private:
     static bool kept(bool stored);
 

@@ -1,6 +1,7 @@
 #include "screens/LogoScene.h"
 
 #include "MyUtils/Common.h"
+#include "MyUtils/SaveFailureNotice.h"
 #include "MyUtils/Settings.h"
 #include "MyUtils/VisibleRect.h"
 #include "engine/app/Director.h"
@@ -51,4 +52,8 @@ void LogoScene::logoEnd(float) {
     run()._logoShowed = true;
     Director* director = Director::getInstance();
     director->replaceScene(OurADScene::canShowOurAD() ? OurADScene::sceneCreate() : ScreenFlow::createSceneAfterLogo());
+    // Told on the screen that follows, which stays long enough to be read.
+    if (Settings::startedAfresh()) {
+        SaveFailureNotice::reportUnreadableProgress();
+    }
 }

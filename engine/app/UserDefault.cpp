@@ -155,6 +155,7 @@ void UserDefault::openOrStartAfresh() {
                        _path.c_str(), why.c_str(), aside.c_str(), carried.empty() ? "" : " with the settings it held");
             std::vector<std::pair<std::string, std::string>> none;
             if (openForWriting(why, notAStore, none) && carryOver(carried)) {
+                _startedAfresh = carried.empty();
                 return;
             }
         }

@@ -14,12 +14,14 @@
 #include "MyUtils/LocalizedStrings.h"
 #include "engine/app/DataFolderLock.h"
 #include "engine/app/Director.h"
+#include "engine/app/EngineContext.h"
 #include "engine/app/FileUtils.h"
 #include "engine/app/GLView.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
+#include "engine/testing/Harness.h"
 #include "platform/Helper.h"
 #include "screens/GameScene.h"
 #include "screens/LogoScene.h"
@@ -189,6 +191,38 @@ TEST_F(FrameFixture, ARunThatCannotSaveFromItsFirstWriteTellsThePlayer) {
     }
     EXPECT_NE(screen<MainMenuScene>(), nullptr);
     EXPECT_GE(framesShown, 4 * 60) << "the notice is shown for a few seconds";
+}
+
+// Saved progress that cannot be read is set aside and the wallet starts afresh: the player is
+// told so on the screen after the logo, and not when the saved progress was whole.
+TEST(UnreadableProgressTest, IsToldOnTheScreenAfterTheLogo) {
+    for (const bool damaged : {true, false}) {
+        SCOPED_TRACE(damaged ? "a damaged store" : "a whole store");
+        engine::EngineContext run; // each start of the game is a run of its own
+        engine::testing::Harness harness;
+        RecordingHost host;
+        AppDelegate app;
+        if (damaged) {
+            std::ofstream(harness.writablePath() + "/UserDefault.sqlite") << "RubineNumber=550\nno settings store";
+        }
+        ASSERT_TRUE(app.launch());
+        const std::string text = LocalizedStrings::getStringByKey("ProgressUnreadableString");
+        ASSERT_FALSE(text.empty());
+        int framesShown = 0;
+        for (int frame = 0; frame < 8 * 60; ++frame) {
+            harness.step();
+            framesShown += saveFailureNoticeShown(director()->getRunningScene(), text) ||
+                                   saveFailureNoticeShown(director()->getNotificationNode(), text)
+                               ? 1
+                               : 0;
+        }
+        EXPECT_EQ(harness.log().count("is not a valid store"), damaged ? 1u : 0u);
+        if (damaged) {
+            EXPECT_GE(framesShown, 4 * 60) << "the notice is shown for a few seconds";
+        } else {
+            EXPECT_EQ(framesShown, 0);
+        }
+    }
 }
 
 // The launch on its own: before it, the view and the director are set up otherwise, so that

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "engine/app/Director.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/ClippingNode.h"
@@ -114,7 +116,7 @@ TEST_F(GameSoundsTest, CountdownShowsThreeTwoOneForHalfASecondSixAndEightTenthsT
             seen.push_back({digit, frame * engine::testing::Harness::kFrame, sounds.effects().size()});
         }
         for (const auto& h : held) {
-            if (frame == static_cast<int>(h.at * 60 + 0.5f)) {
+            if (frame == std::lround(h.at * 60)) {
                 SCOPED_TRACE(h.at);
                 EXPECT_EQ(digit, h.digit);
                 auto* shown = dynamic_cast<engine::Sprite*>(game()->getChildByName("coundDown"));
