@@ -40,12 +40,4 @@ Rect Rect::unionWithRect(const Rect& o) const {
     return {minX, minY, maxX - minX, maxY - minY};
 }
 
-Rect Rect::intersectionWithRect(const Rect& o) const {
-    float minX = std::max(getMinX(), o.getMinX());
-    float minY = std::max(getMinY(), o.getMinY());
-    float maxX = std::max(minX, std::min(getMaxX(), o.getMaxX()));
-    float maxY = std::max(minY, std::min(getMaxY(), o.getMaxY()));
-    return {minX, minY, maxX - minX, maxY - minY};
-}
-
 } // namespace engine

@@ -92,8 +92,6 @@ struct Rect {
     }
     /// The smallest rectangle holding both.
     Rect unionWithRect(const Rect& o) const;
-    /// What both hold; empty (zero size) where they do not meet.
-    Rect intersectionWithRect(const Rect& o) const;
 
     static const Rect ZERO;
 };

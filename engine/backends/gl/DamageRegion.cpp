@@ -55,11 +55,6 @@ DamageRegion::DamageRegion(const PixelMapping& mapping)
       _rows((mapping.getSurface().height + TILE - 1) / TILE),
       _tiles(static_cast<std::size_t>(std::max(_columns, 0)) * static_cast<std::size_t>(std::max(_rows, 0)), 0) {}
 
-PixelRect DamageRegion::pixelsOf(const Rect& reach) const {
-    const Vec2 corners[] = {reach.origin, Vec2(reach.getMaxX(), reach.getMaxY())};
-    return _mapping.boundsOf(corners, 2);
-}
-
 void DamageRegion::add(const PixelRect& pixels) {
     if (pixels.isEmpty()) {
         return;

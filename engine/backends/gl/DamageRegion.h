@@ -25,11 +25,6 @@ public:
     /// The pixels `quad` (design points) may touch.
     void add(const Quad& quad) { add(_mapping.boundsOf(quad)); }
     void add(const Vec2* points, std::size_t count) { add(_mapping.boundsOf(points, count)); }
-    /// The pixels `quad` or `points` may touch within `reach` (design points).
-    void add(const Quad& quad, const Rect& reach) { add(_mapping.boundsOf(quad).intersection(pixelsOf(reach))); }
-    void add(const Vec2* points, std::size_t count, const Rect& reach) {
-        add(_mapping.boundsOf(points, count).intersection(pixelsOf(reach)));
-    }
     void addAll() { add(_mapping.getSurface()); }
     bool isEmpty() const { return _tilesMarked == 0; }
 
@@ -39,7 +34,6 @@ public:
 
 private:
     std::vector<PixelRect> tileRuns() const;
-    PixelRect pixelsOf(const Rect& reach) const;
 
     PixelMapping _mapping;
     int _columns;

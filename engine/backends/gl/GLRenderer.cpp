@@ -260,7 +260,6 @@ void GLRenderer::beginFrame(const Rect& visibleDesignRect, const Size& framePixe
     _drawCalls.finishFrame();
     _frame = Surface(0, framePixels, visibleDesignRect, _windowHasStencil);
     _recorded.clear();
-    _drewUnclipped = false;
     _recording = _frameKept && _ready;
     if (!_recording) {
         startDrawingFrame({_frame.mapping.getSurface()}, true);
@@ -412,8 +411,7 @@ void GLRenderer::endFrame() {
     if (recordingFrame()) {
         drawRecorded(changedPieces());
         std::swap(_previous, _recorded);
-        // A clip drawn unclipped shows beyond what the frame's changes were worked out in.
-        _previousShown = !_drewUnclipped;
+        _previousShown = true;
         _previousPixels = _frame.pixels;
         _previousView = _frame.visiblePoints;
         _previousClear = _clearColor;
@@ -775,7 +773,6 @@ void GLRenderer::beginClipMaskNow(float alphaThreshold, bool inverted) {
     flush();
     Surface& surface = currentSurface();
     if (surface.clipsBeyondDepth > 0 || !surface.clips.push(alphaThreshold, inverted)) {
-        _drewUnclipped = true;
         if (surface.clipsBeyondDepth++ == 0) {
             logMessage(LogLevel::Error, LogCategory::Render, "clips nested deeper than %d are drawn unclipped",
                        GLClipStack::MAX_DEPTH);
@@ -821,7 +818,6 @@ void GLRenderer::settleOpeningMask() {
     if (!surface.hasStencil && (&surface != &_frame || !giveFrameAStencil())) {
         surface.pendingMask.clear();
         surface.clips.pop();
-        _drewUnclipped = true;
         if (surface.clipsBeyondDepth++ == 0) {
             logMessage(LogLevel::Error, LogCategory::Render, "no stencil for a clip by shape: drawn unclipped");
         }

@@ -187,7 +187,6 @@ private:
     // The last frame, when the window holds it whole, and what it showed.
     RecordedFrame _previous;
     bool _previousShown = false;
-    bool _drewUnclipped = false; // a clip this frame fell back to drawing its content unclipped
     Rect _previousView;
     Size _previousPixels;
     Color4F _previousClear;

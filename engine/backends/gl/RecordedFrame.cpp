@@ -17,20 +17,6 @@ static_assert(sizeof(Quad) == 4 * (2 * sizeof(Vec2) + sizeof(Color4B)), "quads c
 
 bool sameQuad(const Quad& a, const Quad& b) { return std::memcmp(&a, &b, sizeof(Quad)) == 0; }
 
-Rect boundsOf(const Vec2* points, std::size_t count) {
-    Rect bounds(points[0], Size::ZERO);
-    for (std::size_t i = 1; i < count; ++i) {
-        bounds = bounds.unionWithRect(Rect(points[i], Size::ZERO));
-    }
-    return bounds;
-}
-
-Rect boundsOf(const Quad& quad) {
-    const Vec2 corners[] = {quad.bottomLeft.position, quad.bottomRight.position, quad.topLeft.position,
-                            quad.topRight.position};
-    return boundsOf(corners, 4);
-}
-
 } // namespace
 
 bool RecordedFrame::Command::drawsLike(const Command& other) const {
@@ -42,28 +28,6 @@ void RecordedFrame::clear() {
     _commands.clear();
     _quads.clear();
     _lineEnds.clear();
-    _openClips.clear();
-}
-
-// A mask is drawn within the reach of the clip around it, and content within its own clip's.
-void RecordedFrame::limitToOpenClips(Command& command) const {
-    auto around = _openClips.rbegin();
-    if (around != _openClips.rend() && !around->inContent) {
-        ++around;
-    }
-    if (around != _openClips.rend()) {
-        command.clipped = around->clipped;
-        command.clipReach = around->reach;
-    }
-}
-
-void RecordedFrame::widenMask(const Rect& covered) {
-    if (_openClips.empty() || _openClips.back().inContent) {
-        return;
-    }
-    OpenClip& clip = _openClips.back();
-    clip.maskBounds = clip.maskSeen ? clip.maskBounds.unionWithRect(covered) : covered;
-    clip.maskSeen = true;
 }
 
 void RecordedFrame::addQuads(Texture2D* texture, const Quad* quads, std::size_t count) {
@@ -72,12 +36,8 @@ void RecordedFrame::addQuads(Texture2D* texture, const Quad* quads, std::size_t 
     command.contentId = texture ? texture->getContentId() : 0;
     command.first = _quads.size();
     command.count = count;
-    limitToOpenClips(command);
     _quads.insert(_quads.end(), quads, quads + count);
     _commands.push_back(command);
-    for (std::size_t q = 0; q < count; ++q) {
-        widenMask(boundsOf(quads[q]));
-    }
 }
 
 void RecordedFrame::addLines(const Vec2* endpoints, std::size_t count, Color4B color) {
@@ -85,12 +45,8 @@ void RecordedFrame::addLines(const Vec2* endpoints, std::size_t count, Color4B c
     command.lineColor = color;
     command.first = _lineEnds.size();
     command.count = count;
-    limitToOpenClips(command);
     _lineEnds.insert(_lineEnds.end(), endpoints, endpoints + count);
     _commands.push_back(command);
-    if (!_openClips.empty() && !_openClips.back().inContent) {
-        _openClips.back().maskBoundless = true;
-    }
 }
 
 void RecordedFrame::addClipMask(float alphaThreshold, bool inverted) {
@@ -98,32 +54,6 @@ void RecordedFrame::addClipMask(float alphaThreshold, bool inverted) {
     command.alphaThreshold = alphaThreshold;
     command.inverted = inverted;
     _commands.push_back(command);
-    _openClips.push_back({});
-    _openClips.back().inverted = inverted;
-}
-
-void RecordedFrame::addClipContent() {
-    _commands.push_back(Command::of(Kind::ClipContent));
-    if (_openClips.empty()) {
-        return;
-    }
-    OpenClip& clip = _openClips.back();
-    clip.inContent = true;
-    const OpenClip* around = _openClips.size() > 1 ? &_openClips[_openClips.size() - 2] : nullptr;
-    clip.clipped = around && around->clipped;
-    clip.reach = around ? around->reach : Rect();
-    // Content shows only where a mask drew; what an inverted one leaves out is not worked out.
-    if (!clip.inverted && clip.maskSeen && !clip.maskBoundless) {
-        clip.reach = clip.clipped ? clip.reach.intersectionWithRect(clip.maskBounds) : clip.maskBounds;
-        clip.clipped = true;
-    }
-}
-
-void RecordedFrame::addClipEnd() {
-    _commands.push_back(Command::of(Kind::ClipEnd));
-    if (!_openClips.empty()) {
-        _openClips.pop_back();
-    }
 }
 
 void RecordedFrame::addChanges(const RecordedFrame& before, const RecordedFrame& now, DamageRegion& damage) {
@@ -174,30 +104,14 @@ void RecordedFrame::addChangedVertices(const RecordedFrame& before, const Comman
         const Quad* newQuads = now.quadsOf(current);
         for (std::size_t q = 0; q < current.count; ++q) {
             if (!sameQuad(oldQuads[q], newQuads[q])) {
-                addDamage(old, oldQuads[q], damage);
-                addDamage(current, newQuads[q], damage);
+                damage.add(oldQuads[q]);
+                damage.add(newQuads[q]);
             }
         }
     } else if (current.kind == Kind::Lines &&
                std::memcmp(before.lineEndsOf(old), now.lineEndsOf(current), current.count * sizeof(Vec2)) != 0) {
-        addDamage(old, before.lineEndsOf(old), damage);
-        addDamage(current, now.lineEndsOf(current), damage);
-    }
-}
-
-void RecordedFrame::addDamage(const Command& command, const Quad& quad, DamageRegion& damage) {
-    if (command.clipped) {
-        damage.add(quad, command.clipReach);
-    } else {
-        damage.add(quad);
-    }
-}
-
-void RecordedFrame::addDamage(const Command& command, const Vec2* points, DamageRegion& damage) {
-    if (command.clipped) {
-        damage.add(points, command.count, command.clipReach);
-    } else {
-        damage.add(points, command.count);
+        damage.add(before.lineEndsOf(old), old.count);
+        damage.add(now.lineEndsOf(current), current.count);
     }
 }
 
@@ -212,11 +126,11 @@ void RecordedFrame::addDrawing(std::size_t index, DamageRegion& damage) const {
     switch (command.kind) {
     case Kind::Quads:
         for (std::size_t q = 0; q < command.count; ++q) {
-            addDamage(command, quadsOf(command)[q], damage);
+            damage.add(quadsOf(command)[q]);
         }
         break;
     case Kind::Lines:
-        addDamage(command, lineEndsOf(command), damage);
+        damage.add(lineEndsOf(command), command.count);
         break;
     default:
         // A clip that came, went or changed: whatever it holds may now show differently.

@@ -30,9 +30,6 @@ public:
         Color4B lineColor;           // Lines
         std::size_t first = 0;       // into the quads (Quads) or the line ends (Lines)
         std::size_t count = 0;
-        // Drawn inside clips: it shows nowhere beyond these design points (their masks' bounds).
-        bool clipped = false;
-        Rect clipReach;
 
         static Command of(Kind kind) {
             Command command;
@@ -47,8 +44,8 @@ public:
     void addQuads(Texture2D* texture, const Quad* quads, std::size_t count);
     void addLines(const Vec2* endpoints, std::size_t count, Color4B color);
     void addClipMask(float alphaThreshold, bool inverted);
-    void addClipContent();
-    void addClipEnd();
+    void addClipContent() { _commands.push_back(Command::of(Kind::ClipContent)); }
+    void addClipEnd() { _commands.push_back(Command::of(Kind::ClipEnd)); }
 
     const std::vector<Command>& getCommands() const { return _commands; }
     const Quad* quadsOf(const Command& command) const { return _quads.data() + command.first; }
@@ -58,22 +55,6 @@ public:
     static void addChanges(const RecordedFrame& before, const RecordedFrame& now, DamageRegion& damage);
 
 private:
-    /// A clip open while the frame is recorded: the bounds of its mask so far, then where its
-    /// content can show.
-    struct OpenClip {
-        bool inverted = false;
-        bool inContent = false;
-        bool maskSeen = false;
-        bool maskBoundless = false; // lines in the mask: not worked out
-        Rect maskBounds;
-        bool clipped = false;
-        Rect reach;
-    };
-
-    void limitToOpenClips(Command& command) const;
-    void widenMask(const Rect& covered);
-    static void addDamage(const Command& command, const Quad& quad, DamageRegion& damage);
-    static void addDamage(const Command& command, const Vec2* points, DamageRegion& damage);
     void addDrawing(std::size_t index, DamageRegion& damage) const;
     void addClipSpan(std::size_t index, DamageRegion& damage) const;
     void addRange(std::size_t from, std::size_t to, DamageRegion& damage) const;
@@ -83,7 +64,6 @@ private:
     std::vector<Command> _commands;
     std::vector<Quad> _quads;
     std::vector<Vec2> _lineEnds;
-    std::vector<OpenClip> _openClips;
 };
 
 } // namespace engine

@@ -159,49 +159,4 @@ TEST_F(KeptFrameTest, ASmallMoveRedrawsAFewTilesAndTheCountsStayThoseOfTheWholeF
     EXPECT_EQ(frameWithSpriteAt(53), static_cast<std::size_t>(W / 2 * H));
 }
 
-// A picture much larger than its clip turns a little each frame, as the result panel's lights
-// do: only the clip's mask bounds can show the change, unless the mask is inverted.
-TEST_F(KeptFrameTest, AChangeInsideAClipRedrawsOnlyWhereTheClipsMaskReaches) {
-    constexpr int TURNS = 4;
-    struct Case {
-        const char* name;
-        bool inverted;
-    };
-    // The 40 x 40 mask, a pixel wider each side, reaches at most 4 x 4 tiles of 16 pixels;
-    // an inverted one shows the picture all round it.
-    constexpr std::size_t MASK_TILES = 4 * 16 * 4 * 16;
-    const Case cases[] = {{"a mask", false}, {"an inverted mask", true}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        auto drawTurned = [&](int turn) {
-            beginFrame(Color4F(0.1f, 0.1f, 0.1f, 1.0f));
-            quad(_backdrop, Rect(0, 0, W, H));
-            renderer().beginClipMask(0.5f, c.inverted);
-            quad(_mask, Rect(100, 70, 40, 40));
-            renderer().beginClippedContent();
-            quad(_other, Rect(120, 0, 180, 180), Color4B::WHITE, 10.0f * static_cast<float>(turn));
-            renderer().endClip();
-            return endFrame();
-        };
-        renderer().setFrameKept(false);
-        std::vector<Image> whole;
-        for (int turn = 0; turn < TURNS; ++turn) {
-            whole.push_back(drawTurned(turn));
-        }
-        renderer().setFrameKept(true);
-        for (int turn = 0; turn < TURNS; ++turn) {
-            SCOPED_TRACE(turn);
-            Image kept = drawTurned(turn);
-            EXPECT_TRUE(kept.getData() == whole[static_cast<std::size_t>(turn)].getData());
-            const std::size_t redrawn = renderer().getLastFrameRedrawnPixels();
-            if (turn > 0 && !c.inverted) {
-                EXPECT_GT(redrawn, 0u);
-                EXPECT_LE(redrawn, MASK_TILES);
-            } else if (turn > 0) {
-                EXPECT_GT(redrawn, MASK_TILES);
-            }
-        }
-    }
-}
-
 } // namespace
