@@ -172,20 +172,24 @@ std::int64_t Common::getNowTimeTotal() { return engine::Clock::nowEpochSeconds()
 
 bool Common::saveElixierNowTime() {
     // Decimal text, as the stored files have always held; 64-bit so it does not wrap in 2038.
-    return Settings::setString("ElixierTotalSeconds", std::to_string(getNowTimeTotal())) &&
-           Settings::setInteger("ElixierNumberUsed", 0);
+    return Settings::keepWhole([] {
+        return Settings::setString("ElixierTotalSeconds", std::to_string(getNowTimeTotal())) &&
+               Settings::setInteger("ElixierNumberUsed", 0);
+    });
 }
 
 bool Common::saveFreeNowTime() { return Settings::setString("FreeTotalSeconds", std::to_string(getNowTimeTotal())); }
 
-void Common::saveGetElixierBySharedTwitterTime() {
+bool Common::saveGetElixierBySharedTwitterTime() {
     std::tm now = getNowTime();
-    Settings::setInteger("TwitterElixierYears", now.tm_year);
-    Settings::setInteger("TwitterElixierMonths", now.tm_mon);
-    Settings::setInteger("TwitterElixierDays", now.tm_mday);
-    Settings::setInteger("TwitterElixierHours", now.tm_hour);
-    Settings::setInteger("TwitterElixierMinutes", now.tm_min);
-    Settings::setInteger("TwitterElixierSeconds", now.tm_sec);
+    return Settings::keepWhole([&now] {
+        return Settings::setInteger("TwitterElixierYears", now.tm_year) &&
+               Settings::setInteger("TwitterElixierMonths", now.tm_mon) &&
+               Settings::setInteger("TwitterElixierDays", now.tm_mday) &&
+               Settings::setInteger("TwitterElixierHours", now.tm_hour) &&
+               Settings::setInteger("TwitterElixierMinutes", now.tm_min) &&
+               Settings::setInteger("TwitterElixierSeconds", now.tm_sec);
+    });
 }
 
 void Common::preloadResourceAsyncMain() { preloadAsync({"titleScreen/background.png", "titleScreen/rahmen.png"}); }

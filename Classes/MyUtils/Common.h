@@ -50,8 +50,9 @@ public:
     static bool saveElixierNowTime();
     /// A free-play period starts now: "FreeTotalSeconds" = now.
     static bool saveFreeNowTime();
-    /// Remembers now as the local time of the last elixier earned by sharing.
-    static void saveGetElixierBySharedTwitterTime();
+    /// Remembers now as the local time of the last elixier earned by sharing; its six fields
+    /// are kept together or not at all.
+    static bool saveGetElixierBySharedTwitterTime();
 
     /// Renders the share picture of `score` (-1: the best score) now and writes it to the
     /// writable folder's "gameResult.png" in the background, handing it to the host once

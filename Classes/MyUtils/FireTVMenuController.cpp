@@ -132,11 +132,14 @@ void FireTVMenuController::cursorFireClick() {
 }
 
 void FireTVMenuController::cursorFireRelease() {
-    MenuItem* item = pressableItem();
-    if (_pressedItem && _pressedItem != item) {
-        _pressedItem->unselected();
+    RefPtr<MenuItem> pressed = std::move(_pressedItem);
+    if (!pressed) {
+        return; // the key went down on no item, or before the item was there
     }
-    _pressedItem = nullptr;
+    MenuItem* item = pressableItem();
+    if (pressed.get() != item) {
+        pressed->unselected();
+    }
     if (item) {
         RefPtr<MenuItem> keep(item); // its callback may unregister or remove it
         item->unselected();

@@ -33,8 +33,11 @@ public:
     void cursorStopY() { _verticalDirection = CURSOR_MOVE_NONE; }
     /// Shows the hovered item pressed.
     void cursorFireClick();
-    /// Lets the hovered item go and activates it.
+    /// Lets the pressed item go and activates the hovered one. A release whose click pressed
+    /// no item (the key went down before the item was there) does nothing.
     void cursorFireRelease();
+    /// True while the centre key is the hovered or pressed item's: the screen leaves it alone.
+    bool isCentreKeyOnItem() const { return _pressedItem || pressableItem(); }
 
     /// Registers items (retained while registered) the cursor may hover.
     void addMenuItem(engine::Node* item);

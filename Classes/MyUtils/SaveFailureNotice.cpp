@@ -25,7 +25,9 @@ void SaveFailureNotice::report() {
         return;
     }
     _reported = true;
-    if (showOnScreen()) {
+    // Only the notification node outlives the scenes: without it the notice waits for the
+    // timers, by when a scene that the failing call was about to replace has handed over.
+    if (engine::Director::getInstance()->getNotificationNode() != nullptr && showOnScreen()) {
         return;
     }
     engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
@@ -40,8 +42,12 @@ void SaveFailureNotice::report() {
 
 bool SaveFailureNotice::showOnScreen() {
     engine::Director* director = engine::Director::getInstance();
-    // The notification node is drawn above every scene and outlives scene changes.
+    // The notification node is drawn above every scene and outlives scene changes. Without
+    // it the notice goes on the scene that is to be shown.
     engine::Node* host = director->getNotificationNode();
+    if (host == nullptr) {
+        host = director->getNextScene();
+    }
     if (host == nullptr) {
         host = director->getRunningScene();
     }

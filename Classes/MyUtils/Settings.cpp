@@ -11,6 +11,8 @@ namespace {
 const char* const kCipherKey = "";
 }
 
+int Settings::_wholeDepth = 0;
+
 std::string Settings::getString(const char* key) {
     return UserEncrytionUtil::getStringForKey(engine::UserDefault::getInstance(), key, kCipherKey);
 }
@@ -39,4 +41,20 @@ bool Settings::kept(bool stored) {
 void Settings::incrementInteger(const char* key) {
     const int count = getInteger(key);
     setInteger(key, count < INT_MAX ? count + 1 : count);
+}
+
+bool Settings::keepWhole(const std::function<bool()>& writes) {
+    if (_wholeDepth > 0) {
+        return writes();
+    }
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+    store->beginBatch();
+    ++_wholeDepth;
+    const bool done = writes();
+    --_wholeDepth;
+    if (!done) {
+        store->discardBatch();
+        return false;
+    }
+    return kept(store->commitBatch());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 /// The game's settings in the shared store, read and written through UserEncrytionUtil with
@@ -19,6 +20,14 @@ public:
     /// Raises a stored count by one; a count at the largest int stays there.
     static void incrementInteger(const char* key);
 
+    /// Runs `writes` as one change kept whole: what it writes is committed in one durable
+    /// transaction when it gives true, and nothing of it is kept when it gives false or a
+    /// write fails. A call inside another joins the outer change. True when the change was
+    /// kept; a change that could not be kept is reported like a failed write.
+    static bool keepWhole(const std::function<bool()>& writes);
+
 private:
     static bool kept(bool stored);
+
+    static int _wholeDepth;
 };

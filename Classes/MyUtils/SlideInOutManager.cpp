@@ -3,6 +3,7 @@
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/base/Log.h"
+#include "engine/scene/Menu.h"
 
 namespace {
 // Marks the manager's own moves, so that a new slide replaces the one under way.
@@ -17,6 +18,33 @@ SlideInOutManager::~SlideInOutManager() {
     // A listed panel may outlive its screen's manager; its pending arrival must not call back.
     for (engine::Node* panel : _panelStack) {
         panel->stopActionByTag(kSlideActionTag);
+    }
+    for (auto& [panel, menus] : _heldMenus) {
+        releaseMenus(menus);
+    }
+}
+
+void SlideInOutManager::holdMenus(engine::Node* node, engine::Vector<engine::Menu*>& held) {
+    if (auto* menu = dynamic_cast<engine::Menu*>(node); menu != nullptr && menu->isEnabled()) {
+        menu->setEnabled(false);
+        held.pushBack(menu);
+    }
+    for (engine::Node* child : node->getChildren()) {
+        holdMenus(child, held);
+    }
+}
+
+void SlideInOutManager::releaseMenus(engine::Vector<engine::Menu*>& held) {
+    for (engine::Menu* menu : held) {
+        menu->setEnabled(true);
+    }
+    held.clear();
+}
+
+void SlideInOutManager::releaseMenusOf(engine::Node* panel) {
+    if (auto found = _heldMenus.find(panel); found != _heldMenus.end()) {
+        releaseMenus(found->second);
+        _heldMenus.erase(found);
     }
 }
 
@@ -43,15 +71,16 @@ void SlideInOutManager::slideIn(engine::Node* panel, engine::Vec2 inPosition) {
     }
 }
 
-void SlideInOutManager::slideOut(engine::Node* panel, engine::CallFunc* done) {
+bool SlideInOutManager::slideOut(engine::Node* panel, engine::CallFunc* done) {
     if (panel == nullptr || panel != _currentPanel) {
         engine::logMessage(engine::LogLevel::Error, engine::LogCategory::Game, "error : slide out not not in screen !");
-        return;
+        return false;
     }
     if (done != nullptr) {
         _completionActions[panel] = done;
     }
     moveTo(panel, _outPositions[panel], true);
+    return true;
 }
 
 void SlideInOutManager::slideInNoSave(engine::Node* panel, engine::Vec2 inPosition) {
@@ -65,12 +94,16 @@ void SlideInOutManager::slideInNoSave(engine::Node* panel, engine::Vec2 inPositi
 
 void SlideInOutManager::moveTo(engine::Node* panel, engine::Vec2 position, bool thenArrive) {
     panel->stopActionByTag(kSlideActionTag);
+    // A moving panel's buttons take no press: a tap meant for what was there before (a shot
+    // as the round ends) must not land on a button sliding under it.
+    holdMenus(panel, _heldMenus[panel]);
     engine::Action* move = nullptr;
     if (thenArrive) {
         move = engine::Sequence::create({engine::MoveTo::create(kSlideSeconds, position),
                                          engine::CallFunc::create([this, panel] { onArrivedOutside(panel); })});
     } else {
-        move = engine::MoveTo::create(kSlideSeconds, position);
+        move = engine::Sequence::create({engine::MoveTo::create(kSlideSeconds, position),
+                                         engine::CallFunc::create([this, panel] { releaseMenusOf(panel); })});
     }
     move->setTag(kSlideActionTag);
     panel->runAction(move);
@@ -104,6 +137,7 @@ void SlideInOutManager::popTop() {
     }
     _inPositions.erase(panel.get());
     _outPositions.erase(panel.get());
+    releaseMenusOf(panel.get());
     _panelStack.popBack();
     _currentPanel = nullptr;
     if (done) {

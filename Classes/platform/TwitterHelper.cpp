@@ -28,10 +28,12 @@ void TwitterHelper::sharedSuccess() {
     if (!isEnableGetElixierBySharedTwitter()) {
         return;
     }
-    // A reward that could not be kept is not counted as today's either.
-    if (!NotificationShop::getInstance()->addElixierNum(1)) {
+    // The reward and its day are kept together: one without the other would give an elixier
+    // that can be had again today, or count a reward the player never got.
+    NotificationShop* wallet = NotificationShop::getInstance();
+    if (!wallet->keepWhole(
+            [wallet] { return wallet->addElixierNum(1) && Common::saveGetElixierBySharedTwitterTime(); })) {
         return;
     }
-    Common::saveGetElixierBySharedTwitterTime();
     engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("EventSharedTwitter");
 }

@@ -1,5 +1,7 @@
 #include "screens/AboutPanel.h"
 
+#include <algorithm>
+
 #include "GamePerferences.h"
 #include "MyUtils/Common.h"
 #include "MyUtils/LocalizedStrings.h"
@@ -11,6 +13,7 @@
 #include "engine/app/Director.h"
 #include "engine/render/TextureCache.h"
 #include "platform/Helper.h"
+#include "screens/PanelLabel.h"
 
 using engine::Vec2;
 
@@ -22,6 +25,7 @@ constexpr float kTopArea = 180;
 constexpr float kTitleScale = 1.5f;
 // The share of the panel's width the title may take.
 constexpr float kTitleWidthShare = 0.69f;
+constexpr float kTitleGap = 10;
 constexpr float kTextScale = 0.65f;
 
 engine::Label* addText(engine::Node* panel, const char* key, Vec2 position) {
@@ -90,7 +94,9 @@ void AboutPanel::initAboutContent() {
     if (_title == nullptr) {
         return;
     }
-    const float widest = panel.width * kTitleWidthShare;
+    // It stays clear of the close button at the top right.
+    const float widest = std::min(panel.width * kTitleWidthShare,
+                                  PanelLabel::widthLeftOf(_title, _menu->getChildren().front(), kTitleGap));
     const float width = Common::getLabelWidth(_title);
     _title->setScale(kTitleScale * width > widest ? widest / width : kTitleScale);
     if (engine::Label* rights = addText(_slidePanel, "credits_copyright", _title->getPosition() - Vec2(0, 250))) {

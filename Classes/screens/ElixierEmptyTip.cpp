@@ -1,5 +1,7 @@
 #include "screens/ElixierEmptyTip.h"
 
+#include <algorithm>
+
 #include "GamePerferences.h"
 #include "MyUtils/Common.h"
 #include "MyUtils/FireTVController.h"
@@ -34,6 +36,8 @@ namespace {
 constexpr const char* kPanelPicture = "panels/empty_panel2.png";
 constexpr const char* kBackgroundName = "whiteBG";
 constexpr int kRefillElixier = 5;
+constexpr float kTitleScale = 1.3f;
+constexpr float kTitleGap = 10;
 
 NotificationShop* wallet() { return NotificationShop::getInstance(); }
 
@@ -97,8 +101,9 @@ void ElixierEmptyTip::addPanel() {
     }
     addChild(_slidePanel, 1);
     // The title wraps at 65 % of the panel's width, measured on the panel, whatever its scale.
-    PanelLabel::addTo(_slidePanel, "fonts/panel_pink.fnt", LocalizedStrings::getStringByKey("NoBottle"),
-                      Vec2(size.width * 0.5f, size.height * 0.78f), 1.3f, size.width * 0.65f / 1.3f);
+    _title =
+        PanelLabel::addTo(_slidePanel, "fonts/panel_pink.fnt", LocalizedStrings::getStringByKey("NoBottle"),
+                          Vec2(size.width * 0.5f, size.height * 0.78f), kTitleScale, size.width * 0.65f / kTitleScale);
 }
 
 MenuItemSprite* ElixierEmptyTip::createOptionItem(const char* picture, const char* pressedPicture, const char* textKey,
@@ -153,6 +158,11 @@ void ElixierEmptyTip::addMenus() {
     _closeMenu->setPosition(panel.width - 125, panel.height - 200);
     _closeMenu->resetTouchListenerWithFixedPriority(kMenuTouchPriority);
     _slidePanel->addChild(_closeMenu);
+    if (_title != nullptr) {
+        // A long title (Spanish) wraps before it reaches the close button.
+        const float clear = PanelLabel::widthLeftOf(_title, close, kTitleGap) / kTitleScale;
+        _title->setMaxLineWidth(std::min(_title->getMaxLineWidth(), clear));
+    }
 }
 
 void ElixierEmptyTip::listenToEvents() {
@@ -197,8 +207,7 @@ void ElixierEmptyTip::refill() {
         closedBtnClicked();
         return;
     }
-    wallet()->addRubineNum(-kRefillCost);
-    wallet()->addElixierNum(kRefillElixier);
+    wallet()->keepWhole([] { return wallet()->addRubineNum(-kRefillCost) && wallet()->addElixierNum(kRefillElixier); });
     GoogleAnalyticsHelper::clickElixierEvent();
     if (_shareItem != nullptr) {
         _shareItem->setEnabled(false);
@@ -224,10 +233,15 @@ void ElixierEmptyTip::closedBtnClicked() {
     if (_closing) {
         return;
     }
-    _closing = true;
     if (_slideManager != nullptr) {
-        _slideManager->slideOut(_slidePanel, CallFunc::create([this] { closedTip(); }));
+        // Refused while the panel before the tip is still leaving: nothing changes, and the
+        // next press closes it.
+        if (!_slideManager->slideOut(_slidePanel, CallFunc::create([this] { closedTip(); }))) {
+            return;
+        }
+        _closing = true;
     } else {
+        _closing = true;
         closedTip();
     }
     Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("EventCloseElixierTip");

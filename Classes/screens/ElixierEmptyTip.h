@@ -7,6 +7,7 @@
 
 namespace engine {
 class EventListenerTouchOneByOne;
+class Label;
 class MenuItemSprite;
 class Sprite;
 } // namespace engine
@@ -69,6 +70,7 @@ private:
     engine::MenuItemSprite* _shareItem = nullptr;
     MenuWithFixedTouch* _optionMenu = nullptr;
     MenuWithFixedTouch* _closeMenu = nullptr;
+    engine::Label* _title = nullptr;
     engine::Sprite* _slidePanel = nullptr;
     SlideInOutManager* _slideManager = nullptr;
     // Held, so that the tip can still leave the hub when the screen is torn down.

@@ -561,32 +561,36 @@ void GameScene::executeKeyPadEvent(MyGameControllerKeyEvent event) {
     switch (event) {
     case GKEY_DPAD_LEFT_PRESS:
     case GKEY_DPAD_RIGHT_PRESS:
-    case GKEY_DPAD_UP_PRESS:
-    case GKEY_DPAD_DOWN_PRESS:
     case GKEY_LEFT_STICK_LEFT:
     case GKEY_LEFT_STICK_RIGHT:
+        holdAimDirection(kAimAcross, true);
+        break;
+    case GKEY_DPAD_UP_PRESS:
+    case GKEY_DPAD_DOWN_PRESS:
     case GKEY_LEFT_STICK_UP:
     case GKEY_LEFT_STICK_DOWN:
-        if (!_isCursorAiming) {
-            _isCursorAiming = true;
-            schedule([this](float dt) { updateWay(dt); }, "updateWay");
-        }
+        holdAimDirection(kAimAlong, true);
         break;
     case GKEY_DPAD_LEFT_RELEASE:
     case GKEY_DPAD_RIGHT_RELEASE:
+    case GKEY_LEFT_STICK_X_CENTER:
+        holdAimDirection(kAimAcross, false);
+        break;
     case GKEY_DPAD_UP_RELEASE:
     case GKEY_DPAD_DOWN_RELEASE:
-    case GKEY_LEFT_STICK_X_CENTER:
     case GKEY_LEFT_STICK_Y_CENTER:
-        if (_isCursorAiming) {
-            _isCursorAiming = false;
-            unschedule("updateWay");
-        }
+        holdAimDirection(kAimAlong, false);
         break;
     case GKEY_DPAD_CENTER_RELEASE:
+        // The key belongs to the button under the hand (the cursor presses it), not the field.
+        if (_controller->getMenuController()->isCentreKeyOnItem()) {
+            break;
+        }
         if (field->isCursorOnNextBubble(cursor)) {
             field->chanageWaitAndNextBubble();
         }
+        // The shot flies along the line, which is drawn to the hand first.
+        field->rotateWayTo(cursor);
         field->fireTo(cursor);
         break;
     default:
@@ -594,9 +598,22 @@ void GameScene::executeKeyPadEvent(MyGameControllerKeyEvent event) {
     }
 }
 
+void GameScene::holdAimDirection(unsigned axis, bool held) {
+    _heldAimAxes = held ? _heldAimAxes | axis : _heldAimAxes & ~axis;
+    // The launcher follows the hand while any direction is held, and once more after the last
+    // one is let go, where the hand came to rest.
+    _isCursorAiming = _heldAimAxes != 0;
+    if (_isCursorAiming && !isScheduled("updateWay")) {
+        schedule([this](float dt) { updateWay(dt); }, "updateWay");
+    }
+}
+
 void GameScene::updateWay(float) {
+    if (!_isCursorAiming) {
+        unschedule("updateWay");
+    }
     // The launcher stands still under the pause panel and after the end, as it does for touches.
-    if (!_isCursorAiming || _controller == nullptr || !_gameStart || _isPause || _gameOver) {
+    if (_controller == nullptr || !_gameStart || _isPause || _gameOver) {
         return;
     }
     BubbleManager* field = SceneManager::sharedSceneManager()->getBubbleManager();

@@ -104,6 +104,7 @@ public:
 
     /// Turns the launcher towards the cursor while aiming with the remote.
     void updateWay(float dt);
+    void holdAimDirection(unsigned axis, bool held);
 
     void initCountDown();
     void countDownOver3();
@@ -180,4 +181,8 @@ private:
     engine::Menu* _pauseMenu = nullptr;
     FireTVController* _controller = nullptr;
     bool _isCursorAiming = false;
+    // The remote's directions held, by axis: the hand moves while any is.
+    static constexpr unsigned kAimAcross = 1;
+    static constexpr unsigned kAimAlong = 2;
+    unsigned _heldAimAxes = 0;
 };

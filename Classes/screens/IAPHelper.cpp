@@ -1,5 +1,8 @@
 #include "screens/IAPHelper.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "MyUtils/Settings.h"
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
@@ -18,6 +21,32 @@ const std::map<std::string, int> kRubinePacks = {
 constexpr const char* kRemoveAds = "7";
 
 void post(const char* event) { engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(event); }
+
+bool isPurchaseId(const std::string& id) {
+    return !id.empty() && id.size() <= 64 && std::all_of(id.begin(), id.end(), [](unsigned char c) {
+        return std::isalnum(c) || c == '-' || c == '_' || c == '.';
+    });
+}
+
+// What a purchase changes in the store. The rubine's announcement waits for the wallet's
+// change around it; the advertisements' turn-off follows in turnAdsOffIfBought.
+bool storeCredit(const std::string& product) {
+    auto pack = kRubinePacks.find(product);
+    if (pack != kRubinePacks.end()) {
+        return NotificationShop::getInstance()->addRubineNum(pack->second);
+    }
+    return product != kRemoveAds || Settings::setInteger("NoADByStore", 1);
+}
+
+void turnAdsOffIfBought(const std::string& product) {
+    if (product == kRemoveAds) {
+        Helper::setEnableAD(false);
+        post("EventBuyADSuccess");
+    }
+}
+
+// The settings key that remembers a delivered purchase.
+std::string deliveredKey(const std::string& purchaseId) { return "StorePurchase." + purchaseId; }
 } // namespace
 
 void IAPHelper::requestPrices() { Host::current()->queryPrice(); }
@@ -60,19 +89,36 @@ void IAPHelper::consumeEnd(bool success, const std::string& product) {
     }
 }
 
+bool IAPHelper::deliverPurchase(const std::string& purchaseId, const std::string& product) {
+    if (!isPurchaseId(purchaseId)) {
+        engine::logMessage(engine::LogLevel::Error, engine::LogCategory::Game,
+                           "a purchase of product %s came without a usable id; nothing is credited", product.c_str());
+        return false;
+    }
+    const std::string key = deliveredKey(purchaseId);
+    if (!Settings::getString(key.c_str()).empty()) {
+        engine::log("purchase %s of product %s was credited before", purchaseId.c_str(), product.c_str());
+        return true;
+    }
+    engine::log("debug %s success", product.c_str());
+    NotificationShop* wallet = NotificationShop::getInstance();
+    if (!wallet->keepWhole([&] { return storeCredit(product) && Settings::setString(key.c_str(), product); })) {
+        return false;
+    }
+    turnAdsOffIfBought(product);
+    GoogleAnalyticsHelper::clickRubineEvent();
+    return true;
+}
+
 void IAPHelper::buyProductSuccess(const std::string& product) {
     engine::log("debug %s success", product.c_str());
     checkSuccessProductID(product);
     GoogleAnalyticsHelper::clickRubineEvent();
 }
 
-void IAPHelper::checkSuccessProductID(const std::string& product) {
-    auto pack = kRubinePacks.find(product);
-    if (pack != kRubinePacks.end()) {
-        NotificationShop::getInstance()->addRubineNum(pack->second);
-    } else if (product == kRemoveAds) {
-        Settings::setInteger("NoADByStore", 1);
-        Helper::setEnableAD(false);
-        post("EventBuyADSuccess");
-    }
+bool IAPHelper::checkSuccessProductID(const std::string& product) {
+    const bool kept = storeCredit(product);
+    // Paid for: off for this run even when the flag could not be kept.
+    turnAdsOffIfBought(product);
+    return kept;
 }

@@ -21,11 +21,19 @@ public:
     /// True when "1" to "6" have prices, and "7" too while advertisements are on.
     static bool isGetAllPrice();
 
-    /// The host's report that a purchase finished.
+    /// The host's report that a purchase finished, from a host that reports each purchase
+    /// once (it consumed it first).
     static void consumeEnd(bool success, const std::string& product);
+    /// The report of a finished purchase from a host that keeps reporting it, at every start,
+    /// until told it is kept: `purchaseId` names the purchase for good (letters, digits, '-',
+    /// '_' and '.', at most 64). Credits it once, the id kept with the credit in one change,
+    /// however often and at whatever moment it comes. True when the wallet holds the
+    /// purchase's effect, now or from before; false when it could not keep it.
+    static bool deliverPurchase(const std::string& purchaseId, const std::string& product);
     static void buyProductSuccess(const std::string& product);
     static void buyProductFailed(const std::string&) {}
-    static void checkSuccessProductID(const std::string& product);
+    /// Credits the product; false when the wallet could not keep it.
+    static bool checkSuccessProductID(const std::string& product);
 
 private:
     static std::map<std::string, std::string> _priceMap;

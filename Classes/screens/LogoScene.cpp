@@ -6,6 +6,7 @@
 #include "engine/app/Director.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Sprite.h"
+#include "platform/Helper.h"
 #include "platform/NotificationHelper.h"
 #include "screens/MainMenuScene.h"
 #include "screens/OurADScene.h"
@@ -39,6 +40,9 @@ bool LogoScene::init() {
 void LogoScene::onEnterTransitionDidFinish() {
     Layer::onEnterTransitionDidFinish();
     Common::preloadResourceAsyncMain();
+    if (Helper::getEnableAD() && !Helper::getIgnoreShowOurAD()) {
+        OurADScene::preloadPictures(); // the ad after the logo draws its first frame whole
+    }
 }
 
 void LogoScene::logoEnd(float) {

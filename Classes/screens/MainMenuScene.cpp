@@ -31,6 +31,7 @@
 #include "screens/ElixierEmptyTip.h"
 #include "screens/GameScene.h"
 #include "screens/IAPHelper.h"
+#include "screens/LocalScoresPanel.h"
 #include "screens/MenuBlockFit.h"
 #include "screens/NodeEvents.h"
 #include "screens/NotificationShop.h"
@@ -433,6 +434,10 @@ void MainMenuScene::keyBackClicked(float) {
             sound->closedPanel();
         }
         log("main key back 6");
+        return;
+    }
+    if (auto* scores = dynamic_cast<ClosablePanel*>(getChildByName(LocalScoresPanel::kName))) {
+        scores->closedBtnClicked();
         return;
     }
     log("main key back exit");

@@ -51,11 +51,19 @@ bool NotificationShop::init() {
 }
 
 void NotificationShop::deriveElixierFromStoredTimes() {
-    _elixierPassedTime = 0;
-    const int derived = std::clamp(getSavedElixierNum(), 0, kMaxElixier);
+    // The refills counted as credited and the count they give are kept together: one without
+    // the other would lose them, or credit them again at the next start.
+    int derived = 0;
+    float passed = 0;
+    keepWhole([&] {
+        _elixierPassedTime = 0;
+        derived = std::clamp(getSavedElixierNum(), 0, kMaxElixier);
+        passed = _elixierPassedTime;
+        return storeElixierNum(derived);
+    });
     // Shown even when storing it fails: it follows from what is stored, so the next run
     // derives the same count again.
-    storeElixierNum(derived);
+    _elixierPassedTime = passed;
     showElixierNum(derived);
     _elixierTime = kRefillSeconds - _elixierPassedTime;
 }
@@ -101,10 +109,10 @@ void NotificationShop::update(float dt) {
     if (_elixierNum < kMaxElixier) {
         _elixierTime -= dt;
         if (_elixierTime <= 0) {
+            // The refill starts the next period now; kept apart, a kill between the two would
+            // credit this refill again at the next start.
+            keepWhole([this] { return addElixierNum(1) && Common::saveElixierNowTime(); });
             _elixierTime = kRefillSeconds;
-            if (addElixierNum(1)) {
-                Common::saveElixierNowTime(); // the refill starts the next period now
-            }
         }
     }
     if (_isEnterForeground) {
@@ -117,29 +125,33 @@ bool NotificationShop::addElixierNum(int n) {
     if (getIsEnableFree() && n < 0) {
         return true; // games are free
     }
-    if (_elixierNum == kMaxElixier && n == -1 && !Common::saveElixierNowTime()) {
-        return false; // the refill clock starts with the first elixier spent, or nothing changes
-    }
-    // A count below zero would be stored and read back as a debt.
-    const int held = static_cast<int>(std::clamp<std::int64_t>(std::int64_t{_elixierNum} + n, 0, kMaxElixier));
-    if (!storeElixierNum(held)) {
-        return false;
-    }
-    // Stored first, then announced: whoever hears the event reads what is kept.
-    showElixierNum(held, n != 0);
-    return true;
+    return keepWhole([&] {
+        // The refill clock starts with the first elixier spent.
+        if (_elixierNum == kMaxElixier && n == -1 && !Common::saveElixierNowTime()) {
+            return false;
+        }
+        // A count below zero would be stored and read back as a debt.
+        const int held = static_cast<int>(std::clamp<std::int64_t>(std::int64_t{_elixierNum} + n, 0, kMaxElixier));
+        if (!storeElixierNum(held)) {
+            return false;
+        }
+        showElixierNum(held, n != 0);
+        return true;
+    });
 }
 
 bool NotificationShop::setElixierNum(int n) {
-    if (_elixierNum == kMaxElixier && n == kMaxElixier - 1 && !Common::saveElixierNowTime()) {
-        return false;
-    }
-    const int held = std::clamp(n, 0, kMaxElixier);
-    if (!storeElixierNum(held)) {
-        return false;
-    }
-    showElixierNum(held);
-    return true;
+    return keepWhole([&] {
+        if (_elixierNum == kMaxElixier && n == kMaxElixier - 1 && !Common::saveElixierNowTime()) {
+            return false;
+        }
+        const int held = std::clamp(n, 0, kMaxElixier);
+        if (!storeElixierNum(held)) {
+            return false;
+        }
+        showElixierNum(held);
+        return true;
+    });
 }
 
 void NotificationShop::showElixierNum(int held) { showElixierNum(held, held != _elixierNum); }
@@ -228,11 +240,42 @@ bool NotificationShop::addFreeTime(NoElixierType type) {
         const std::int64_t extended = std::int64_t{Settings::getInteger("FreeTime")} + hours;
         return Settings::setInteger("FreeTime", static_cast<int>(std::min<std::int64_t>(extended, INT_MAX)));
     }
-    return Common::saveFreeNowTime() && Settings::setInteger("FreeTime", hours);
+    // A new start with the old length would count an ended period as running again.
+    return keepWhole([hours] { return Common::saveFreeNowTime() && Settings::setInteger("FreeTime", hours); });
+}
+
+bool NotificationShop::keepWhole(const std::function<bool()>& steps) {
+    if (_heldEvents != nullptr) {
+        return steps();
+    }
+    const float elixierTime = _elixierTime;
+    const int elixierNum = _elixierNum;
+    const int rubineNum = _rubineNum;
+    const float elixierPassedTime = _elixierPassedTime;
+    std::vector<const char*> events;
+    _heldEvents = &events;
+    const bool kept = Settings::keepWhole(steps);
+    _heldEvents = nullptr;
+    if (!kept) {
+        _elixierTime = elixierTime;
+        _elixierNum = elixierNum;
+        _rubineNum = rubineNum;
+        _elixierPassedTime = elixierPassedTime;
+        return false;
+    }
+    // Stored first, then announced: whoever hears an event reads what is kept.
+    for (const char* event : events) {
+        post(event);
+    }
+    return true;
 }
 
 bool NotificationShop::storeElixierNum(int held) { return Settings::setInteger("ElixierNumber", held); }
 
 void NotificationShop::post(const char* event) {
+    if (_heldEvents != nullptr) {
+        _heldEvents->push_back(event);
+        return;
+    }
     engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(event);
 }

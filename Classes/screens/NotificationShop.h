@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/scene/Node.h"
 
@@ -57,6 +59,12 @@ public:
     /// The game is back from the background: the next frame credits the refills due meanwhile.
     void applicationWillEnterForeground() { _isEnterForeground = true; }
 
+    /// Runs `steps`, the wallet's own operations in their order, as one change kept whole:
+    /// their writes are committed together, and what they show and announce takes effect
+    /// once that is done. False, with the wallet and the store as they were, when a step
+    /// gives false or the change cannot be kept. Inside another such change it joins it.
+    bool keepWhole(const std::function<bool()>& steps);
+
 private:
     NotificationShop() = default;
     bool init() override;
@@ -65,13 +73,15 @@ private:
     void showElixierNum(int held);
     void showElixierNum(int held, bool announce);
     bool storeAndShowRubineNum(int held);
-    static void post(const char* event);
+    void post(const char* event);
 
     float _elixierTime = kRefillSeconds;
     int _elixierNum = 0;
     int _rubineNum = 0;
     float _elixierPassedTime = 0;
     bool _isEnterForeground = false;
+    // The announcements of the change under way, made once it is kept; null outside one.
+    std::vector<const char*>* _heldEvents = nullptr;
 
     static NotificationShop* _instance;
 };

@@ -4,6 +4,7 @@
 
 #include "MyUtils/Common.h"
 #include "MyUtils/MenuWithFixedTouch.h"
+#include "MyUtils/ScreenInputListeners.h"
 #include "MyUtils/Settings.h"
 #include "MyUtils/VisibleRect.h"
 #include "engine/app/Director.h"
@@ -58,7 +59,15 @@ OurADScene* OurADScene::create() {
     return createAutoreleased(new OurADScene, [](OurADScene* layer) { return layer->init(); });
 }
 
-Scene* OurADScene::sceneCreate() { return ScreenScene::create(OurADScene::create()); }
+Scene* OurADScene::sceneCreate() {
+    OurADScene* houseAd = OurADScene::create();
+    // A screen of its own hears the back key, which does what "no" does, a tenth of a second
+    // after its release as everywhere.
+    ScreenInputListeners::addTo(houseAd, nullptr, [houseAd] {
+        houseAd->scheduleOnce([houseAd](float) { houseAd->closeOurFullAD(); }, kDelay, "keyBackClicked");
+    });
+    return ScreenScene::create(houseAd);
+}
 
 bool OurADScene::canShowOurAD() {
     return LogoScene::getIsLogoShowed() && Helper::getEnableAD() && !Helper::getIgnoreShowOurAD() &&
@@ -93,12 +102,31 @@ bool OurADScene::init() {
     swallowTouches(kTouchPriority);
     _isShowing = true;
     _ourADLayer = this;
-    scheduleOnce([this](float dt) { buildContent(dt); }, kDelay, "buildContent");
+    if (picturesDecoded(picturesFor(nextAdType(), Helper::getCurLanguageString()))) {
+        buildContent(0); // no frame shows the ad without its content
+        return true;
+    }
     // The popup alone takes longer to decode than a frame lasts: the pictures decode in the
     // background meanwhile, and the content takes them from there.
+    scheduleOnce([this](float dt) { buildContent(dt); }, kDelay, "buildContent");
+    preloadPictures();
+    return true;
+}
+
+void OurADScene::preloadPictures() {
     const Pictures pictures = picturesFor(nextAdType(), Helper::getCurLanguageString());
     Common::preloadAsync({pictures.popup, pictures.no, pictures.noPressed, pictures.yes, pictures.yesPressed,
                           pictures.play, pictures.playPressed});
+}
+
+bool OurADScene::picturesDecoded(const Pictures& pictures) {
+    TextureCache* textures = Director::getInstance()->getTextureCache();
+    for (const std::string* picture : {&pictures.popup, &pictures.no, &pictures.noPressed, &pictures.yes,
+                                       &pictures.yesPressed, &pictures.play, &pictures.playPressed}) {
+        if (textures->getTextureForKey(*picture) == nullptr) {
+            return false;
+        }
+    }
     return true;
 }
 
@@ -202,18 +230,21 @@ void OurADScene::openStorePage() {
 }
 
 void OurADScene::closeOurFullAD() {
-    Scene* scene = Director::getInstance()->getRunningScene();
-    Node* screen = scene != nullptr ? scene->getChildByTag(0) : nullptr;
-    if (screen == nullptr) {
-        return;
-    }
-    if (dynamic_cast<OurADScene*>(screen) == nullptr) {
+    // The screen form is its scene's own layer, whether or not that scene runs yet.
+    if (dynamic_cast<Scene*>(getParent()) == nullptr) {
         getEventDispatcher()->dispatchCustomEvent("EventCloseOurAD");
         removeFromParent();
         return;
     }
+    if (isScheduled("delayLoadMainScene")) {
+        return; // closing already
+    }
+    // It stays on show, still, until the menu's first frame replaces it: no black frame between.
+    if (_menu != nullptr) {
+        _menu->setEnabled(false);
+    }
+    unschedule("buildContent");
     scheduleOnce([this](float dt) { delayLoadMainScene(dt); }, kDelay, "delayLoadMainScene");
-    setVisible(false);
 }
 
 void OurADScene::delayLoadMainScene(float) { Director::getInstance()->replaceScene(MainMenuScene::createScene()); }

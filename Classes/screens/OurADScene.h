@@ -21,8 +21,8 @@ public:
     static constexpr int kPlayTag = 3;
     static constexpr int kTouchPriority = -1010;
     static constexpr int kMenuTouchPriority = -1020;
-    /// The content is built this long after creation, and the menu follows a closed scene
-    /// this long after.
+    /// The content is built this long after creation unless its pictures were decoded ahead,
+    /// and the menu follows a closed scene this long after.
     static constexpr float kDelay = 0.1f;
 
     /// The pictures of one ad type in one language.
@@ -49,13 +49,16 @@ public:
     static OurADScene* getInstance() { return _ourADLayer; }
     /// The pictures of ad type 2 or 3 for a two-letter language code.
     static Pictures picturesFor(int adType, const std::string& language);
+    /// Starts decoding the next ad's pictures in the background, so that its first frame is
+    /// drawn whole (the logo does this while it shows).
+    static void preloadPictures();
     ~OurADScene() override;
 
     /// True once the player left for the store page through this ad.
     bool getEnterBackgroundByOurAD() const { return _enterBackgroundByOurAD; }
     void setEnterBackgroundByOurAD(bool byOurAD) { _enterBackgroundByOurAD = byOurAD; }
-    /// An overlay announces "EventCloseOurAD" and goes; the scene form hides and leads to
-    /// the main menu.
+    /// An overlay announces "EventCloseOurAD" and goes; the scene form stops taking input and
+    /// stays on show until the main menu replaces it.
     void closeOurFullAD();
     void delayLoadMainScene(float dt);
     void menuCallback(engine::Ref* sender);
@@ -72,6 +75,7 @@ protected:
 private:
     /// The type the content will show: the one not shown last.
     static int nextAdType();
+    static bool picturesDecoded(const Pictures& pictures);
     void buildContent(float dt);
     void addBackdrop();
     void addPopup(const Pictures& pictures);

@@ -23,3 +23,8 @@ void PanelLabel::shrinkToWidth(Label* label, float width) {
         label->setScale(label->getScale() * width / shown);
     }
 }
+
+float PanelLabel::widthLeftOf(const Node* label, const Node* button, float gap) {
+    const float buttonLeft = button->getParent()->getPositionX() + button->getBoundingBox().getMinX();
+    return 2 * (buttonLeft - gap - label->getPositionX());
+}

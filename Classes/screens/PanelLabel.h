@@ -19,4 +19,7 @@ public:
                                 float scale, float lineWidth = 0);
     /// Shrinks `label` (may be null) until it is at most `width` wide on its parent.
     static void shrinkToWidth(engine::Label* label, float width);
+    /// The width a text centred where `label` stands may take and stay `gap` clear of
+    /// `button` to its right (a panel's close button in a menu on the same parent).
+    static float widthLeftOf(const engine::Node* label, const engine::Node* button, float gap);
 };

@@ -23,6 +23,8 @@ constexpr float kTextScale = 0.8f;
 constexpr float kButtonHeight = 360;
 constexpr float kButtonY = 270;
 constexpr float kSeparatorY = 360;
+constexpr float kTextTopShare = 0.87f;
+constexpr float kTextToSeparator = 20;
 constexpr const char* kPanelPicture = "panels/empty_panel4.png";
 constexpr const char* kButtonFont = "fonts/upper_black.fnt";
 constexpr const char* kTextFont = "fonts/pl/panel_pink.fnt";
@@ -91,10 +93,15 @@ LabelTouchable* PolicyPanel::addTextLayer(const char* font, bool touchable) {
         return nullptr; // the font is missing; the engine has said so
     }
     const engine::Size panel = _panel->getContentSize();
-    text->setScale(kTextScale);
     text->setMaxLineWidth(panel.width * 0.7f);
     text->setAlignment(engine::TextHAlignment::LEFT, engine::TextVAlignment::TOP);
-    text->setPosition(panel.width * 0.5f, panel.height * 0.87f - text->getContentSize().height / 2 * kTextScale);
+    // A long text (French) shrinks to end above the separator, clear of the OK button.
+    const float top = panel.height * kTextTopShare;
+    const float room = top - kSeparatorY - kTextToSeparator;
+    const float height = text->getContentSize().height;
+    const float scale = height * kTextScale > room ? room / height : kTextScale;
+    text->setScale(scale);
+    text->setPosition(panel.width * 0.5f, top - height / 2 * scale);
     _panel->addChild(text);
     return text;
 }

@@ -116,6 +116,10 @@ struct PackFace {
 };
 constexpr PackFace kNormalPack{120, 1.0f, 1.0f, 0.87f, 0.9f};
 constexpr PackFace kPressedPack{160, 0.9f, 0.9f, 0.83f, 0.8f};
+// The share of the ribbon's width between its ends a text on it may fill.
+constexpr float kRibbonTextShare = 0.8f;
+// Of the room between a price's centre and the button's edge, taken twice, what it may fill.
+constexpr float kPriceRoomShare = 0.9f;
 
 Label* decoratePack(Sprite* image, const PackFace& face, const std::string& amount, const char* picture,
                     const std::string& price) {
@@ -134,8 +138,11 @@ Label* decoratePack(Sprite* image, const PackFace& face, const std::string& amou
     if (price.empty()) {
         return nullptr;
     }
-    return PanelLabel::addTo(image, kPriceFont, price, Vec2(size.width * face.priceX, size.height * 0.5f),
-                             face.priceScale);
+    Label* priceLabel = PanelLabel::addTo(image, kPriceFont, price, Vec2(size.width * face.priceX, size.height * 0.5f),
+                                          face.priceScale);
+    // Centred near the right edge, a long price ("1.099,99 TL") shrinks to stay on the button.
+    PanelLabel::shrinkToWidth(priceLabel, 2 * (1 - face.priceX) * size.width * kPriceRoomShare);
+    return priceLabel;
 }
 
 } // namespace
@@ -260,8 +267,11 @@ void ShopLayer::initRubine() {
     Sprite* divider = addPicture(content, "shopScreen/blue_henggang.png", Vec2(0, columnBottom - 60));
     // It keeps its own width on screen.
     divider->setScaleX(1 / contentScale());
-    PanelLabel::addTo(content, kWhiteFont, LocalizedStrings::getStringByKey("RubineShopString2"),
-                      divider->getPosition(), 0.9f, 1080 * 0.96f / 0.9f);
+    // One line on the ribbon, clear of its ends: a longer text shrinks rather than wraps.
+    PanelLabel::shrinkToWidth(PanelLabel::addTo(content, kWhiteFont,
+                                                LocalizedStrings::getStringByKey("RubineShopString2"),
+                                                divider->getPosition(), 0.9f),
+                              divider->getContentSize().width * divider->getScaleX() * kRibbonTextShare);
 
     MenuItemSprite* removeAD = getRubineItem(LocalizedStrings::getStringByKey("NoADs"), "shopScreen/removeads.png",
                                              kRemoveADProduct, kRemoveADTag, true);
@@ -581,9 +591,11 @@ void ShopLayer::buyFreePlay(int cost, NoElixierType length) {
     if (wallet()->getRubineNum() < cost) {
         return;
     }
-    wallet()->addFreeTime(length);
-    wallet()->addRubineNum(-cost);
-    wallet()->setElixierNum(NotificationShop::kMaxElixier);
+    // Paid and granted in one change: a kill between the steps must not give one without the other.
+    wallet()->keepWhole([&] {
+        return wallet()->addFreeTime(length) && wallet()->addRubineNum(-cost) &&
+               wallet()->setElixierNum(NotificationShop::kMaxElixier);
+    });
     GoogleAnalyticsHelper::clickElixierEvent();
 }
 
@@ -591,8 +603,8 @@ void ShopLayer::buyRefill() {
     if (wallet()->getElixierNum() > NotificationShop::kMaxElixier - 1 || wallet()->getRubineNum() < kRefillCost) {
         return;
     }
-    wallet()->setElixierNum(NotificationShop::kMaxElixier);
-    wallet()->addRubineNum(-kRefillCost);
+    wallet()->keepWhole(
+        [] { return wallet()->setElixierNum(NotificationShop::kMaxElixier) && wallet()->addRubineNum(-kRefillCost); });
     GoogleAnalyticsHelper::clickElixierEvent();
 }
 

@@ -31,6 +31,10 @@ constexpr const char* kPlus = "titleScreen/plus.png";
 constexpr const char* kButton = "titleScreen/background_element_white.png";
 constexpr const char* kButtonPressed = "titleScreen/background_element_white_pressed.png";
 constexpr float kDesignWidth = 1080;
+// Where the elixier count starts on its button (260 x 120): right of the bottle, which ends
+// at 100, and under the refill time.
+constexpr float kElixierCountX = 104;
+constexpr float kElixierCountY = 36;
 constexpr float kTimerInterval = 1.0f;
 // The parts of a pressed image are drawn a tenth smaller and a little lower, as if pushed in.
 constexpr float kPressedScale = 0.9f;
@@ -217,7 +221,8 @@ void TopPanelDisplay::resetElixierNumberLabel(float) {
     _elixierItem->setVisible(!free);
     if (!free) {
         setText(_elixierNumLabel, wallet()->getElixierNumString());
-        placeCounts(_elixierNumLabel, 50, 55, 62);
+        // Beside the bottle, below the refill time, not on the bottle.
+        placeCounts(_elixierNumLabel, kElixierCountX, kElixierCountX + 5, kElixierCountY);
     }
 }
 

@@ -52,6 +52,8 @@ public:
     /// Replaces the running scene at the start of the next frame, at once, without transition.
     void replaceScene(Scene* scene);
     Scene* getRunningScene() const { return _runningScene.get(); }
+    /// The scene a replaceScene() of this frame put next; null when none waits.
+    Scene* getNextScene() const { return _nextScene.get(); }
 
     /// A node above every scene whose update(dt) runs every frame while the director is not
     /// paused; it enters when set and is never drawn under a scene's transform.

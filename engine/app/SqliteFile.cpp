@@ -60,4 +60,80 @@ std::string keepAside(const std::string& path) {
     return aside;
 }
 
+namespace {
+// Another run of the game may be writing the same file at this moment.
+constexpr int kBusyMilliseconds = 2000;
+
+int openChecked(const std::string& path, const std::function<int(sqlite3*, std::string&)>& setUp, sqlite3*& db,
+                std::string& why) {
+    int code = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (code != SQLITE_OK) {
+        why = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+    } else if ((code = sqlite3_busy_timeout(db, kBusyMilliseconds)) == SQLITE_OK &&
+               (code = quickCheck(db, why)) == SQLITE_OK) {
+        code = setUp(db, why);
+    }
+    if (code != SQLITE_OK) {
+        sqlite3_close(db);
+        db = nullptr;
+    }
+    return code;
+}
+} // namespace
+
+std::string fileUri(const std::string& path, const char* options) {
+    std::string uri = "file:";
+    for (char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            static const char* hex = "0123456789ABCDEF";
+            uri += {'%', hex[static_cast<unsigned char>(c) >> 4], hex[c & 0xf]};
+        } else {
+            uri += c;
+        }
+    }
+    return uri + "?" + options;
+}
+
+sqlite3* openForReadingOnly(const std::string& path) {
+    std::error_code probe;
+    if (!fs::exists(path, probe)) {
+        return nullptr;
+    }
+    // With a journal beside it the owner has it open, shared memory and all, and a plain
+    // read-only connection sees its latest writes; without one the file alone is the data.
+    const bool journal = fs::exists(path + "-wal", probe);
+    const std::string uri = fileUri(path, journal ? "mode=ro" : "immutable=1");
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
+        logMessage(LogLevel::Error, LogCategory::Engine, "cannot read the database '%s': %s", path.c_str(),
+                   sqlite3_errmsg(db));
+        sqlite3_close(db);
+        return nullptr;
+    }
+    sqlite3_busy_timeout(db, kBusyMilliseconds);
+    return db;
+}
+
+sqlite3* openKeepingDamagedAside(const std::string& path, const char* what, LogCategory category,
+                                 const std::function<int(sqlite3*, std::string& why)>& setUp, const char* withoutIt,
+                                 std::string& aside) {
+    sqlite3* db = nullptr;
+    std::string why;
+    int code = openChecked(path, setUp, db, why);
+    if (code != SQLITE_OK && meansNotAStore(code)) {
+        aside = keepAside(path);
+        if (!aside.empty()) {
+            logMessage(LogLevel::Error, category,
+                       "%s '%s' is not a valid database (%s); kept it as '%s' and started a fresh one", what,
+                       path.c_str(), why.c_str(), aside.c_str());
+            code = openChecked(path, setUp, db, why);
+        }
+    }
+    if (code != SQLITE_OK) {
+        logMessage(LogLevel::Error, category, "%s '%s' cannot be opened (%s); %s", what, path.c_str(), why.c_str(),
+                   withoutIt);
+    }
+    return db;
+}
+
 } // namespace engine::sqlite_file

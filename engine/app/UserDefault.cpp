@@ -81,28 +81,19 @@ int queryText(sqlite3* db, const char* sql, std::string& text) {
     return code == SQLITE_ROW || code == SQLITE_DONE ? SQLITE_OK : code;
 }
 
-// A file name as an SQLite URI, so that options can follow it.
-std::string fileUri(const std::string& path, const char* options) {
-    std::string uri = "file:";
-    for (char c : path) {
-        if (c == '%' || c == '?' || c == '#') {
-            static const char* hex = "0123456789ABCDEF";
-            uri += {'%', hex[static_cast<unsigned char>(c) >> 4], hex[c & 0xf]};
-        } else {
-            uri += c;
-        }
-    }
-    return uri + "?" + options;
-}
-
-// True when a write would be taken: one is tried and undone.
+// False when the file refuses writes as such (a header that allows only reading): one is
+// tried and undone. A full disk or an I/O error says nothing of the file, and the probe leaves
+// no transaction open whatever became of it.
 bool takesWrites(sqlite3* db) {
-    const bool taken = sqlite3_exec(db,
-                                    "SAVEPOINT probe; INSERT INTO settings (key, value) VALUES ('', '') "
-                                    "ON CONFLICT (key) DO NOTHING",
-                                    nullptr, nullptr, nullptr) == SQLITE_OK;
+    const int code = sqlite3_exec(db,
+                                  "SAVEPOINT probe; INSERT INTO settings (key, value) VALUES ('', '') "
+                                  "ON CONFLICT (key) DO NOTHING",
+                                  nullptr, nullptr, nullptr);
     sqlite3_exec(db, "ROLLBACK TO probe; RELEASE probe", nullptr, nullptr, nullptr);
-    return taken;
+    if (!sqlite3_get_autocommit(db)) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    return (code & 0xff) != SQLITE_READONLY;
 }
 
 void readAllSettings(sqlite3* db, std::vector<std::pair<std::string, std::string>>& settings) {
@@ -246,11 +237,16 @@ void UserDefault::refuseWrites(const std::string& why) {
 }
 
 void UserDefault::openForReading() {
-    // Reading a WAL store needs its shared-memory file; where that cannot be made (a read-only
+    // Without a journal beside it the file alone is the data, read as it stands: no journal or
+    // shared memory is made in a folder this run may not own. With one, a read-only connection
+    // sees the owner's latest writes; where its shared memory cannot be had (a read-only
     // folder) the file is read as it stands, which leaves out only writes never checkpointed.
     std::error_code probe;
-    if (fs::exists(_path, probe) && !openReadOnly(fileUri(_path, "mode=ro"))) {
-        openReadOnly(fileUri(_path, "immutable=1"));
+    if (!fs::exists(_path, probe)) {
+        return;
+    }
+    if (!fs::exists(_path + "-wal", probe) || !openReadOnly(sqlite_file::fileUri(_path, "mode=ro"))) {
+        openReadOnly(sqlite_file::fileUri(_path, "immutable=1"));
     }
 }
 
@@ -306,7 +302,7 @@ bool UserDefault::deleteValueForKey(const std::string& key) {
 }
 
 bool UserDefault::beginWriting() {
-    if (!isWritable()) {
+    if (!isWritable() || _pendingWritesLost) {
         return false;
     }
     if (!sqlite3_get_autocommit(_db)) {
@@ -327,17 +323,20 @@ bool UserDefault::wrote(bool done, const std::string& what) {
     }
     _failing = true;
     undoPendingWrites();
+    _pendingWritesLost = true;
     return false;
 }
 
 void UserDefault::undoPendingWrites() {
     if (!sqlite3_get_autocommit(_db)) {
         sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        _pendingWritesLost = true;
     }
 }
 
 bool UserDefault::flush() {
+    if (_inBatch) {
+        return !_pendingWritesLost;
+    }
     if (sqlite3_get_autocommit(_db)) {
         bool kept = !_pendingWritesLost;
         _pendingWritesLost = false;
@@ -353,6 +352,22 @@ bool UserDefault::flush() {
         _failing = false;
     }
     return true;
+}
+
+void UserDefault::beginBatch() {
+    ENGINE_ASSERT(!_inBatch, "a settings batch opened inside another");
+    _inBatch = true;
+}
+
+bool UserDefault::commitBatch() {
+    _inBatch = false;
+    return flush();
+}
+
+void UserDefault::discardBatch() {
+    _inBatch = false;
+    undoPendingWrites();
+    _pendingWritesLost = false;
 }
 
 } // namespace engine

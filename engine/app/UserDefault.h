@@ -44,8 +44,18 @@ public:
     bool deleteValueForKey(const std::string& key);
     /// Commits every write since the last flush as one durable transaction. False when they
     /// could not be kept (a full disk, a write error, an earlier write that failed): none of
-    /// them is, and the store reads as before them.
+    /// them is, and the store reads as before them. Once a write has failed, every write until
+    /// this flush fails too, so that no part of a group of writes is kept without the rest.
     bool flush();
+
+    /// Opens a batch: the writes until commitBatch() or discardBatch() are kept together or
+    /// not at all. Meanwhile flush() commits nothing and only says whether the writes so far
+    /// can still be kept. Reads see the batch's writes at once.
+    void beginBatch();
+    /// Closes the batch and commits its writes as flush() does: all of them durable, or none.
+    bool commitBatch();
+    /// Closes the batch and undoes its writes.
+    void discardBatch();
 
     /// False when every write of this run fails; whyNotWritable() says why.
     bool isWritable() const { return _whyNotWritable.empty(); }
@@ -74,6 +84,7 @@ private:
     std::string _whyNotWritable;
     bool _pendingWritesLost = false; // a failed write undid writes the next flush must not claim
     bool _failing = false;           // the last write failed; logged once until one succeeds
+    bool _inBatch = false;
 };
 
 } // namespace engine

@@ -19,7 +19,15 @@ LogSink& currentSink() {
     return sink;
 }
 
+LogLevel& stderrLeast() {
+    static LogLevel least = LogLevel::Debug;
+    return least;
+}
+
 void writeToStderr(const LogRecord& record) {
+    if (record.level < stderrLeast()) {
+        return;
+    }
     std::fprintf(stderr, "[%s] %s: %s\n", toString(record.category), toString(record.level), record.message.c_str());
 }
 
@@ -43,6 +51,11 @@ LogSink setLogSink(LogSink sink) {
     LogSink previous = std::move(currentSink());
     currentSink() = std::move(sink);
     return previous;
+}
+
+void setStderrLogLevel(LogLevel least) {
+    std::lock_guard<std::mutex> lock(sinkMutex());
+    stderrLeast() = least;
 }
 
 void logRecord(LogLevel level, LogCategory category, const std::string& message) {

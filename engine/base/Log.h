@@ -19,6 +19,9 @@ using LogSink = std::function<void(const LogRecord&)>;
 
 /// Replaces the sink (an empty function restores stderr) and returns the previous one.
 LogSink setLogSink(LogSink sink);
+/// The least level written to stderr when no sink is set (Debug, everything, unless changed):
+/// a player's terminal shows warnings and errors only. A sink still receives every record.
+void setStderrLogLevel(LogLevel least);
 /// Writes one record to the sink. Thread-safe.
 void logRecord(LogLevel level, LogCategory category, const std::string& message);
 /// printf-style log with a level and a category. Thread-safe.

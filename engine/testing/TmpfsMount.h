@@ -59,6 +59,15 @@ public:
         return false;
     }
 
+    // Writes into the folder work again.
+    bool makeWritable() {
+        if (::mount(nullptr, _where.c_str(), nullptr, MS_REMOUNT, nullptr) == 0) {
+            return true;
+        }
+        _error = failure("remount writable");
+        return false;
+    }
+
 private:
     std::string failure(const char* what) const {
         return std::string("cannot ") + what + " '" + _where.string() + "': " + std::strerror(errno) +

@@ -91,6 +91,7 @@ const std::map<std::string, bool Options::*>& flags() {
         {"--show", &Options::show},
         {"--stats", &Options::stats},
         {"--demo", &Options::demo},
+        {"--verbose", &Options::verbose},
         {"--help", &Options::help},
         {"-h", &Options::help},
         {"--version", &Options::version},
@@ -176,6 +177,7 @@ std::string usageText(const std::string& program) {
            "  --frame-log FILE     write each frame's work time and scene to FILE\n"
            "  --demo               show the engine's demo scene\n"
            "  --store ANSWER       the sandbox store's answer to purchases: ok (default), fail, cancel\n"
+           "  --verbose            print the game's information and debug lines too\n"
            "  --help, --version\n";
 }
 

@@ -32,6 +32,7 @@ struct Options {
     bool demo = false;      ///< --demo: the engine's demo scene instead of the game
     /// --store ok|fail|cancel: how the sandbox store answers purchases
     DesktopHost::StoreAnswer storeAnswer = DesktopHost::StoreAnswer::Buy;
+    bool verbose = false; ///< --verbose: the game's information and debug lines on stderr too
     bool help = false;
     bool version = false;
 };

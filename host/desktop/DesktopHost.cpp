@@ -10,6 +10,7 @@
 
 #include "engine/app/Director.h"
 #include "engine/app/FileUtils.h"
+#include "engine/app/UserDefault.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/scheduler/Scheduler.h"
@@ -20,6 +21,7 @@
 #include "platform/GoogleAnalyticsHelper.h"
 #include "platform/ServiceSettings.h"
 #include "screens/IAPHelper.h"
+#include "screens/LocalScoresPanel.h"
 
 namespace desktop {
 
@@ -110,8 +112,11 @@ int DesktopHost::configuredApiLevel() {
 
 DesktopHost::DesktopHost(Settings settings, Launcher launcher)
     : _settings(std::move(settings)), _launcher(launcher ? std::move(launcher) : Launcher(&ProgramLauncher::start)),
-      _leaderboard(std::make_unique<LocalLeaderboard>(writablePath("leaderboard.sqlite"))),
-      _store(std::make_unique<SandboxStore>(writablePath("store.sqlite"))) {}
+      // A run that cannot save does not own the data folder, or cannot write it: it writes
+      // nothing into it, so that the run that owns it finds its files as it left them.
+      _ownsDataFolder(engine::UserDefault::getInstance()->isWritable()),
+      _leaderboard(std::make_unique<LocalLeaderboard>(writablePath("leaderboard.sqlite"), _ownsDataFolder)),
+      _store(std::make_unique<SandboxStore>(writablePath("store.sqlite"), _ownsDataFolder)) {}
 
 DesktopHost::~DesktopHost() { engine::Director::getInstance()->getScheduler()->unscheduleAllForTarget(this); }
 
@@ -130,12 +135,9 @@ std::string DesktopHost::getCurrentLanguage() {
 }
 
 void DesktopHost::showLeaderboard(const std::string& leaderboardId) {
-    std::string best;
-    for (std::int64_t score : _leaderboard->topScores(leaderboardId, 10)) {
-        best += (best.empty() ? "" : ", ") + std::to_string(score);
-    }
-    hostLog(engine::LogLevel::Info, "leaderboard of the local player: %s",
-            best.empty() ? "no scores yet" : best.c_str());
+    // Where the player looks: a panel over the screen, not the terminal.
+    LocalScoresPanel::showOverRunningScene(
+        _leaderboard->topScores(leaderboardId, static_cast<int>(LocalScoresPanel::kMostScores)));
 }
 
 void DesktopHost::submitScore(const std::string& leaderboardId, std::int64_t score) {
@@ -165,7 +167,7 @@ void DesktopHost::dispatchScreenEvent(const std::string& screenName) {
 }
 
 void DesktopHost::appendAnalytics(const std::string& fields) {
-    if (GoogleAnalyticsHelper::getAnalyticsOptOut()) {
+    if (GoogleAnalyticsHelper::getAnalyticsOptOut() || !_ownsDataFolder) {
         return;
     }
     std::ofstream log(writablePath("analytics.jsonl"), std::ios::app);
@@ -187,23 +189,30 @@ void DesktopHost::purchase(const std::string& productId) {
         // A store restores what was bought for good instead of selling it again.
         hostLog(engine::LogLevel::Info, "sandbox store: product %s is already owned", productId.c_str());
         answerLater("purchase", [productId] { IAPHelper::consumeEnd(true, productId); });
-    } else if (std::int64_t purchase = _store->record(productId)) {
+    } else if (SandboxStore::Purchase purchase = _store->record(productId); purchase.number != 0) {
         hostLog(engine::LogLevel::Info, "sandbox store: buying product %s, no money changes hands", productId.c_str());
-        handOverLater(purchase, productId);
+        handOverLater(purchase);
     } else {
         refuse("sandbox store: the purchase of product %s could not be written down");
     }
 }
 
-void DesktopHost::handOverLater(std::int64_t purchase, const std::string& product) {
+void DesktopHost::handOverLater(const SandboxStore::Purchase& purchase) {
     // Asking for prices again before the answer came must not hand it over twice.
-    if (!_purchasesOnTheirWay.insert(purchase).second) {
+    if (!_purchasesOnTheirWay.insert(purchase.number).second) {
         return;
     }
-    answerLater("purchase", [this, purchase, product] {
-        IAPHelper::consumeEnd(true, product);
-        _store->markHandedOver(purchase);
-        _purchasesOnTheirWay.erase(purchase);
+    answerLater("purchase", [this, purchase] {
+        _purchasesOnTheirWay.erase(purchase.number);
+        // Marked only once the game has kept it; the game knows it by its order id, so a stop
+        // between the two does not credit it twice at the next start.
+        if (IAPHelper::deliverPurchase(purchase.orderId, purchase.product)) {
+            _store->markHandedOver(purchase.number);
+        } else {
+            hostLog(engine::LogLevel::Warning,
+                    "sandbox store: the game could not keep product %s; it is handed over again at the next start",
+                    purchase.product.c_str());
+        }
     });
 }
 
@@ -214,9 +223,10 @@ void DesktopHost::queryPrice() {
             IAPHelper::setPrice(product, price);
         }
     });
-    for (const auto& [purchase, product] : _store->pending()) {
-        hostLog(engine::LogLevel::Info, "sandbox store: handing over product %s bought earlier", product.c_str());
-        handOverLater(purchase, product);
+    for (const SandboxStore::Purchase& purchase : _store->pending()) {
+        hostLog(engine::LogLevel::Info, "sandbox store: handing over product %s bought earlier",
+                purchase.product.c_str());
+        handOverLater(purchase);
     }
 }
 

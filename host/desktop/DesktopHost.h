@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "host/desktop/SandboxStore.h"
 #include "platform/Host.h"
 
 namespace desktop {
 
 class LocalLeaderboard;
-class SandboxStore;
 
 /// The services of a Linux desktop: web pages in the user's browser, sharing through the web
 /// share page with the picture kept in the user's pictures folder, a local leaderboard, a
@@ -104,11 +104,12 @@ private:
     void answerLater(const std::string& key, std::function<void()> answer);
     std::string picturesFolder() const;
     void keepInPicturesFolder(const std::string& path);
-    /// Reports the purchase to the game later, then marks it handed over.
-    void handOverLater(std::int64_t purchase, const std::string& product);
+    /// Reports the purchase to the game later, and marks it handed over once the game kept it.
+    void handOverLater(const SandboxStore::Purchase& purchase);
 
     Settings _settings;
     Launcher _launcher;
+    bool _ownsDataFolder;
     std::unique_ptr<LocalLeaderboard> _leaderboard;
     std::unique_ptr<SandboxStore> _store;
     std::set<std::int64_t> _purchasesOnTheirWay;

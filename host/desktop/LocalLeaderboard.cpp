@@ -8,49 +8,28 @@
 namespace desktop {
 
 namespace {
-// Another run of the game may be adding a score at the same moment.
-constexpr int kBusyMilliseconds = 2000;
-
 void logFailure(sqlite3* db, const char* what) {
     engine::logMessage(engine::LogLevel::Error, engine::LogCategory::Host, "leaderboard: %s failed: %s", what,
                        db != nullptr ? sqlite3_errmsg(db) : "no database");
 }
 } // namespace
 
-LocalLeaderboard::LocalLeaderboard(const std::string& path) {
-    std::string why;
-    int code = open(path, why);
-    if (code != SQLITE_OK && engine::sqlite_file::meansNotAStore(code)) {
-        std::string aside = engine::sqlite_file::keepAside(path);
-        if (!aside.empty()) {
-            engine::logMessage(engine::LogLevel::Error, engine::LogCategory::Host,
-                               "leaderboard '%s' is not a valid database (%s); kept it as '%s' and started a fresh one",
-                               path.c_str(), why.c_str(), aside.c_str());
-            code = open(path, why);
-        }
+LocalLeaderboard::LocalLeaderboard(const std::string& path, bool mayWrite) {
+    if (!mayWrite) {
+        _db = engine::sqlite_file::openForReadingOnly(path);
+        return;
     }
-    if (code != SQLITE_OK) {
-        engine::logMessage(engine::LogLevel::Error, engine::LogCategory::Host,
-                           "leaderboard '%s' cannot be opened (%s); no scores are kept", path.c_str(), why.c_str());
-    }
-}
-
-int LocalLeaderboard::open(const std::string& path, std::string& why) {
     // A read-only folder gives a read-only connection: the scores still read.
-    int code = sqlite3_open_v2(path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (code != SQLITE_OK) {
-        why = _db != nullptr ? sqlite3_errmsg(_db) : sqlite3_errstr(code);
-    } else if (sqlite3_busy_timeout(_db, kBusyMilliseconds) == SQLITE_OK &&
-               (code = engine::sqlite_file::quickCheck(_db, why)) == SQLITE_OK) {
-        const char* schema = "CREATE TABLE IF NOT EXISTS scores (board TEXT NOT NULL, score INTEGER NOT NULL)";
-        code = sqlite3_exec(_db, schema, nullptr, nullptr, nullptr);
-        why = sqlite3_errmsg(_db);
-    }
-    if (code != SQLITE_OK) {
-        sqlite3_close(_db);
-        _db = nullptr;
-    }
-    return code;
+    std::string aside;
+    _db = engine::sqlite_file::openKeepingDamagedAside(
+        path, "leaderboard", engine::LogCategory::Host,
+        [](sqlite3* db, std::string& why) {
+            const char* schema = "CREATE TABLE IF NOT EXISTS scores (board TEXT NOT NULL, score INTEGER NOT NULL)";
+            int code = sqlite3_exec(db, schema, nullptr, nullptr, nullptr);
+            why = sqlite3_errmsg(db);
+            return code;
+        },
+        "no scores are kept", aside);
 }
 
 LocalLeaderboard::~LocalLeaderboard() { sqlite3_close(_db); }

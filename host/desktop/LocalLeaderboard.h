@@ -14,8 +14,8 @@ class LocalLeaderboard {
 public:
     /// Opens (or creates) the scores at `path`. A file that is no healthy database is kept
     /// aside as "<path>.corrupt-N" and a fresh one starts; without a usable file nothing is
-    /// kept.
-    explicit LocalLeaderboard(const std::string& path);
+    /// kept. With `mayWrite` false it is only read, and nothing in its folder changes.
+    explicit LocalLeaderboard(const std::string& path, bool mayWrite = true);
     ~LocalLeaderboard();
     LocalLeaderboard(const LocalLeaderboard&) = delete;
     LocalLeaderboard& operator=(const LocalLeaderboard&) = delete;
@@ -27,8 +27,6 @@ public:
     std::vector<std::int64_t> topScores(const std::string& board, int count) const;
 
 private:
-    int open(const std::string& path, std::string& why);
-
     sqlite3* _db = nullptr;
 };
 

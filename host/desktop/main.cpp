@@ -23,6 +23,7 @@
 #include "engine/backends/sdl/OffscreenBackend.h"
 #include "engine/backends/sdl/SdlWindowView.h"
 #include "engine/base/Clock.h"
+#include "engine/base/Log.h"
 #include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
 #include "host/desktop/CommandLine.h"
@@ -302,6 +303,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     desktop::Options& options = parsed.options;
+#ifdef NDEBUG
+    // A player's terminal shows warnings and errors; the game's own lines come with --verbose.
+    if (!options.verbose) {
+        engine::setStderrLogLevel(engine::LogLevel::Warning);
+    }
+#endif
     if (options.help) {
         std::printf("%s", desktop::usageText(argv[0]).c_str());
         return 0;

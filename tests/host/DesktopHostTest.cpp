@@ -1,5 +1,7 @@
+#include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -7,13 +9,18 @@
 #include <thread>
 
 #include "MyUtils/Settings.h"
+#include "engine/app/DataFolderLock.h"
 #include "engine/app/Director.h"
+#include "engine/app/UserDefault.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Scene.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/TmpfsMount.h"
 #include "host/desktop/DesktopHost.h"
 #include "host/desktop/SandboxStore.h"
 #include "screens/IAPHelper.h"
+#include "screens/LocalScoresPanel.h"
 #include "screens/NotificationShop.h"
 #include "tests/support/GameTest.h"
 #include "tests/support/ScoreScreen.h"
@@ -57,9 +64,14 @@ protected:
         Host::setCurrent(_host.get());
         return *_host;
     }
-    void TearDown() override {
+    // The program stops: its host and the settings store close their files.
+    void endRun() {
         Host::setCurrent(nullptr);
         _host.reset();
+        engine::UserDefault::destroyInstance();
+    }
+    void TearDown() override {
+        endRun();
         GameTest::TearDown();
     }
 
@@ -173,6 +185,137 @@ TEST_F(DesktopHostTest, APackIsHandedOverOnceEvenWhenTheGameStoppedBeforeItArriv
     EXPECT_TRUE(desktop::SandboxStore(writable() / "store.sqlite").pending().empty());
 }
 
+// A purchase the run that made it never received, and a start with the data folder taken by
+// another run, full, or read-only: the wallet cannot keep it, and the store hands it over
+// again at the first start that can, once.
+TEST_F(DesktopHostTest, APurchaseTheWalletCannotKeepComesAgainAtTheFirstStartThatCan) {
+    enum class Fault { Locked, Full, ReadOnly };
+    const std::string folder = engine::FileUtils::getInstance()->getWritablePath();
+    auto* wallet = NotificationShop::getInstance();
+    for (Fault fault : {Fault::Locked, Fault::Full, Fault::ReadOnly}) {
+        SCOPED_TRACE(static_cast<int>(fault));
+        TmpfsMount disk(writable() / ("disk" + std::to_string(static_cast<int>(fault))), 1 << 20);
+        ASSERT_TRUE(disk.mounted()) << disk.error();
+        engine::UserDefault::destroyInstance();
+        engine::FileUtils::getInstance()->setWritablePath(disk.path().string());
+        const int before = wallet->getRubineNum();
+        recordingHost().purchase("3");
+        endRun(); // before the store's answer came
+
+        std::unique_ptr<engine::DataFolderLock> otherRun;
+        fs::path filler;
+        if (fault == Fault::Locked) {
+            otherRun = std::make_unique<engine::DataFolderLock>((disk.path() / "data-folder.lock").string());
+            ASSERT_TRUE(otherRun->isHeld());
+        } else if (fault == Fault::Full) {
+            filler = disk.fillUp();
+        } else {
+            ASSERT_TRUE(disk.makeReadOnly()) << disk.error();
+        }
+        recordingHost().queryPrice();
+        harness.advance(1.0f);
+        EXPECT_EQ(wallet->getRubineNum(), before);
+        EXPECT_TRUE(harness.log().contains("could not keep product 3"));
+        endRun();
+
+        otherRun.reset();
+        fs::remove(filler);
+        ASSERT_TRUE(fault != Fault::ReadOnly || disk.makeWritable()) << disk.error();
+        for (int start = 0; start < 2; ++start) {
+            recordingHost().queryPrice();
+            harness.advance(1.0f);
+            EXPECT_EQ(wallet->getRubineNum(), before + 400);
+            EXPECT_EQ(Settings::getInteger("RubineNumber"), before + 400);
+            endRun();
+        }
+        EXPECT_TRUE(desktop::SandboxStore((disk.path() / "store.sqlite").string()).pending().empty());
+        engine::FileUtils::getInstance()->setWritablePath(folder);
+    }
+}
+
+// A stop at each step of a purchase, then two starts: the pack is credited once in the end.
+TEST_F(DesktopHostTest, AStopAtEveryStepOfAPurchaseGivesItOnce) {
+    enum class StoppedAfter { WrittenDown, Credited, HandedOver };
+    auto* wallet = NotificationShop::getInstance();
+    for (StoppedAfter step : {StoppedAfter::WrittenDown, StoppedAfter::Credited, StoppedAfter::HandedOver}) {
+        SCOPED_TRACE(static_cast<int>(step));
+        const int before = wallet->getRubineNum();
+        recordingHost().purchase("3");
+        if (step == StoppedAfter::Credited) {
+            // What the store's answer does, up to the moment it would mark the purchase.
+            const auto pending = desktop::SandboxStore(writable() / "store.sqlite").pending();
+            ASSERT_EQ(pending.size(), 1u);
+            ASSERT_TRUE(IAPHelper::deliverPurchase(pending[0].orderId, "3"));
+        } else if (step == StoppedAfter::HandedOver) {
+            harness.advance(1.0f);
+        }
+        endRun(); // the program stops here
+        for (int start = 0; start < 2; ++start) {
+            recordingHost().queryPrice();
+            harness.advance(1.0f);
+            endRun();
+        }
+        EXPECT_EQ(wallet->getRubineNum(), before + 400);
+        EXPECT_EQ(Settings::getInteger("RubineNumber"), before + 400);
+        EXPECT_TRUE(desktop::SandboxStore(writable() / "store.sqlite").pending().empty());
+    }
+}
+
+TEST_F(DesktopHostTest, TheSameOrderIdIsCreditedOnceAndABadOneNever) {
+    auto* wallet = NotificationShop::getInstance();
+    EXPECT_TRUE(IAPHelper::deliverPurchase("a1", "2"));
+    EXPECT_TRUE(IAPHelper::deliverPurchase("a1", "2"));
+    EXPECT_TRUE(IAPHelper::deliverPurchase("a2", "2"));
+    EXPECT_EQ(wallet->getRubineNum(), 300);
+    for (const char* bad : {"", "a b", "x'; DROP TABLE settings; --", "../settings"}) {
+        EXPECT_FALSE(IAPHelper::deliverPurchase(bad, "6")) << bad;
+    }
+    EXPECT_EQ(wallet->getRubineNum(), 300);
+    EXPECT_FALSE(IAPHelper::deliverPurchase(std::string(65, 'a'), "6"));
+    EXPECT_TRUE(IAPHelper::deliverPurchase(std::string(64, 'a'), "6"));
+    EXPECT_EQ(wallet->getRubineNum(), 5300);
+}
+
+// A book of purchases that is no database at all, and one damaged beyond its purchases.
+TEST_F(DesktopHostTest, ADamagedBookOfPurchasesIsKeptAsideAndItsReadablePurchasesStay) {
+    const fs::path book = writable() / "store.sqlite";
+    const std::string garbage = "SQLite format 3 but no more of it";
+    std::ofstream(book, std::ios::binary) << garbage;
+    recordingHost().purchase("2");
+    harness.advance(1.0f);
+    EXPECT_EQ(NotificationShop::getInstance()->getRubineNum(), 150) << "the game sells again";
+    EXPECT_EQ(harness.log().count("kept it as '" + book.string() + ".corrupt-1'"), 1u);
+    EXPECT_EQ(readFile(book.string() + ".corrupt-1"), garbage);
+    endRun();
+
+    // The ad removal handed over, a pack not yet, and pages of something else, damaged.
+    {
+        desktop::SandboxStore store(book.string());
+        store.markHandedOver(store.record("7").number);
+        store.record("4");
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(book.c_str(), &db), SQLITE_OK);
+    sqlite3_exec(db,
+                 "CREATE TABLE other (blob BLOB); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                 "WHERE i < 50) INSERT INTO other SELECT randomblob(2000) FROM n",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    const auto size = fs::file_size(book);
+    std::fstream damage(book, std::ios::in | std::ios::out | std::ios::binary);
+    damage.seekp(static_cast<std::streamoff>(size - 3000));
+    damage << std::string(2000, '\xff');
+    damage.close();
+
+    DesktopHost& host = recordingHost();
+    EXPECT_EQ(harness.log().count("kept it as '" + book.string() + ".corrupt-2'"), 1u);
+    host.queryPrice();
+    host.purchase("7");
+    harness.advance(1.0f);
+    EXPECT_EQ(NotificationShop::getInstance()->getRubineNum(), 150 + 900) << "the pack bought before";
+    EXPECT_TRUE(harness.log().contains("product 7 is already owned"));
+}
+
 TEST_F(DesktopHostTest, TheStoreCanFailOrBeCancelledAndSellsNothingUnknown) {
     const struct {
         DesktopHost::StoreAnswer answer;
@@ -222,8 +365,30 @@ TEST_F(DesktopHostTest, TheLocalLeaderboardKeepsScoresAcrossRuns) {
     EXPECT_EQ(host.getLeaderboardScore("board"), 5'000'000'000);
     EXPECT_EQ(host.getLeaderboardScore("other"), 7);
     EXPECT_EQ(host.getLeaderboardScore("'; DROP TABLE scores; --"), -1);
+    harness.runScene(engine::Scene::create());
     host.showLeaderboard("board");
-    EXPECT_TRUE(harness.log().contains("5000000000, 42, 10"));
+    auto* panel = dynamic_cast<LocalScoresPanel*>(
+        engine::Director::getInstance()->getRunningScene()->getChildByName(LocalScoresPanel::kName));
+    ASSERT_NE(panel, nullptr) << "the scores are shown where the player looks";
+    std::vector<std::string> lines;
+    for (engine::Label* label : panel->getScoreLabels()) {
+        lines.push_back(label->getString());
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{"1.  5000000000", "2.  42", "3.  10"}));
+}
+
+TEST_F(DesktopHostTest, AnEmptyLeaderboardShowsADashAndATapClosesIt) {
+    DesktopHost host({});
+    harness.runScene(engine::Scene::create());
+    host.showLeaderboard("board");
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    auto* panel = dynamic_cast<LocalScoresPanel*>(scene->getChildByName(LocalScoresPanel::kName));
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(panel->getScoreLabels().size(), 1u);
+    EXPECT_EQ(panel->getScoreLabels().front()->getString(), "-") << "no score it did not store";
+    harness.step();
+    harness.tap(engine::Vec2(100, 100));
+    EXPECT_EQ(scene->getChildByName(LocalScoresPanel::kName), nullptr);
 }
 
 TEST_F(DesktopHostTest, ADamagedLeaderboardIsKeptAsideAndAFreshOneStarts) {
@@ -246,12 +411,44 @@ TEST_F(DesktopHostTest, AReadOnlyDataFolderStillReadsTheScores) {
     ASSERT_TRUE(disk.mounted()) << disk.error();
     engine::FileUtils::getInstance()->setWritablePath(disk.path().string());
     DesktopHost({}).submitScore("board", 1234);
+    endRun();
     ASSERT_TRUE(disk.makeReadOnly()) << disk.error();
     DesktopHost host({});
     EXPECT_EQ(host.getLeaderboardScore("board"), 1234);
     host.submitScore("board", 5000); // not kept, and said so
     EXPECT_TRUE(harness.log().contains("leaderboard: keeping a score failed"));
     EXPECT_EQ(host.getLeaderboardScore("board"), 1234);
+}
+
+// Another run owns the data folder: this one reads the scores and purchases there, and
+// writes into the folder nothing at all.
+TEST_F(DesktopHostTest, ARunThatDoesNotOwnTheDataFolderWritesNothingIntoIt) {
+    {
+        DesktopHost earlier({});
+        earlier.submitScore("board", 1234);
+    }
+    endRun();
+    const auto filesNow = [this] {
+        std::vector<std::string> files;
+        for (const auto& entry : fs::directory_iterator(writable())) {
+            files.push_back(entry.path().filename().string() + " " + std::to_string(fs::file_size(entry.path())));
+        }
+        std::sort(files.begin(), files.end());
+        return files;
+    };
+    engine::DataFolderLock otherRun((writable() / "data-folder.lock").string());
+    ASSERT_TRUE(otherRun.isHeld());
+    const std::vector<std::string> before = filesNow();
+
+    DesktopHost& host = recordingHost();
+    EXPECT_EQ(host.getLeaderboardScore("board"), 1234);
+    host.submitScore("board", 5000);
+    host.dispatchScreenEvent("menu");
+    host.purchase("3");
+    harness.advance(1.0f);
+    EXPECT_EQ(NotificationShop::getInstance()->getRubineNum(), 0);
+    EXPECT_EQ(host.getLeaderboardScore("board"), 1234);
+    EXPECT_EQ(filesNow(), before);
 }
 
 TEST_F(DesktopHostTest, AnalyticsAreJsonLinesUnlessTheUserOptedOut) {

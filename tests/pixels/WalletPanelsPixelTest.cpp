@@ -83,10 +83,11 @@ TEST_P(WalletPanelsPixelTest, TheTopPanelShowsItsButtonsOnTheBar) {
     harness->step();
     ASSERT_TRUE(_backend->saveScreenshot(shot("top-panel")));
     engine::Image image = frame();
-    // The white buttons are drawn where the panel put them, inside the screen.
+    // The white buttons are drawn where the panel put them, inside the screen: the face shows
+    // below the counts' line, right of the elixier count.
     for (engine::MenuItemSprite* item : {panel->getElixierItem(), panel->getRubineItem()}) {
         const engine::Rect box = item->getWorldRect();
-        const Vec2 left = harness->screenPointOf(Vec2(box.getMinX() + box.size.width * 0.45f, box.getMidY() - 20));
+        const Vec2 left = harness->screenPointOf(Vec2(box.getMinX() + box.size.width * 0.75f, box.getMidY() - 20));
         ASSERT_GE(left.x, 0);
         ASSERT_GE(left.y, 0);
         EXPECT_GT(brightness(image, left), 3 * 200) << "no white button face at " << left.x << "," << left.y;

@@ -85,7 +85,7 @@ TEST(AboutPanelTest, OnAShortScreenThePanelShrinksToFitAboveItsRestingPlace) {
 
 TEST(AboutPanelTest, OnATallScreenThePanelKeepsItsSize) { expectPanelFits(Size(1080, 1920), false); }
 
-TEST(AboutPanelTest, ALongTitleIsShrunkToTheShareOfThePanelAShortOneIsDrawnLarge) {
+TEST(AboutPanelTest, ALongTitleIsShrunkToTheShareOfThePanelAndClearOfTheCloseButtonAShortOneIsDrawnLarge) {
     engine::testing::Harness harness;
     RecordingHost host;
     const struct {
@@ -100,7 +100,11 @@ TEST(AboutPanelTest, ALongTitleIsShrunkToTheShareOfThePanelAShortOneIsDrawnLarge
         const float widest = about->getSlidePanel()->getContentSize().width * 0.69f;
         ASSERT_EQ(1.5f * title->getContentSize().width > widest, c.longTitle) << c.language << ": pick another text";
         if (c.longTitle) {
-            EXPECT_FLOAT_EQ(Common::getLabelWidth(title), widest) << c.language;
+            const engine::Node* close = about->getMenu()->getChildren().front();
+            const float closeLeft = about->getMenu()->getPositionX() + close->getBoundingBox().getMinX();
+            const float right = title->getPositionX() + Common::getLabelWidth(title) / 2;
+            EXPECT_LE(Common::getLabelWidth(title), widest) << c.language;
+            EXPECT_FLOAT_EQ(right, closeLeft - 10) << c.language << ": 10 points left of the close button";
         } else {
             EXPECT_FLOAT_EQ(title->getScale(), 1.5f) << c.language;
         }

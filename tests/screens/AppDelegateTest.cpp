@@ -3,8 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "MyUtils/LocalizedStrings.h"
+#include "engine/app/DataFolderLock.h"
 #include "engine/app/Director.h"
+#include "engine/app/FileUtils.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
 #include "platform/Helper.h"
@@ -106,4 +110,43 @@ TEST_F(AppDelegateTest, AScreenThatIsNeitherTheGameNorTheMenuGetsNoAdAndTheSuppr
     harness.step();
     EXPECT_FALSE(OurADScene::isShowing());
     EXPECT_FALSE(Helper::getIgnoreShowOurAD());
+}
+
+namespace {
+// Whether the notice that progress cannot be saved is drawn somewhere this frame.
+bool saveFailureNoticeShown(engine::Node* node, const std::string& text) {
+    if (node == nullptr || !node->isVisible()) {
+        return false;
+    }
+    auto* label = dynamic_cast<engine::Label*>(node);
+    if (label != nullptr && label->getString() == text && label->getDisplayedOpacity() > 0) {
+        return true;
+    }
+    for (engine::Node* child : node->getChildren()) {
+        if (saveFailureNoticeShown(child, text)) {
+            return true;
+        }
+    }
+    return false;
+}
+} // namespace
+
+// Another run owns the data folder, so the first write of this one (the logo's start count,
+// made as the logo hands over) already fails: the player still reads the notice.
+TEST_F(FrameFixture, ARunThatCannotSaveFromItsFirstWriteTellsThePlayer) {
+    engine::DataFolderLock otherRun(engine::FileUtils::getInstance()->getWritablePath() + "data-folder.lock");
+    ASSERT_TRUE(otherRun.isHeld());
+    launch();
+    const std::string text = LocalizedStrings::getStringByKey("SaveFailedString");
+    ASSERT_FALSE(text.empty());
+    int framesShown = 0;
+    for (int frame = 0; frame < 8 * 60; ++frame) {
+        harness.step();
+        framesShown += saveFailureNoticeShown(director()->getRunningScene(), text) ||
+                               saveFailureNoticeShown(director()->getNotificationNode(), text)
+                           ? 1
+                           : 0;
+    }
+    EXPECT_NE(screen<MainMenuScene>(), nullptr);
+    EXPECT_GE(framesShown, 4 * 60) << "the notice is shown for a few seconds";
 }

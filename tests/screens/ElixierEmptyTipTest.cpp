@@ -1,5 +1,8 @@
 #include <string>
 
+#include <memory>
+
+#include "MyUtils/Common.h"
 #include "MyUtils/SlideInOutManager.h"
 #include "engine/events/EventListener.h"
 #include "engine/scene/Menu.h"
@@ -9,11 +12,14 @@
 #include "field/FieldFixture.h"
 #include "platform/Helper.h"
 #include "platform/TwitterHelper.h"
+#include "screens/AppDelegate.h"
 #include "screens/ElixierEmptyTip.h"
+#include "screens/GameScene.h"
 #include "screens/NotificationShop.h"
 #include "screens/ShopLayer.h"
 #include "tests/platform/RecordingHost.h"
 #include "tests/support/EventCounter.h"
+#include "tests/support/MenuStart.h"
 #include "tests/support/PanelScreenTest.h"
 
 using engine::Vec2;
@@ -184,3 +190,81 @@ TEST_F(FieldFixture, TheBackKeyClosesTheShopThenTheTipThenPauses) {
     EXPECT_EQ(game()->getChildByName("ElixierTipLayer"), nullptr);
     EXPECT_TRUE(game()->getGameOver()) << "the result stays until the back key leaves it";
 }
+
+// The replay button of the result or pause panel opens the tip while that panel still slides
+// away, and the back key may come at any moment of the two slides.
+struct TipBackKeyCase {
+    bool tv;
+    bool paused; // replay pressed on the pause panel, else on the result panel
+};
+
+class TipBackKeyTest : public ::testing::TestWithParam<TipBackKeyCase> {
+protected:
+    void SetUp() override {
+        Common::setRandomSeed(7);
+        Helper::setIsFireTV(GetParam().tv);
+        if (GetParam().tv) {
+            harness = std::make_unique<engine::testing::Harness>(engine::Size(1920, 1080), engine::Size(1920, 1080),
+                                                                 engine::ResolutionPolicy::NO_BORDER);
+            ASSERT_TRUE(app.launch());
+            startRoundFromMainMenu([this] { harness->step(); });
+        } else {
+            harness = std::make_unique<engine::testing::Harness>();
+            harness->runScene(GameScene::createScene());
+        }
+        harness->advance(2.5f); // the countdown
+        ASSERT_TRUE(game()->getGameStart());
+    }
+    void TearDown() override { Helper::setIsFireTV(false); }
+
+    static GameScene* game() { return GameScene::sharedGameScene(); }
+    static bool tipShown() { return game()->getChildByName(ElixierEmptyTip::kName) != nullptr; }
+    // The panel comes in (the first time), and its replay button is pressed without elixier.
+    void pressReplayWithoutElixier() {
+        NotificationShop::getInstance()->setElixierNum(0);
+        if (GetParam().paused && !game()->getIsPause()) {
+            game()->showPauseLayer();
+        } else if (!GetParam().paused && !game()->getGameOver()) {
+            game()->showGameOver();
+        }
+        harness->advance(0.5f);
+        engine::Menu* menu = GetParam().paused ? game()->getPauseMenu() : game()->getReplayMenu();
+        ASSERT_NE(menu, nullptr);
+        engine::Node* replay = menu->getChildByTag(GameScene::kReplayTag);
+        ASSERT_NE(replay, nullptr);
+        game()->menuCallBack(replay);
+        ASSERT_TRUE(tipShown());
+    }
+
+    std::unique_ptr<engine::testing::Harness> harness;
+    AppDelegate app;
+};
+
+TEST_P(TipBackKeyTest, TheTipClosesWhateverMomentOfTheSlidesTheBackKeyComesAt) {
+    // The panel leaves in 0.3 s, the tip comes in in the next 0.3 s; the back key acts 0.1 s
+    // after it is pressed.
+    const float delays[] = {0.0f, 0.05f, 0.1f, 0.15f, 0.2f, 0.25f, 0.3f, 0.35f, 0.45f, 0.6f, 0.9f};
+    for (float delay : delays) {
+        SCOPED_TRACE("back key " + std::to_string(delay) + " s after replay");
+        pressReplayWithoutElixier();
+        harness->advance(delay);
+        harness->pressKey(engine::KeyCode::KEY_BACK);
+        harness->advance(1.0f);
+        if (tipShown()) {
+            // Pressed before the tip was on screen: that press changed nothing, this one closes it.
+            harness->pressKey(engine::KeyCode::KEY_BACK);
+            harness->advance(1.0f);
+        }
+        ASSERT_FALSE(tipShown());
+        ASSERT_TRUE(GetParam().paused ? game()->getIsPause() : game()->getGameOver())
+            << "the panel under the tip stays";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ResultAndPausePanels, TipBackKeyTest,
+                         ::testing::Values(TipBackKeyCase{false, false}, TipBackKeyCase{false, true},
+                                           TipBackKeyCase{true, false}, TipBackKeyCase{true, true}),
+                         [](const auto& info) {
+                             return std::string(info.param.tv ? "Tv" : "Portrait") +
+                                    (info.param.paused ? "Pause" : "Result");
+                         });

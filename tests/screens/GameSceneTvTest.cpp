@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "BubbleManager.h"
+#include "CollimationLine.h"
+#include "DotSprite.h"
 #include "MyUtils/Common.h"
 #include "MyUtils/FireTVController.h"
 #include "MyUtils/FireTVMenuController.h"
@@ -12,6 +14,8 @@
 #include "platform/Helper.h"
 #include "screens/AppDelegate.h"
 #include "screens/GameScene.h"
+#include "screens/ShopLayer.h"
+#include "screens/TopPanelDisplay.h"
 #include "support/MenuStart.h"
 
 using engine::KeyCode;
@@ -43,6 +47,11 @@ protected:
     void putCursorAt(Vec2 world) {
         cursor()->setPosition(game()->getController()->convertToNodeSpace(world));
         harness.step();
+    }
+    // The angle of the flying shot's first leg, from the launcher to where the bubble is.
+    float shotAngle() const {
+        Bubble* shot = field()->getRunningBubble();
+        return field()->aimAngleTo(field()->convertToNodeSpace(shot->convertToWorldSpaceAR(Vec2::ZERO)));
     }
     Vec2 nextBubbleInWorld() const { return field()->convertToWorldSpace(field()->getNextBubble()->getPosition()); }
 
@@ -144,4 +153,73 @@ TEST_F(GameSceneTvTest, WhilePausedOrOverTheRemoteNeitherAimsNorFires) {
         EXPECT_EQ(field()->getRunningBubble(), nullptr);
         game()->setIsPause(false);
     }
+}
+
+TEST_F(GameSceneTvTest, WhileAnyArrowIsHeldTheLauncherFollowsTheHandAndTheShotFliesAlongTheLine) {
+    struct Key {
+        KeyCode code;
+        bool down;
+    };
+    constexpr KeyCode kRight = KeyCode::KEY_DPAD_RIGHT;
+    constexpr KeyCode kLeft = KeyCode::KEY_DPAD_LEFT;
+    constexpr KeyCode kUp = KeyCode::KEY_DPAD_UP;
+    constexpr KeyCode kDown = KeyCode::KEY_DPAD_DOWN;
+    // Each step's keys go in one frame, then 0.3 s pass.
+    const struct {
+        const char* order;
+        std::vector<std::vector<Key>> steps;
+    } cases[] = {
+        {"right, up, up let go, right held, right let go",
+         {{{kRight, true}}, {{kUp, true}}, {{kUp, false}}, {{kRight, false}}}},
+        {"right, up, right let go, up held, up let go",
+         {{{kRight, true}}, {{kUp, true}}, {{kRight, false}}, {{kUp, false}}}},
+        {"up, right, up let go, right let go", {{{kUp, true}}, {{kRight, true}}, {{kUp, false}}, {{kRight, false}}}},
+        {"up, right, right let go, up let go", {{{kUp, true}}, {{kRight, true}}, {{kRight, false}}, {{kUp, false}}}},
+        {"right alone, then up alone", {{{kRight, true}}, {{kRight, false}}, {{kUp, true}}, {{kUp, false}}}},
+        {"right and up in one frame, let go in one frame",
+         {{{kRight, true}, {kUp, true}}, {{kRight, false}, {kUp, false}}}},
+        {"left, down, left let go, down let go",
+         {{{kLeft, true}}, {{kDown, true}}, {{kLeft, false}}, {{kDown, false}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.order);
+        putCursorAt(Vec2(960, 500));
+        int held = 0;
+        for (const auto& step : c.steps) {
+            for (const Key& key : step) {
+                key.down ? harness.keyDown(key.code) : harness.keyUp(key.code);
+                held += key.down ? 1 : -1;
+            }
+            const Vec2 handBefore = cursor()->getCursorWorldPosition();
+            harness.advance(0.3f);
+            if (held > 0) {
+                EXPECT_GT(cursor()->getCursorWorldPosition().distance(handBefore), 10.0f) << "the hand moves";
+            }
+            EXPECT_NEAR(arrowAngle(), angleToCursor(), 0.01f) << "the launcher is on the hand";
+        }
+        const float lineAngle = arrowAngle();
+        ASSERT_TRUE(field()->getCollimationLine()->getDots().front()->isVisible()) << "a line is shown";
+        harness.keyDown(KeyCode::KEY_DPAD_CENTER);
+        harness.keyUp(KeyCode::KEY_DPAD_CENTER);
+        harness.stepFrames(3);
+        ASSERT_NE(field()->getRunningBubble(), nullptr);
+        EXPECT_NEAR(shotAngle(), lineAngle, 0.5f) << "the shot flies along the line shown";
+        harness.advance(3); // it lands
+        ASSERT_EQ(field()->getRunningBubble(), nullptr);
+    }
+}
+
+TEST_F(GameSceneTvTest, TheCentreKeyOnTheLowerEdgeOfAWalletBarButtonOpensTheShopAndFiresNothing) {
+    auto* elixierButton = static_cast<engine::MenuItem*>(game()->getTopPanel()->getMenu()->getChildren().front());
+    const engine::Rect button = elixierButton->getWorldRect();
+    putCursorAt(Vec2(button.getMidX(), button.getMinY() + 2));
+    ASSERT_EQ(cursor()->getHoveredItem(), elixierButton);
+
+    harness.keyDown(KeyCode::KEY_DPAD_CENTER);
+    harness.step();
+    harness.keyUp(KeyCode::KEY_DPAD_CENTER);
+    harness.stepFrames(2);
+    EXPECT_NE(game()->getChildByName(ShopLayer::kName), nullptr) << "the shop opened";
+    EXPECT_EQ(field()->getRunningBubble(), nullptr) << "and no bubble left the launcher";
+    EXPECT_NE(field()->getWaitBubble(), nullptr);
 }

@@ -21,6 +21,7 @@
 #include "screens/AboutPanel.h"
 #include "screens/ElixierEmptyTip.h"
 #include "screens/GameScene.h"
+#include "screens/LocalScoresPanel.h"
 #include "screens/MainMenuScene.h"
 #include "screens/MenuBlockFit.h"
 #include "screens/NotificationShop.h"
@@ -488,4 +489,15 @@ TEST_F(MainMenuTest, HomeAtTheEndOfARoundLeadsBackToANewMenu) {
     game->menuCallBack(home);
     harness.step();
     EXPECT_NE(runningMainMenu(), nullptr);
+}
+
+TEST_F(MainMenuTest, TheBackKeyClosesTheLocalScoresBeforeItQuits) {
+    MainMenuScene* menu = openMenu();
+    LocalScoresPanel::showOverRunningScene({120, 40});
+    ASSERT_NE(menu->getChildByName(LocalScoresPanel::kName), nullptr) << "on the menu's layer";
+    pressBack();
+    EXPECT_EQ(menu->getChildByName(LocalScoresPanel::kName), nullptr);
+    EXPECT_FALSE(director()->hasEnded()) << "the first back closes the scores";
+    pressBack();
+    EXPECT_TRUE(director()->hasEnded());
 }

@@ -316,6 +316,35 @@ TEST_F(NotificationShopTest, ListenersReadTheStoredCappedValuesWhenTheyHearOfACh
                                               "rubine held 5 stored 5 rubine 50 stored 50"}));
 }
 
+// A change of several steps is announced once all of it is kept, in the order of its steps,
+// so that every listener reads the whole change; a step that refuses undoes the others.
+TEST_F(NotificationShopTest, AChangeOfSeveralStepsIsKeptWholeAndAnnouncedOnceKept) {
+    ASSERT_TRUE(wallet()->setRubineNum(250) && wallet()->setElixierNum(0));
+    std::vector<std::string> seen;
+    auto record = [&seen](const char* what) {
+        seen.push_back(std::string(what) + ": rubine " + std::to_string(Settings::getInteger("RubineNumber")) +
+                       ", elixier " + std::to_string(Settings::getInteger("ElixierNumber")));
+    };
+    auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+    dispatcher->addCustomEventListener("EventUpdateElixierNumber", [&](engine::EventCustom*) { record("elixier"); });
+    dispatcher->addCustomEventListener("EventUpdateRubineNumber", [&](engine::EventCustom*) { record("rubine"); });
+
+    EXPECT_FALSE(wallet()->keepWhole([this] {
+        return wallet()->addRubineNum(-100) && wallet()->addElixierNum(5) && wallet()->addFreeTime({}) && false;
+    }));
+    EXPECT_EQ(wallet()->getRubineNum(), 250);
+    EXPECT_EQ(wallet()->getElixierNum(), 0);
+    EXPECT_EQ(Settings::getInteger("RubineNumber"), 250);
+    EXPECT_EQ(Settings::getInteger("ElixierNumber"), 0);
+    EXPECT_EQ(Settings::getString("FreeTotalSeconds"), "");
+    EXPECT_TRUE(seen.empty());
+
+    EXPECT_TRUE(wallet()->keepWhole([this] { return wallet()->addRubineNum(-100) && wallet()->addElixierNum(5); }));
+    EXPECT_EQ(seen, (std::vector<std::string>{"rubine: rubine 150, elixier 5", "elixier: rubine 150, elixier 5"}));
+    EXPECT_EQ(wallet()->getRubineNum(), 150);
+    EXPECT_EQ(wallet()->getElixierNum(), 5);
+}
+
 TEST_F(NotificationShopTest, RubineSaturatesInsteadOfWrapping) {
     Settings::setString("RubineNumber", "99999999999"); // read back as the largest int
     ASSERT_EQ(wallet()->getRubineNum(), INT_MAX);

@@ -68,7 +68,9 @@ TEST_F(OurADSceneTest, TheFirstAdIsTypeTwoAsAWholeSceneItsNoLeadsToTheMenuAndThe
     EXPECT_TRUE(houseAd->isVisible());
 
     harness.tap(houseAdButton(OurADScene::kNoTag));
-    EXPECT_FALSE(houseAd->isVisible()) << "hidden at once";
+    EXPECT_TRUE(houseAd->isVisible()) << "on show until the menu replaces it";
+    harness.tap(houseAdButton(OurADScene::kPlayTag));
+    EXPECT_EQ(calls(openedUrl(PackageSettings::kHouseAdStoreLinkDorvik)), 1u) << "its buttons take no more taps";
     harness.advance(0.05f);
     EXPECT_EQ(screen<OurADScene>(), houseAd);
     harness.advance(0.1f);
@@ -183,4 +185,17 @@ TEST_F(OurADSceneTest, TheAdsPicturesFollowTheLanguageAndDecodeBeforeItsContentI
         houseAd->removeFromParent();
         harness.step();
     }
+}
+
+TEST_F(OurADSceneTest, TheBackKeyOnTheAdAfterTheLogoDoesWhatNoDoes) {
+    launchToHouseAd();
+    OurADScene* houseAd = screen<OurADScene>();
+    harness.keyDown(engine::KeyCode::KEY_BACK);
+    harness.step();
+    harness.keyUp(engine::KeyCode::KEY_BACK);
+    harness.advance(0.05f);
+    EXPECT_EQ(screen<OurADScene>(), houseAd) << "a tenth of a second after the release";
+    harness.advance(0.2f);
+    ASSERT_NE(screen<MainMenuScene>(), nullptr) << "the menu follows, as after no";
+    EXPECT_FALSE(OurADScene::isShowing());
 }

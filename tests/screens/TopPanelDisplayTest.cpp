@@ -133,3 +133,20 @@ TEST_F(TopPanelDisplayTest, DisabledButtonsShowTheirDisabledImagesWithTheSameTim
     EXPECT_TRUE(panel->getRubineItem()->isEnabled());
     EXPECT_TRUE(panel->getRubineItem()->getNormalImage()->isVisible());
 }
+
+TEST_F(TopPanelDisplayTest, TheElixierCountStandsBesideTheBottleAndClearOfTheRefillTime) {
+    wallet()->setElixierNum(4); // the refill time shows
+    TopPanelDisplay* panel = addPanel(true);
+    secondPasses();
+    countsRedrawn();
+    engine::Node* image = panel->getElixierItem()->getNormalImage();
+    engine::Label* count = panel->getElixierNumLabels()[0];
+    engine::Label* time = panel->getElixierTimeLabels()[0];
+    ASSERT_FALSE(time->getString().empty());
+    const engine::Node* bottle = image->getChildren().front(); // the first part of the button
+    ASSERT_EQ(bottle->getContentSize(), engine::Size(64, 84)) << "the bottle picture";
+    const engine::Rect countBox = count->getBoundingBox();
+    EXPECT_GE(countBox.getMinX(), bottle->getBoundingBox().getMaxX()) << "not on the bottle";
+    EXPECT_FALSE(countBox.intersectsRect(time->getBoundingBox())) << "not on the refill time";
+    EXPECT_LE(countBox.getMaxX(), image->getContentSize().width);
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "MyUtils/BestScore.h"
+#include "MyUtils/Common.h"
 #include "MyUtils/Settings.h"
 #include "engine/app/FileUtils.h"
 #include "engine/scene/Label.h"
@@ -63,7 +65,8 @@ public:
             report();
         }
     }
-    // An evening: a round lost, two rubine packs, an hour of unlimited play, a free round.
+    // An evening: a round lost, two rubine packs, a refill, an hour of unlimited play, a free
+    // round.
     void playTheLoop() {
         frames(0.2f);
         for (int round = 0; round < 2; ++round) {
@@ -79,9 +82,17 @@ public:
             if (round == 0) {
                 shop(ShopLayer::kFirstPackTag + 1, true);
                 shop(ShopLayer::kFirstPackTag + 2, true);
+                shop(ShopLayer::kRefillTag, false);
                 shop(ShopLayer::kOneHourTag, false);
             }
         }
+    }
+    // The shop's three kinds of change: a pack from the store, a refill, an hour of free play.
+    void shopOnly() {
+        frames(0.2f);
+        shop(ShopLayer::kFirstPackTag + 1, true);
+        shop(ShopLayer::kRefillTag, false);
+        shop(ShopLayer::kOneHourTag, false);
     }
     void shop(int tag, bool rubinePage) {
         ShopLayer* shop = ShopLayer::openOn(runningMainMenu(), nullptr, rubinePage);
@@ -145,14 +156,79 @@ std::vector<std::string> runChild(const std::function<void(int)>& body, std::siz
     return lines;
 }
 
+// In this process, from now on: killed just before its `commit`-th commit to any SQLite file.
+int commitsBeforeTheKill = 0;
+int countCommit(void*) {
+    if (--commitsBeforeTheKill == 0) {
+        raise(SIGKILL);
+    }
+    return 0;
+}
+int hookEveryConnection(sqlite3* db, char**, const sqlite3_api_routines*) {
+    sqlite3_commit_hook(db, countCommit, nullptr);
+    return SQLITE_OK;
+}
+void killAtCommit(int commit) {
+    commitsBeforeTheKill = commit;
+    sqlite3_auto_extension(reinterpret_cast<void (*)()>(hookEveryConnection));
+}
+
+// A wallet of 300 rubine and 4 elixier, left by an earlier run.
+void storeEarlierWallet(const std::string& folder) {
+    runChild(
+        [&](int) {
+            engine::FileUtils::getInstance()->setWritablePath(folder);
+            Settings::setInteger("RubineNumber", 300);
+            Settings::setInteger("ElixierNumber", 4);
+            Settings::setString("ElixierTotalSeconds", std::to_string(Common::getNowTimeTotal()));
+        },
+        0, 0);
+}
+
 } // namespace
+
+// Killed before each commit in turn while the shop sells: every change is there whole after
+// the restart, or not at all.
+TEST(WalletKillTest, AKillBeforeAnyCommitOfTheShopsChangesLeavesEachWholeOrNotAtAll) {
+    TemporaryDirectory whole;
+    storeEarlierWallet(whole.path().string());
+    const std::vector<std::string> states =
+        runChild([&](int out) { PlayingProcess(whole.path().string(), out).shopOnly(); }, 0, 0);
+    ASSERT_EQ(states, (std::vector<std::string>{"rubine 300, elixier 4, best 0", "rubine 450, elixier 4, best 0",
+                                                "rubine 350, elixier 5, best 0", "rubine 150, elixier free, best 0"}));
+    for (int commit = 1;; ++commit) {
+        TemporaryDirectory folder;
+        storeEarlierWallet(folder.path().string());
+        const std::vector<std::string> before = runChild(
+            [&](int out) {
+                killAtCommit(commit);
+                PlayingProcess(folder.path().string(), out).shopOnly();
+                _exit(4); // never killed: every commit has had its turn
+            },
+            0, 0);
+        if (before == states) {
+            EXPECT_GT(commit, 5) << "the shop's changes take a few commits";
+            break;
+        }
+        ASSERT_LT(before.size(), states.size());
+        // Killed before its first frame, the run showed nothing of the wallet it found.
+        const std::string& lastShown = before.empty() ? states[0] : before.back();
+        SCOPED_TRACE("killed before commit " + std::to_string(commit) + ", after \"" + lastShown + "\"");
+        const std::vector<std::string> after =
+            runChild([&](int out) { PlayingProcess(folder.path().string(), out).frames(0.6f); }, 0, 0);
+        ASSERT_FALSE(after.empty());
+        for (const std::string& shown : after) {
+            EXPECT_TRUE(shown == lastShown || shown == states[before.size()]) << shown;
+        }
+    }
+}
 
 TEST(WalletKillTest, AfterAKillAtAnyMomentTheRestartShowsWhatWasLastShownOrWhatWasAboutToBe) {
     TemporaryDirectory whole;
     const std::vector<std::string> states =
         runChild([&](int out) { PlayingProcess(whole.path().string(), out).playTheLoop(); }, 0, 0);
     ASSERT_GE(states.size(), 6u) << "the loop changes the wallet at least this often";
-    EXPECT_EQ(states.back(), "rubine 350, elixier free, best 30");
+    EXPECT_EQ(states.back(), "rubine 250, elixier free, best 30");
 
     // At every change, right after it or a few frames later.
     const int delays[] = {0, 3000, 20000};
@@ -164,11 +240,12 @@ TEST(WalletKillTest, AfterAKillAtAnyMomentTheRestartShowsWhatWasLastShownOrWhatW
             runChild([&](int out) { PlayingProcess(folder.path().string(), out).playTheLoop(); }, kill, delay);
         ASSERT_EQ(before.size(), kill);
         ASSERT_EQ(before, std::vector<std::string>(states.begin(), states.begin() + kill)) << "a replay";
+        // Long enough for the store to hand over, again, a purchase the killed run made.
         const std::vector<std::string> after =
-            runChild([&](int out) { PlayingProcess(folder.path().string(), out).frames(0.2f); }, 0, 0);
-        ASSERT_EQ(after.size(), 1u);
-        const bool lastShown = after[0] == states[kill - 1];
-        const bool aboutToBeShown = after[0] == states[kill];
-        EXPECT_TRUE(lastShown || aboutToBeShown) << after[0];
+            runChild([&](int out) { PlayingProcess(folder.path().string(), out).frames(0.6f); }, 0, 0);
+        ASSERT_FALSE(after.empty());
+        for (const std::string& shown : after) {
+            EXPECT_TRUE(shown == states[kill - 1] || shown == states[kill]) << shown;
+        }
     }
 }

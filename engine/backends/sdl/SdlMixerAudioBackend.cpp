@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/backends/sdl/AlsaMessages.h"
 #include "engine/base/Log.h"
 
 namespace engine {
@@ -48,6 +49,7 @@ SdlMixerAudioBackend::~SdlMixerAudioBackend() {
 }
 
 bool SdlMixerAudioBackend::openDevice(std::string& why) {
+    routeAlsaMessagesToLog();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         why = SDL_GetError();
         return false;

@@ -7,6 +7,7 @@
 #include "engine/app/Application.h"
 #include "engine/app/Director.h"
 #include "engine/backends/sdl/SdlInputMap.h"
+#include "engine/backends/sdl/WindowManagerCheck.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 
@@ -16,10 +17,7 @@ namespace {
 
 constexpr int MOUSE_TOUCH_ID = 0;
 
-Uint32 windowFlags(bool fullscreen) {
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    return fullscreen ? flags | SDL_WINDOW_FULLSCREEN_DESKTOP : flags;
-}
+constexpr Uint32 WINDOW_FLAGS = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
 
 // Without a display SDL quietly opens its offscreen or dummy driver: a window nobody sees.
 bool showsNothing(const char* driver) {
@@ -32,7 +30,7 @@ bool showsNothing(const char* driver) {
 
 SdlWindowView* SdlWindowView::create(const std::string& title, const Size& windowSize, bool fullscreen) {
     auto context = GLWindowContext::create(title, static_cast<int>(windowSize.width),
-                                           static_cast<int>(windowSize.height), windowFlags(fullscreen));
+                                           static_cast<int>(windowSize.height), WINDOW_FLAGS);
     if (!context) {
         return nullptr;
     }
@@ -46,14 +44,18 @@ SdlWindowView* SdlWindowView::create(const std::string& title, const Size& windo
         logMessage(LogLevel::Error, LogCategory::Render, "the window's renderer could not start");
         return nullptr;
     }
-    renderer->setFrameKept(context->swapKeepsBackBuffer());
+    const bool swapKeepsFrame = context->swapKeepsBackBuffer();
+    renderer->setFrameKept(swapKeepsFrame);
     auto* view = new SdlWindowView(title, context->getDrawableSize());
+    view->_swapKeepsFrame = swapKeepsFrame;
     view->_context = std::move(context);
     view->_renderer = std::move(renderer);
     if (!view->_context->setVsync(true)) {
         logMessage(LogLevel::Info, LogCategory::Render, "no vsync: frames are paced by the clock alone");
     }
     view->_gamepads = std::make_unique<SdlGamepads>();
+    view->setFullscreen(fullscreen);
+    view->fitFrameToDrawable();
     view->autorelease();
     return view;
 }
@@ -67,6 +69,9 @@ void SdlWindowView::swapBuffers() {
         _context->swapBuffers();
         ++_framesShown;
         _exposed = false;
+    }
+    if (_wholeFramesLeft > 0 && --_wholeFramesLeft == 0) {
+        _renderer->setFrameKept(_swapKeepsFrame);
     }
     _lastFrameSeconds = _pacer.waitForNextFrame(Director::getInstance()->getAnimationInterval());
 }
@@ -85,6 +90,19 @@ void SdlWindowView::pollEvents() {
     noticeSystemSleep();
     while (SDL_PollEvent(&event)) {
         handleEvent(event);
+    }
+    fitFrameToDrawable();
+}
+
+void SdlWindowView::fitFrameToDrawable() {
+    // Some changes of size come without a size event (leaving full screen under some window
+    // managers): the drawable's size is the truth.
+    if (Size drawable = _context->getDrawableSize(); drawable != getFrameSize()) {
+        setFrameSize(drawable);
+        // The driver may take a few frames to give its buffers the new size; a frame kept
+        // from one of those would stay on screen while nothing changes.
+        _wholeFramesLeft = kWholeFramesAfterResize;
+        _renderer->setFrameKept(false);
     }
 }
 
@@ -304,14 +322,46 @@ void SdlWindowView::setIcon(const Image& picture) {
 }
 
 bool SdlWindowView::isFullscreen() const {
-    return (SDL_GetWindowFlags(_context->getWindow()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    return _coversScreen || (SDL_GetWindowFlags(_context->getWindow()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
-void SdlWindowView::toggleFullscreen() {
+void SdlWindowView::toggleFullscreen() { setFullscreen(!isFullscreen()); }
+
+void SdlWindowView::setFullscreen(bool on) {
+    if (on == isFullscreen()) {
+        return;
+    }
     // The size-changed event that follows fits the game to the new frame.
-    if (SDL_SetWindowFullscreen(_context->getWindow(), isFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+    if (!windowManagerRuns(_context->getWindow())) {
+        coverScreen(on);
+    } else if (SDL_SetWindowFullscreen(_context->getWindow(), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         logMessage(LogLevel::Warning, LogCategory::Engine, "cannot switch full screen: %s", SDL_GetError());
     }
+}
+
+void SdlWindowView::coverScreen(bool on) {
+    // With nobody to honour SDL's request, the window itself is moved over the whole screen
+    // and back to where it was.
+    SDL_Window* window = _context->getWindow();
+    if (!on) {
+        SDL_SetWindowBordered(window, SDL_TRUE);
+        SDL_SetWindowSize(window, _windowedBounds.w, _windowedBounds.h);
+        SDL_SetWindowPosition(window, _windowedBounds.x, _windowedBounds.y);
+        _coversScreen = false;
+        return;
+    }
+    SDL_Rect screen;
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &screen) != 0) {
+        logMessage(LogLevel::Warning, LogCategory::Engine, "cannot switch full screen: %s", SDL_GetError());
+        return;
+    }
+    SDL_GetWindowPosition(window, &_windowedBounds.x, &_windowedBounds.y);
+    SDL_GetWindowSize(window, &_windowedBounds.w, &_windowedBounds.h);
+    SDL_SetWindowBordered(window, SDL_FALSE);
+    SDL_SetWindowPosition(window, screen.x, screen.y);
+    SDL_SetWindowSize(window, screen.w, screen.h);
+    SDL_RaiseWindow(window);
+    _coversScreen = true;
 }
 
 bool SdlWindowView::handleWindowKey(const SDL_KeyboardEvent& key) {
@@ -346,7 +396,7 @@ void SdlWindowView::handleWindow(const SDL_WindowEvent& window) {
         comeBack();
         break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-        setFrameSize(_context->getDrawableSize());
+        fitFrameToDrawable();
         break;
     case SDL_WINDOWEVENT_EXPOSED:
         _exposed = true; // the display may have lost what the window showed

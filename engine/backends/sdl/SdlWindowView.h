@@ -61,6 +61,7 @@ public:
     void setIcon(const Image& picture);
     /// Full screen on the desktop's size, or back to the window; F11 and Alt+Enter do this.
     void toggleFullscreen();
+    void setFullscreen(bool on);
     bool isFullscreen() const;
     /// The keyboard stands in for a TV remote: Enter is the centre of its direction pad.
     void setKeyboardAsRemote(bool asRemote) { _keyboardAsRemote = asRemote; }
@@ -88,6 +89,9 @@ private:
     void handleWindow(const SDL_WindowEvent& window);
     void handleContextReset();
     void noticeSystemSleep();
+    /// Without a window manager full screen is a borderless window over the screen.
+    void coverScreen(bool on);
+    void fitFrameToDrawable();
     /// A mouse position (window units, y down) in frame pixels (y down).
     Vec2 toFramePixels(int x, int y) const;
 
@@ -111,6 +115,12 @@ private:
     std::map<SDL_FingerID, HeldFinger> _fingers;
     bool _away = false; ///< minimised, asleep or in the system's background
     bool _suspended = false;
+    bool _coversScreen = false;
+    bool _swapKeepsFrame = false;
+    /// Frames after a change of size that are drawn whole.
+    static constexpr int kWholeFramesAfterResize = 10;
+    int _wholeFramesLeft = 0;
+    SDL_Rect _windowedBounds{};
     std::int64_t _lastPollWallSeconds = 0;
     bool _closeRequested = false;
 };

@@ -259,6 +259,47 @@ TEST_F(UserDefaultTest, AnEarlierWriteUndoneByAFailureIsNotClaimedByTheFlush) {
     EXPECT_TRUE(store()->flush()) << "nothing is pending any more";
 }
 
+// Several keys that must change together: others see none of them until the commit, and a
+// failure anywhere keeps none, also those written after it.
+TEST_F(UserDefaultTest, ABatchIsKeptWholeOrNotAtAll) {
+    reopen();
+    TmpfsMount disk(data(), 1 << 20);
+    ASSERT_TRUE(disk.mounted()) << disk.error();
+    ASSERT_TRUE(store()->setStringForKey("RubineNumber", "300") && store()->flush());
+    RawConnection other(storeFile());
+    const auto seen = [&](const char* key) {
+        return other.text(("SELECT value FROM settings WHERE key = '" + std::string(key) + "'").c_str());
+    };
+
+    store()->beginBatch();
+    EXPECT_TRUE(store()->setStringForKey("RubineNumber", "100") && store()->flush());
+    EXPECT_TRUE(store()->setStringForKey("FreeTime", "1") && store()->flush());
+    EXPECT_EQ(store()->getStringForKey("FreeTime"), "1") << "the batch reads its own writes";
+    EXPECT_EQ(seen("FreeTime"), "<no row>") << "a flush inside a batch committed";
+    EXPECT_EQ(seen("RubineNumber"), "300");
+    EXPECT_TRUE(store()->commitBatch());
+    EXPECT_EQ(seen("FreeTime"), "1");
+    EXPECT_EQ(seen("RubineNumber"), "100");
+
+    store()->beginBatch();
+    EXPECT_TRUE(store()->setStringForKey("FreeTime", "24"));
+    store()->discardBatch();
+    EXPECT_EQ(store()->getStringForKey("FreeTime"), "1");
+
+    disk.fillUp();
+    LogCapture log;
+    store()->beginBatch();
+    EXPECT_TRUE(store()->setStringForKey("RubineNumber", "0"));
+    EXPECT_FALSE(store()->setStringForKey("filler", std::string(3 << 20, 'f'))) << "more than the disk holds";
+    EXPECT_FALSE(store()->setStringForKey("FreeTime", "168")) << "a write after the failure";
+    EXPECT_FALSE(store()->commitBatch());
+    EXPECT_EQ(log.count("the writes since the last save are not kept"), 1u);
+    reopen();
+    EXPECT_EQ(store()->getStringForKey("RubineNumber"), "100");
+    EXPECT_EQ(store()->getStringForKey("FreeTime"), "1");
+    EXPECT_EQ(store()->getStringForKey("filler"), "");
+}
+
 TEST_F(UserDefaultTest, AReadOnlyFolderStillReadsTheSavedSettings) {
     reopen();
     TmpfsMount disk(data(), 1 << 20);
