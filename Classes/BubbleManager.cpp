@@ -8,6 +8,7 @@
 #include "BubblesLine.h"
 #include "CollimationLine.h"
 #include "GamePerferences.h"
+#include "KeptRound.h"
 #include "MyUtils/Common.h"
 #include "MyUtils/HorizontalScreenUtil.h"
 #include "MyUtils/MySoundManager.h"
@@ -157,6 +158,7 @@ void BubbleManager::update(float dt) {
         createNextLineBubbles(0);
         _rowElapsed = 0;
         _rowInterval = std::max(kShortestRowInterval, _rowInterval - kRowIntervalStep);
+        gameScene()->keepRoundAtRest();
     }
     // One surplus row a frame goes off the bottom of the list.
     if (static_cast<int>(_bubbleLines.size()) > GamePerferences::getBubbleTotalLines() + 1) {
@@ -169,7 +171,7 @@ void BubbleManager::update(float dt) {
 // --- set-up ----------------------------------------------------------------------------------
 
 Bubble* BubbleManager::createRandomBubble() const {
-    return Bubble::create(static_cast<BubbleType>(Common::getRandomNumber(0, kBubbleTypeCount)));
+    return Bubble::create(static_cast<BubbleType>(Common::getFieldRandomNumber(0, kBubbleTypeCount)));
 }
 
 BubbleLine* BubbleManager::insertNewLine(int lineIndex, bool raised) {
@@ -206,6 +208,70 @@ void BubbleManager::placeNextBubbleForLandscape() {
     Vec2 position = _nextBubble->getPosition();
     _nextBubble->setPositionY(
         HorizontalScreenUtil::converToHorizontalScalePositionY(position, VisibleRect::bottom(), this, 1));
+}
+
+// --- a round kept at rest ------------------------------------------------------------------
+
+void BubbleManager::keepInto(KeptRound& round) const {
+    round.rows.clear();
+    for (const BubbleLine* line : _bubbleLines) {
+        KeptRound::Row row;
+        for (int i = 0; i < BubbleLine::kSlots; ++i) {
+            const Bubble* bubble = line->getBubbleAtIndex(i);
+            row[static_cast<std::size_t>(i)] =
+                bubble ? static_cast<std::int8_t>(bubble->getBubbleType()) : KeptRound::kEmpty;
+        }
+        round.rows.push_back(row);
+    }
+    round.loaded = _waitBubble ? static_cast<int>(_waitBubble->getBubbleType()) : 0;
+    round.next = _nextBubble ? static_cast<int>(_nextBubble->getBubbleType()) : 0;
+    round.shots = _shootTimes;
+    round.burst = _shootBalls;
+    round.rowInterval = _rowInterval;
+    round.rowElapsed = _rowElapsed;
+    round.random = Common::getFieldRandomState();
+}
+
+void BubbleManager::restoreFrom(const KeptRound& round) {
+    removeAllLines();
+    for (const KeptRound::Row& row : round.rows) {
+        BubbleLine* line = BubbleLine::create();
+        addChild(line);
+        line->setLineIndex(static_cast<int>(_bubbleLines.size()));
+        _bubbleLines.pushBack(line);
+        for (int i = 0; i < BubbleLine::kSlots; ++i) {
+            const std::int8_t colour = row[static_cast<std::size_t>(i)];
+            if (colour != KeptRound::kEmpty) {
+                Bubble* bubble = Bubble::create(static_cast<BubbleType>(colour));
+                addBubbleToLine(bubble, line, i, false);
+                bubble->initB2bodyStatic();
+            }
+        }
+    }
+    _waitBubble->resetBubbleType(static_cast<BubbleType>(round.loaded));
+    _nextBubble->resetBubbleType(static_cast<BubbleType>(round.next));
+    // Shown whole at once: a round comes back paused, where their growing in would stand still.
+    for (Bubble* launcher : {_waitBubble, _nextBubble}) {
+        launcher->stopAllActions();
+        launcher->setScale(1);
+    }
+    _shootTimes = round.shots;
+    _shootBalls = round.burst;
+    _rowInterval = round.rowInterval;
+    _rowElapsed = round.rowElapsed;
+    Common::setFieldRandomState(round.random);
+}
+
+void BubbleManager::removeAllLines() {
+    for (BubbleLine* line : _bubbleLines) {
+        for (int i = 0; i < BubbleLine::kSlots; ++i) {
+            if (Bubble* bubble = line->getBubbleAtIndex(i)) {
+                bubble->removeB2body();
+            }
+        }
+        removeChild(line, true);
+    }
+    _bubbleLines.clear();
 }
 
 // --- rows and slots --------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 
 class BubbleLine;
 class BubbleSplash;
+class KeptRound;
 class CollimationLine;
 
 namespace engine {
@@ -74,6 +75,12 @@ public:
     float getRowInterval() const { return _rowInterval; }
     float getRowElapsed() const { return _rowElapsed; }
 
+    // A round kept at rest.
+    /// The rows, the launcher's colours, the counters, the row timer and the random position.
+    void keepInto(KeptRound& round) const;
+    /// Lays out the field a kept round left, in place of the one this field started with.
+    void restoreFrom(const KeptRound& round);
+
     // Aiming and the shot path.
     void rotateWayTo(engine::Vec2 worldPoint);
     void fireTo(engine::Vec2 worldPoint);
@@ -96,6 +103,7 @@ private:
     bool isPlayLive() const;
     void installTouchListener();
     void placeNextBubbleForLandscape();
+    void removeAllLines();
 
     bool _enableCreate = true;
     int _shootBalls = 0;

@@ -11,22 +11,7 @@
 
 using namespace engine;
 
-bool GamePerferences::_isInit = false;
-bool GamePerferences::_isResetToHorizontalScreen = false;
-float GamePerferences::_gameAreaTop = 0;
-float GamePerferences::_gameAreaDown = 0;
-float GamePerferences::_gameAreaLeft = 0;
-float GamePerferences::_gameAreaRight = 0;
-Rect GamePerferences::_gameAreaRect;
-float GamePerferences::_bubblePosWidth = 0;
-float GamePerferences::_bubblePosHeight = 0;
-float GamePerferences::_bubbleShowRadius = 0;
-float GamePerferences::_bubbleCollideRadius = 0;
-float GamePerferences::_shakeDistance = 0;
-float GamePerferences::_shakeCollideRadius = 0;
-int GamePerferences::_bubbleTotalLines = 0;
-int GamePerferences::_bubbleInitLines = 5;
-float GamePerferences::_showAllScale = 1.0f;
+GamePerferences::RunState& GamePerferences::run() { return engine::EngineContext::current().state<RunState>(); }
 
 namespace {
 
@@ -60,19 +45,19 @@ float showAllScaleFor(float designHeight) {
 } // namespace
 
 void GamePerferences::lazyInit() {
-    if (_isInit) {
+    if (run()._isInit) {
         return;
     }
-    _isInit = true;
+    run()._isInit = true;
     Rect visible = VisibleRect::getVisibleRect();
-    _gameAreaTop = visible.getMaxY() - kTopMargin;
-    _gameAreaDown = visible.getMinY() + kBottomMargin;
-    _gameAreaLeft = visible.getMinX() + kSideMargin;
-    _gameAreaRight = visible.getMaxX() - kSideMargin;
-    _gameAreaRect = Rect(visible.getMinX(), _gameAreaDown + kTouchAreaLift, visible.size.width,
-                         _gameAreaTop - _gameAreaDown - kTouchAreaLift);
+    run()._gameAreaTop = visible.getMaxY() - kTopMargin;
+    run()._gameAreaDown = visible.getMinY() + kBottomMargin;
+    run()._gameAreaLeft = visible.getMinX() + kSideMargin;
+    run()._gameAreaRight = visible.getMaxX() - kSideMargin;
+    run()._gameAreaRect = Rect(visible.getMinX(), run()._gameAreaDown + kTouchAreaLift, visible.size.width,
+                               run()._gameAreaTop - run()._gameAreaDown - kTouchAreaLift);
     computeFromArea();
-    _showAllScale = showAllScaleFor(1920);
+    run()._showAllScale = showAllScaleFor(1920);
 }
 
 void GamePerferences::resetPreferencesToHorizontalScreen(Node* layer) {
@@ -80,51 +65,52 @@ void GamePerferences::resetPreferencesToHorizontalScreen(Node* layer) {
         return;
     }
     lazyInit();
-    _isResetToHorizontalScreen = true;
+    run()._isResetToHorizontalScreen = true;
     Vec2 leftBottom = HorizontalScreenUtil::getHorizontalLeftBottom();
     Vec2 rightTop = HorizontalScreenUtil::getHorizontalRightTop();
     Vec2 lb(HorizontalScreenUtil::converToHorizontalScalePositionX(leftBottom, leftBottom, layer, 1),
             HorizontalScreenUtil::converToHorizontalScalePositionY(leftBottom, leftBottom, layer, 1));
     Vec2 rt(HorizontalScreenUtil::converToHorizontalScalePositionX(rightTop, rightTop, layer, 1),
             HorizontalScreenUtil::converToHorizontalScalePositionY(rightTop, rightTop, layer, 1));
-    _gameAreaTop = rt.y - kTopMargin;
-    _gameAreaDown = lb.y + kBottomMargin;
-    _gameAreaLeft = lb.x + kSideMargin;
-    _gameAreaRight = rt.x - kSideMargin;
+    run()._gameAreaTop = rt.y - kTopMargin;
+    run()._gameAreaDown = lb.y + kBottomMargin;
+    run()._gameAreaLeft = lb.x + kSideMargin;
+    run()._gameAreaRight = rt.x - kSideMargin;
     // Only the bubble area's width, and the lift shrunk with the column.
-    _gameAreaRect = Rect(_gameAreaLeft, _gameAreaDown + kTouchAreaLift, _gameAreaRight - _gameAreaLeft,
-                         (_gameAreaTop - _gameAreaDown) - Helper::getHorizontallyScale() * kTouchAreaLift);
+    run()._gameAreaRect =
+        Rect(run()._gameAreaLeft, run()._gameAreaDown + kTouchAreaLift, run()._gameAreaRight - run()._gameAreaLeft,
+             (run()._gameAreaTop - run()._gameAreaDown) - Helper::getHorizontallyScale() * kTouchAreaLift);
     computeFromArea();
-    _showAllScale = showAllScaleFor(1080);
+    run()._showAllScale = showAllScaleFor(1080);
 }
 
 void GamePerferences::computeFromArea() {
-    _bubblePosWidth = (_gameAreaRight - _gameAreaLeft) / kSlotsPerRow;
-    _bubblePosHeight = _bubblePosWidth * kRowPitchRatio;
-    const float rowRoom = _gameAreaTop - _gameAreaDown - kRowRoomReserve;
-    _bubbleTotalLines = _bubblePosHeight > 0 ? static_cast<int>(rowRoom / _bubblePosHeight) : 0;
+    run()._bubblePosWidth = (run()._gameAreaRight - run()._gameAreaLeft) / kSlotsPerRow;
+    run()._bubblePosHeight = run()._bubblePosWidth * kRowPitchRatio;
+    const float rowRoom = run()._gameAreaTop - run()._gameAreaDown - kRowRoomReserve;
+    run()._bubbleTotalLines = run()._bubblePosHeight > 0 ? static_cast<int>(rowRoom / run()._bubblePosHeight) : 0;
     // On a landscape device the portrait pass only precedes the column's own.
-    const bool provisional = Helper::getIsHorizontallyScreen() && !_isResetToHorizontalScreen;
-    if (_bubbleTotalLines < kFewestTotalLines && !provisional) {
+    const bool provisional = Helper::getIsHorizontallyScreen() && !run()._isResetToHorizontalScreen;
+    if (run()._bubbleTotalLines < kFewestTotalLines && !provisional) {
         shrinkToFit(rowRoom);
     }
-    _bubbleShowRadius = _bubblePosWidth / 2;
-    _bubbleCollideRadius = _bubblePosWidth / 2 - 2;
-    _shakeDistance = _bubbleShowRadius;
-    _shakeCollideRadius = _bubbleShowRadius * 0.9f + 2;
-    _bubbleInitLines = std::max(_bubbleTotalLines - kEmptyRowsAtStart, kFewestStartRows);
+    run()._bubbleShowRadius = run()._bubblePosWidth / 2;
+    run()._bubbleCollideRadius = run()._bubblePosWidth / 2 - 2;
+    run()._shakeDistance = run()._bubbleShowRadius;
+    run()._shakeCollideRadius = run()._bubbleShowRadius * 0.9f + 2;
+    run()._bubbleInitLines = std::max(run()._bubbleTotalLines - kEmptyRowsAtStart, kFewestStartRows);
 }
 
 void GamePerferences::shrinkToFit(float rowRoom) {
     log("error : field of %.0f points holds %d rows, fewer than the %d a round needs: bubbles shrunk to fit", rowRoom,
-        std::max(_bubbleTotalLines, 0), kFewestTotalLines);
-    _bubbleTotalLines = kFewestTotalLines;
-    _bubblePosHeight = std::max(rowRoom / kFewestTotalLines, kSmallestRowPitch);
-    _bubblePosWidth = _bubblePosHeight / kRowPitchRatio;
+        std::max(run()._bubbleTotalLines, 0), kFewestTotalLines);
+    run()._bubbleTotalLines = kFewestTotalLines;
+    run()._bubblePosHeight = std::max(rowRoom / kFewestTotalLines, kSmallestRowPitch);
+    run()._bubblePosWidth = run()._bubblePosHeight / kRowPitchRatio;
     // The narrower honeycomb hangs in the middle of the area it was given.
-    const float middle = (_gameAreaLeft + _gameAreaRight) / 2;
-    _gameAreaLeft = middle - _bubblePosWidth * kSlotsPerRow / 2;
-    _gameAreaRight = middle + _bubblePosWidth * kSlotsPerRow / 2;
+    const float middle = (run()._gameAreaLeft + run()._gameAreaRight) / 2;
+    run()._gameAreaLeft = middle - run()._bubblePosWidth * kSlotsPerRow / 2;
+    run()._gameAreaRight = middle + run()._bubblePosWidth * kSlotsPerRow / 2;
 }
 
 Vec2 GamePerferences::getPanelFinalPosition() {
@@ -146,19 +132,19 @@ Vec2 GamePerferences::getPanelFinalPosition() {
         lazyInit();                                                                                                    \
         return member;                                                                                                 \
     }
-GAME_PREFERENCE(Rect, getGameAreaRect, _gameAreaRect)
-GAME_PREFERENCE(float, getGameAreaTop, _gameAreaTop)
-GAME_PREFERENCE(float, getGameAreaDown, _gameAreaDown)
-GAME_PREFERENCE(float, getGameAreaLeft, _gameAreaLeft)
-GAME_PREFERENCE(float, getGameAreaRight, _gameAreaRight)
-GAME_PREFERENCE(float, getBubblePosWidth, _bubblePosWidth)
-GAME_PREFERENCE(float, getBubblePosHeight, _bubblePosHeight)
-GAME_PREFERENCE(float, getBubbleShowRadius, _bubbleShowRadius)
-GAME_PREFERENCE(float, getBubbleShowDiameter, _bubbleShowRadius * 2)
-GAME_PREFERENCE(float, getBubbleCollideRadius, _bubbleCollideRadius)
-GAME_PREFERENCE(float, getShakeDistance, _shakeDistance)
-GAME_PREFERENCE(float, getShakeCollideRadius, _shakeCollideRadius)
-GAME_PREFERENCE(int, getBubbleTotalLines, _bubbleTotalLines)
-GAME_PREFERENCE(int, getBubbleInitLines, _bubbleInitLines)
-GAME_PREFERENCE(float, getShowAllScale, _showAllScale)
+GAME_PREFERENCE(Rect, getGameAreaRect, run()._gameAreaRect)
+GAME_PREFERENCE(float, getGameAreaTop, run()._gameAreaTop)
+GAME_PREFERENCE(float, getGameAreaDown, run()._gameAreaDown)
+GAME_PREFERENCE(float, getGameAreaLeft, run()._gameAreaLeft)
+GAME_PREFERENCE(float, getGameAreaRight, run()._gameAreaRight)
+GAME_PREFERENCE(float, getBubblePosWidth, run()._bubblePosWidth)
+GAME_PREFERENCE(float, getBubblePosHeight, run()._bubblePosHeight)
+GAME_PREFERENCE(float, getBubbleShowRadius, run()._bubbleShowRadius)
+GAME_PREFERENCE(float, getBubbleShowDiameter, run()._bubbleShowRadius * 2)
+GAME_PREFERENCE(float, getBubbleCollideRadius, run()._bubbleCollideRadius)
+GAME_PREFERENCE(float, getShakeDistance, run()._shakeDistance)
+GAME_PREFERENCE(float, getShakeCollideRadius, run()._shakeCollideRadius)
+GAME_PREFERENCE(int, getBubbleTotalLines, run()._bubbleTotalLines)
+GAME_PREFERENCE(int, getBubbleInitLines, run()._bubbleInitLines)
+GAME_PREFERENCE(float, getShowAllScale, run()._showAllScale)
 #undef GAME_PREFERENCE

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/app/EngineContext.h"
 #include "engine/base/Geometry.h"
 
 namespace engine {
@@ -40,20 +41,24 @@ private:
     /// Makes the fewest rows a round needs fit into `rowRoom` points, with smaller bubbles.
     static void shrinkToFit(float rowRoom);
 
-    static bool _isInit;
-    static bool _isResetToHorizontalScreen;
-    static float _gameAreaTop;
-    static float _gameAreaDown;
-    static float _gameAreaLeft;
-    static float _gameAreaRight;
-    static engine::Rect _gameAreaRect;
-    static float _bubblePosWidth;
-    static float _bubblePosHeight;
-    static float _bubbleShowRadius;
-    static float _bubbleCollideRadius;
-    static float _shakeDistance;
-    static float _shakeCollideRadius;
-    static int _bubbleTotalLines;
-    static int _bubbleInitLines;
-    static float _showAllScale;
+    // What one run keeps; it goes with the run's engine context.
+    struct RunState : engine::ContextState {
+        bool _isInit = false;
+        bool _isResetToHorizontalScreen = false;
+        float _gameAreaTop = 0;
+        float _gameAreaDown = 0;
+        float _gameAreaLeft = 0;
+        float _gameAreaRight = 0;
+        engine::Rect _gameAreaRect;
+        float _bubblePosWidth = 0;
+        float _bubblePosHeight = 0;
+        float _bubbleShowRadius = 0;
+        float _bubbleCollideRadius = 0;
+        float _shakeDistance = 0;
+        float _shakeCollideRadius = 0;
+        int _bubbleTotalLines = 0;
+        int _bubbleInitLines = 5;
+        float _showAllScale = 1.0f;
+    };
+    static RunState& run();
 };

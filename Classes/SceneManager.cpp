@@ -11,7 +11,7 @@
 
 using namespace engine;
 
-SceneManager* SceneManager::_sceneManager = nullptr;
+SceneManager::RunState& SceneManager::run() { return engine::EngineContext::current().state<RunState>(); }
 
 namespace {
 constexpr int kVelocityIterations = 10;
@@ -22,13 +22,13 @@ SceneManager* SceneManager::create() {
     return createAutoreleased(new SceneManager, [](SceneManager* layer) { return layer->init(); });
 }
 
-SceneManager* SceneManager::sharedSceneManager() { return _sceneManager; }
+SceneManager* SceneManager::sharedSceneManager() { return run()._sceneManager; }
 
 bool SceneManager::init() {
     if (!GameCommonLayer::init()) {
         return false;
     }
-    _sceneManager = this;
+    run()._sceneManager = this;
     initBox2dWorld();
     _bubbleManager = BubbleManager::create();
     if (_bubbleManager == nullptr) {
@@ -50,8 +50,8 @@ SceneManager::~SceneManager() {
     _userDataList.clear();
     delete _world;
     _world = nullptr;
-    if (_sceneManager == this) {
-        _sceneManager = nullptr;
+    if (run()._sceneManager == this) {
+        run()._sceneManager = nullptr;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/app/EngineContext.h"
 #include "screens/GameCommonLayer.h"
 
 class b2World;
@@ -39,7 +40,11 @@ protected:
 private:
     void releaseRemainingBodies();
 
-    static SceneManager* _sceneManager;
+    // What one run keeps; it goes with the run's engine context.
+    struct RunState : engine::ContextState {
+        SceneManager* _sceneManager = nullptr;
+    };
+    static RunState& run();
     b2World* _world = nullptr;
     BubbleManager* _bubbleManager = nullptr;
     std::vector<Box2dBodyData*> _userDataList;

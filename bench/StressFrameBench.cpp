@@ -106,9 +106,12 @@ double box2dStepSeconds = 0;
 
 } // namespace
 
-// The build links calls to b2World::Step here (-Wl,--wrap), to count the step's CPU time.
+// The build links calls to b2World::Step here (-Wl,--wrap), to count the step's CPU time. The
+// reserved names are the ones the linker gives.
+// NOLINTNEXTLINE(bugprone-reserved-identifier)
 extern "C" void __real__ZN7b2World4StepEfii(b2World* world, float timeStep, int velocityIterations,
                                             int positionIterations);
+// NOLINTNEXTLINE(bugprone-reserved-identifier)
 extern "C" void __wrap__ZN7b2World4StepEfii(b2World* world, float timeStep, int velocityIterations,
                                             int positionIterations) {
     const double start = threadCpuSeconds();

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "KeptRoundFile.h"
 #include "engine/app/Director.h"
 #include "engine/app/FileUtils.h"
 #include "engine/app/UserDefault.h"
@@ -83,6 +84,7 @@ extern "C" int SDL_main(int, char*[]) {
 #endif
     const engine::Size screen = chooseScreen();
     int status = 1;
+    KeptRoundFile::getInstance().setEnabled(true); // the system ends games in the background
     {
         AppDelegate application;
         auto game = host::WindowedGame::start(application, {kTitle, screen, true, false});
@@ -91,6 +93,7 @@ extern "C" int SDL_main(int, char*[]) {
             status = 0;
         }
     }
+    KeptRoundFile::getInstance().waitUntilWritten();
     engine::UserDefault::destroyInstance(); // closes the store: everything kept is in its file
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return status;

@@ -21,9 +21,19 @@
 #include "platform/TwitterHelper.h"
 
 bool Common::isSetRandSeed = false;
-int Common::_savedShareScore = -1;
+Common::RunState& Common::run() { return engine::EngineContext::current().state<RunState>(); }
 
 namespace {
+
+constexpr std::uint64_t kFieldRandomMask = (1ULL << 48) - 1;
+std::uint64_t fieldRandomState = 0;
+bool fieldRandomSeeded = false;
+
+// As srand48 seeds, so that both sources start alike.
+void seedField(std::uint64_t seed) {
+    fieldRandomState = (seed & 0xffffffffULL) << 16 | 0x330e;
+    fieldRandomSeeded = true;
+}
 
 constexpr const char* kShareBackground = "share/share_twitter_bg.png";
 constexpr const char* kShareFont = "fonts/panel_pink.fnt";
@@ -73,7 +83,8 @@ engine::Image renderCard(engine::Sprite* card) {
 
 int Common::getRandomNumber(int low, int high) {
     if (!isSetRandSeed) {
-        setRandomSeed(static_cast<std::uint64_t>(getNowTimeTotal()));
+        srand48(static_cast<long>(getNowTimeTotal()));
+        isSetRandSeed = true;
     }
     if (high <= low) {
         ENGINE_ASSERT(false, "random range is empty");
@@ -85,6 +96,27 @@ int Common::getRandomNumber(int low, int high) {
 void Common::setRandomSeed(std::uint64_t seed) {
     srand48(static_cast<long>(seed));
     isSetRandSeed = true;
+    seedField(seed);
+}
+
+int Common::getFieldRandomNumber(int low, int high) {
+    if (!fieldRandomSeeded) {
+        seedField(static_cast<std::uint64_t>(getNowTimeTotal()));
+    }
+    if (high <= low) {
+        ENGINE_ASSERT(false, "random range is empty");
+        return low;
+    }
+    // The 48-bit step and 31-bit result of lrand48, whose state cannot be read back.
+    fieldRandomState = (0x5deece66dULL * fieldRandomState + 0xb) & kFieldRandomMask;
+    return low + static_cast<int>(static_cast<long>(fieldRandomState >> 17) % (high - low));
+}
+
+std::uint64_t Common::getFieldRandomState() { return fieldRandomState; }
+
+void Common::setFieldRandomState(std::uint64_t state) {
+    fieldRandomState = state & kFieldRandomMask;
+    fieldRandomSeeded = true;
 }
 
 std::string Common::getNumberSplitedString(int n, const char* separator) {
@@ -202,7 +234,7 @@ void Common::saveBestScoreImage(int score) {
     if (score == -1) {
         score = BestScore::get();
     }
-    if (score == _savedShareScore) {
+    if (score == run()._savedShareScore) {
         return;
     }
     engine::Renderer* renderer = engine::Director::getInstance()->getRenderer();
@@ -214,15 +246,15 @@ void Common::saveBestScoreImage(int score) {
     engine::Sprite* card = createShareCard(score);
     engine::Image picture = card->getContentSize().width > 0 ? renderCard(card) : engine::Image();
     if (picture.isEmpty()) {
-        _savedShareScore = -1; // whatever was on disk is stale
+        run()._savedShareScore = -1; // whatever was on disk is stale
     } else {
-        _savedShareScore = score;
+        run()._savedShareScore = score;
         const std::string path = getShareImagePath();
         ShareImageWriter::getInstance().write(std::move(picture), path, [score, path](bool written) {
             if (written) {
                 TwitterHelper::saveImageToSDCard(path.c_str());
-            } else if (_savedShareScore == score) {
-                _savedShareScore = -1; // the next share renders it again
+            } else if (run()._savedShareScore == score) {
+                run()._savedShareScore = -1; // the next share renders it again
             }
         });
     }

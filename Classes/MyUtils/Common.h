@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "engine/app/EngineContext.h"
 #include "engine/render/TextureCache.h"
 
 namespace engine {
@@ -19,8 +20,15 @@ public:
     /// A value in [low, high); callers pass high > low. Seeds itself from the clock on the
     /// first call unless setRandomSeed came first.
     static int getRandomNumber(int low, int high);
-    /// Fixes the random sequence (the desktop's --seed), so that a round can be replayed.
+    /// Fixes the random sequences (the desktop's --seed), so that a round can be replayed.
     static void setRandomSeed(std::uint64_t seed);
+    /// A value in [low, high) from the field's own source, which only deals bubble colours: a
+    /// round plays on alike from a rest however its bursts and shakes drew meanwhile. Seeded
+    /// with the other source, and drawing as it does.
+    static int getFieldRandomNumber(int low, int high);
+    /// Where the field's source stands (48 bits), to go on from there in a kept round.
+    static std::uint64_t getFieldRandomState();
+    static void setFieldRandomState(std::uint64_t state);
 
     /// The decimal form of `n`; with a separator, one before every group of three digits
     /// counted from the right (1234567 with "," gives "1,234,567", -123456 "-123,456").
@@ -82,5 +90,9 @@ public:
 private:
     static bool isSetRandSeed;
     /// The score the share picture on disk shows; -1 while there is none.
-    static int _savedShareScore;
+    // What one run keeps; it goes with the run's engine context.
+    struct RunState : engine::ContextState {
+        int _savedShareScore = -1;
+    };
+    static RunState& run();
 };

@@ -176,8 +176,8 @@ void FireTVMenuController::removeMenuItem(Node* item) {
 }
 
 void FireTVMenuController::removeMenuItems(const Vector<Node*>& items) {
-    // A copy: `items` may be this cursor's own list.
-    const Vector<Node*> leaving = items;
+    // A copy: `items` may be this cursor's own list, which each removal changes.
+    const Vector<Node*> leaving = items; // NOLINT(performance-unnecessary-copy-initialization)
     for (Node* item : leaving) {
         removeMenuItem(item);
     }

@@ -5,7 +5,7 @@
 #include "MyUtils/Settings.h"
 #include "engine/app/AudioEngine.h"
 
-bool MySoundManager::_lazyInit = false;
+MySoundManager::RunState& MySoundManager::run() { return engine::EngineContext::current().state<RunState>(); }
 std::string MySoundManager::curBGSound;
 bool MySoundManager::isMusicOn = true;
 bool MySoundManager::isEffectOn = true;
@@ -21,10 +21,10 @@ engine::AudioEngine* audio() { return engine::AudioEngine::getInstance(); }
 } // namespace
 
 void MySoundManager::lazyInit() {
-    if (_lazyInit) {
+    if (run()._lazyInit) {
         return;
     }
-    _lazyInit = true;
+    run()._lazyInit = true;
     curBGSound.clear();
     isMusicOn = storedSwitch("MusicOn");
     isEffectOn = storedSwitch("SoundEffectOn");

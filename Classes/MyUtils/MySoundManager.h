@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/app/EngineContext.h"
+
 /// The game's only door to the audio engine: the music and effects switches, kept in the
 /// settings, and the background music of the current screen, which is not restarted when it
 /// already plays and comes back when music is switched on again. Main thread only.
@@ -23,7 +25,11 @@ public:
 private:
     static void lazyInit();
 
-    static bool _lazyInit;
+    // What one run keeps; it goes with the run's engine context.
+    struct RunState : engine::ContextState {
+        bool _lazyInit = false;
+    };
+    static RunState& run();
     static std::string curBGSound;
     static bool isMusicOn;
     static bool isEffectOn;

@@ -10,7 +10,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scheduler/Scheduler.h"
 
-bool SaveFailureNotice::_reported = false;
+SaveFailureNotice::RunState& SaveFailureNotice::run() { return engine::EngineContext::current().state<RunState>(); }
 
 namespace {
 constexpr const char* kWaitKey = "SaveFailureNotice";
@@ -20,27 +20,32 @@ constexpr float kWidthShare = 0.9f;
 constexpr float kHeightAboveBottom = 0.04f;
 } // namespace
 
-void SaveFailureNotice::report() {
-    if (_reported) {
+void SaveFailureNotice::report() { showOnce(run()._reported, "SaveFailedString"); }
+
+void SaveFailureNotice::reportUnreadableProgress() { showOnce(run()._unreadableReported, "ProgressUnreadableString"); }
+
+void SaveFailureNotice::showOnce(bool& shown, const char* textKey) {
+    if (shown) {
         return;
     }
-    _reported = true;
+    shown = true;
     // Only the notification node outlives the scenes: without it the notice waits for the
     // timers, by when a scene that the failing call was about to replace has handed over.
-    if (engine::Director::getInstance()->getNotificationNode() != nullptr && showOnScreen()) {
+    if (engine::Director::getInstance()->getNotificationNode() != nullptr && showOnScreen(textKey)) {
         return;
     }
     engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
+    const std::string waitKey = std::string(kWaitKey) + textKey;
     scheduler->schedule(
-        [scheduler](float) {
-            if (showOnScreen()) {
-                scheduler->unschedule(kWaitKey, &_reported);
+        [scheduler, textKey, waitKey, target = &shown](float) {
+            if (showOnScreen(textKey)) {
+                scheduler->unschedule(waitKey, target);
             }
         },
-        &_reported, 0, engine::Scheduler::REPEAT_FOREVER, 0, false, kWaitKey);
+        &shown, 0, engine::Scheduler::REPEAT_FOREVER, 0, false, waitKey);
 }
 
-bool SaveFailureNotice::showOnScreen() {
+bool SaveFailureNotice::showOnScreen(const char* textKey) {
     engine::Director* director = engine::Director::getInstance();
     // The notification node is drawn above every scene and outlives scene changes. Without
     // it the notice goes on the scene that is to be shown.
@@ -57,7 +62,7 @@ bool SaveFailureNotice::showOnScreen() {
     const engine::Size visible = director->getVisibleSize();
     const engine::Vec2 origin = director->getVisibleOrigin();
     engine::Label* notice = engine::Label::createWithBMFont(Common::getFontNameByLanguage("fonts/button_white.fnt"),
-                                                            LocalizedStrings::getStringByKey("SaveFailedString"));
+                                                            LocalizedStrings::getStringByKey(textKey));
     if (notice == nullptr) {
         return true; // no font: the log line is all the player gets
     }

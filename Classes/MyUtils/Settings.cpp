@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <climits>
 
-#include "MyUtils/SaveFailureNotice.h"
 #include "MyUtils/UserEncrytionUtil.h"
 #include "engine/app/UserDefault.h"
 
@@ -11,6 +10,7 @@ namespace {
 const char* const kCipherKey = "";
 }
 
+Settings::WriteFailureObserver Settings::_writeFailureObserver = nullptr;
 int Settings::_wholeDepth = 0;
 
 std::string Settings::getString(const char* key) {
@@ -32,8 +32,8 @@ bool Settings::setInteger(const char* key, int value) {
 }
 
 bool Settings::kept(bool stored) {
-    if (!stored) {
-        SaveFailureNotice::report();
+    if (!stored && _writeFailureObserver != nullptr) {
+        _writeFailureObserver();
     }
     return stored;
 }
@@ -58,3 +58,5 @@ bool Settings::keepWhole(const std::function<bool()>& writes) {
     }
     return kept(store->commitBatch());
 }
+
+bool Settings::startedAfresh() { return engine::UserDefault::getInstance()->startedAfresh(); }

@@ -5,8 +5,8 @@
 
 /// The game's settings in the shared store, read and written through UserEncrytionUtil with
 /// the empty cipher key, as every call site of the game does. Writes are flushed at once and
-/// say whether they were kept; the first that was not tells the player that progress cannot
-/// be saved. Main thread only.
+/// say whether they were kept; each that was not is also told to the observer the screens
+/// register, so that storage never calls up into them. Main thread only.
 class Settings {
 public:
     static std::string getString(const char* key);
@@ -20,14 +20,22 @@ public:
     /// Raises a stored count by one; a count at the largest int stays there.
     static void incrementInteger(const char* key);
 
+    using WriteFailureObserver = void (*)();
+    /// Called after every write that was not kept; nullptr for none.
+    static void setWriteFailureObserver(WriteFailureObserver observer) { _writeFailureObserver = observer; }
+
     /// Runs `writes` as one change kept whole: what it writes is committed in one durable
     /// transaction when it gives true, and nothing of it is kept when it gives false or a
     /// write fails. A call inside another joins the outer change. True when the change was
     /// kept; a change that could not be kept is reported like a failed write.
     static bool keepWhole(const std::function<bool()>& writes);
 
+    /// True when the saved settings were damaged and this run began without them.
+    static bool startedAfresh();
+
 private:
     static bool kept(bool stored);
 
+    static WriteFailureObserver _writeFailureObserver;
     static int _wholeDepth;
 };

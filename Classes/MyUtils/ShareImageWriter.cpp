@@ -3,13 +3,11 @@
 #include <cstdio>
 
 #include "engine/app/Director.h"
+#include "engine/app/EngineContext.h"
 #include "engine/base/Log.h"
 #include "engine/scheduler/Scheduler.h"
 
-ShareImageWriter& ShareImageWriter::getInstance() {
-    static ShareImageWriter writer;
-    return writer;
-}
+ShareImageWriter& ShareImageWriter::getInstance() { return engine::EngineContext::current().state<ShareImageWriter>(); }
 
 ShareImageWriter::~ShareImageWriter() {
     if (_thread.joinable()) {
@@ -22,7 +20,8 @@ void ShareImageWriter::write(engine::Image picture, const std::string& path, Don
         _thread.join(); // one write at a time, so the later picture is the one that stays
     }
     ++_writesInFlight;
-    // The director lives for the whole process, so its scheduler is there when the write ends.
+    // The writer goes with the run before its director, so the scheduler is there when the
+    // write ends.
     engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
     _thread = std::thread([this, scheduler, picture = std::move(picture), path, done = std::move(done)] {
         const bool written = writeFile(picture, path);

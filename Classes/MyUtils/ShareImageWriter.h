@@ -5,13 +5,14 @@
 #include <thread>
 #include <vector>
 
+#include "engine/app/EngineContext.h"
 #include "engine/render/Image.h"
 
 /// Encodes the share picture as PNG and writes it on a background thread, so that the frame
 /// the result panel slides in on only draws and reads the picture back. The outcome comes
-/// back on the main thread; whatever shares the file waits until it is complete. Main thread
-/// only.
-class ShareImageWriter {
+/// back on the main thread; whatever shares the file waits until it is complete. One per run;
+/// main thread only.
+class ShareImageWriter : public engine::ContextState {
 public:
     /// Receives whether the file was written.
     using Done = std::function<void(bool written)>;
@@ -21,7 +22,7 @@ public:
     ShareImageWriter(const ShareImageWriter&) = delete;
     ShareImageWriter& operator=(const ShareImageWriter&) = delete;
     /// Waits for a write in progress, so that the process never leaves half a picture.
-    ~ShareImageWriter();
+    ~ShareImageWriter() override;
 
     /// Writes `picture` without transparency to `path` through a temporary file beside it, so
     /// the path never holds half a picture; a failed write leaves no file at `path` (a stale

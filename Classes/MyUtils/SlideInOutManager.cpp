@@ -25,6 +25,9 @@ SlideInOutManager::~SlideInOutManager() {
 }
 
 void SlideInOutManager::holdMenus(engine::Node* node, engine::Vector<engine::Menu*>& held) {
+    if (node == nullptr) {
+        return; // a panel that failed to build
+    }
     if (auto* menu = dynamic_cast<engine::Menu*>(node); menu != nullptr && menu->isEnabled()) {
         menu->setEnabled(false);
         held.pushBack(menu);

@@ -5,64 +5,63 @@
 
 using namespace engine;
 
-Rect VisibleRect::_visibleRect;
-bool VisibleRect::_isInit = false;
+VisibleRect::RunState& VisibleRect::run() { return engine::EngineContext::current().state<RunState>(); }
 
 void VisibleRect::lazyInit() {
-    if (_isInit) {
+    if (run()._isInit) {
         return;
     }
-    _isInit = true;
+    run()._isInit = true;
     GLView* view = Director::getInstance()->getOpenGLView();
-    _visibleRect = view ? view->getVisibleRect() : Rect::ZERO;
+    run()._visibleRect = view ? view->getVisibleRect() : Rect::ZERO;
 }
 
 Rect VisibleRect::getVisibleRect() {
     lazyInit();
-    return _visibleRect;
+    return run()._visibleRect;
 }
 
 Vec2 VisibleRect::left() {
     lazyInit();
-    return {_visibleRect.getMinX(), _visibleRect.getMidY()};
+    return {run()._visibleRect.getMinX(), run()._visibleRect.getMidY()};
 }
 
 Vec2 VisibleRect::right() {
     lazyInit();
-    return {_visibleRect.getMaxX(), _visibleRect.getMidY()};
+    return {run()._visibleRect.getMaxX(), run()._visibleRect.getMidY()};
 }
 
 Vec2 VisibleRect::top() {
     lazyInit();
-    return {_visibleRect.getMidX(), _visibleRect.getMaxY()};
+    return {run()._visibleRect.getMidX(), run()._visibleRect.getMaxY()};
 }
 
 Vec2 VisibleRect::bottom() {
     lazyInit();
-    return {_visibleRect.getMidX(), _visibleRect.getMinY()};
+    return {run()._visibleRect.getMidX(), run()._visibleRect.getMinY()};
 }
 
 Vec2 VisibleRect::center() {
     lazyInit();
-    return {_visibleRect.getMidX(), _visibleRect.getMidY()};
+    return {run()._visibleRect.getMidX(), run()._visibleRect.getMidY()};
 }
 
 Vec2 VisibleRect::leftTop() {
     lazyInit();
-    return {_visibleRect.getMinX(), _visibleRect.getMaxY()};
+    return {run()._visibleRect.getMinX(), run()._visibleRect.getMaxY()};
 }
 
 Vec2 VisibleRect::rightTop() {
     lazyInit();
-    return {_visibleRect.getMaxX(), _visibleRect.getMaxY()};
+    return {run()._visibleRect.getMaxX(), run()._visibleRect.getMaxY()};
 }
 
 Vec2 VisibleRect::leftBottom() {
     lazyInit();
-    return _visibleRect.origin;
+    return run()._visibleRect.origin;
 }
 
 Vec2 VisibleRect::rightBottom() {
     lazyInit();
-    return {_visibleRect.getMaxX(), _visibleRect.getMinY()};
+    return {run()._visibleRect.getMaxX(), run()._visibleRect.getMinY()};
 }

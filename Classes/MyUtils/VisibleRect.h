@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/app/EngineContext.h"
 #include "engine/base/Geometry.h"
 
 /// Anchor points of the visible screen rectangle, in design points. The rectangle is read
@@ -19,6 +20,10 @@ public:
 
 private:
     static void lazyInit();
-    static engine::Rect _visibleRect;
-    static bool _isInit;
+    // What one run keeps; it goes with the run's engine context.
+    struct RunState : engine::ContextState {
+        engine::Rect _visibleRect;
+        bool _isInit = false;
+    };
+    static RunState& run();
 };

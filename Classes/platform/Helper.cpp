@@ -8,15 +8,7 @@
 #include "platform/Host.h"
 #include "platform/ServiceSettings.h"
 
-bool Helper::_lazyInit = false;
-bool Helper::_isFireTV = false;
-bool Helper::_isHorizontallyScreen = false;
-float Helper::_horizontallyScale = 1.0f;
-bool Helper::_enableAD = false;
-bool Helper::_enableGameCenter = false;
-bool Helper::_enableTwitter = false;
-bool Helper::_ignoreShowOurAD = false;
-std::int64_t Helper::_enterBackgroundTime = 0;
+Helper::RunState& Helper::run() { return engine::EngineContext::current().state<RunState>(); }
 
 namespace {
 // Sharing needs a newer system than API level 16.
@@ -30,11 +22,11 @@ const std::pair<const char*, const char*> kLanguageCodes[] = {
 
 bool Helper::getEnableAD() {
     lazyInit();
-    return _enableAD;
+    return run()._enableAD;
 }
 
 void Helper::setEnableAD(bool enable) {
-    _enableAD = enable;
+    run()._enableAD = enable;
     if (!enable) {
         ADHelper::removeAdBanner();
     }
@@ -42,38 +34,38 @@ void Helper::setEnableAD(bool enable) {
 
 bool Helper::getEnableGameCenter() {
     lazyInit();
-    return _enableGameCenter;
+    return run()._enableGameCenter;
 }
 
 bool Helper::getEnableTwitter() {
     lazyInit();
-    return _enableTwitter;
+    return run()._enableTwitter;
 }
 
 void Helper::setIsFireTV(bool isFireTV) {
-    _isFireTV = isFireTV;
+    run()._isFireTV = isFireTV;
     configEnableVars();
 }
 
 bool Helper::getIsHorizontallyScreen() {
     lazyInit();
-    return _isHorizontallyScreen;
+    return run()._isHorizontallyScreen;
 }
 
 void Helper::lazyInit() {
-    if (_lazyInit) {
+    if (run()._lazyInit) {
         return;
     }
-    _lazyInit = true;
+    run()._lazyInit = true;
     configEnableVars();
 }
 
 void Helper::configEnableVars() {
-    _enableTwitter = getSystemVersionAndroid() > kLastVersionWithoutSharing;
-    _enableGameCenter = true;
-    if (_isFireTV) {
-        _isHorizontallyScreen = true;
-        _enableAD = false; // no banner was ever shown on a TV, so none to remove
+    run()._enableTwitter = getSystemVersionAndroid() > kLastVersionWithoutSharing;
+    run()._enableGameCenter = true;
+    if (run()._isFireTV) {
+        run()._isHorizontallyScreen = true;
+        run()._enableAD = false; // no banner was ever shown on a TV, so none to remove
         return;
     }
     setEnableAD(Settings::getInteger("NoADByStore") != 1);

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/app/EngineContext.h"
+
 /// What the game knows about its device and which optional services it uses: TV device,
 /// landscape layout and scale, advertisements, leaderboard and sharing. The switches are
 /// worked out on first use and again whenever the host reports the TV flag. Main thread only.
@@ -12,23 +14,23 @@ public:
     /// Switching advertisements off also takes the banner away.
     static void setEnableAD(bool enable);
     static bool getEnableGameCenter();
-    static void setEnableGameCenter(bool enable) { _enableGameCenter = enable; }
+    static void setEnableGameCenter(bool enable) { run()._enableGameCenter = enable; }
     static bool getEnableTwitter();
-    static void setEnableTwitter(bool enable) { _enableTwitter = enable; }
+    static void setEnableTwitter(bool enable) { run()._enableTwitter = enable; }
 
-    static bool getIsFireTV() { return _isFireTV; }
+    static bool getIsFireTV() { return run()._isFireTV; }
     /// The host's TV report; works the switches out again.
     static void setIsFireTV(bool isFireTV);
     static bool getIsHorizontallyScreen();
-    static void setIsHorizontallyScreen(bool horizontal) { _isHorizontallyScreen = horizontal; }
-    static float getHorizontallyScale() { return _horizontallyScale; }
-    static void setHorizontallyScale(float scale) { _horizontallyScale = scale; }
+    static void setIsHorizontallyScreen(bool horizontal) { run()._isHorizontallyScreen = horizontal; }
+    static float getHorizontallyScale() { return run()._horizontallyScale; }
+    static void setHorizontallyScale(float scale) { run()._horizontallyScale = scale; }
 
-    static bool getIgnoreShowOurAD() { return _ignoreShowOurAD; }
-    static void setIgnoreShowOurAD(bool ignore) { _ignoreShowOurAD = ignore; }
+    static bool getIgnoreShowOurAD() { return run()._ignoreShowOurAD; }
+    static void setIgnoreShowOurAD(bool ignore) { run()._ignoreShowOurAD = ignore; }
     /// Epoch seconds at which the game last went to the background after the logo.
-    static std::int64_t getEnterBackgroundTime() { return _enterBackgroundTime; }
-    static void setEnterBackgroundTime(std::int64_t epochSeconds) { _enterBackgroundTime = epochSeconds; }
+    static std::int64_t getEnterBackgroundTime() { return run()._enterBackgroundTime; }
+    static void setEnterBackgroundTime(std::int64_t epochSeconds) { run()._enterBackgroundTime = epochSeconds; }
 
     /// The two-letter language code ("EN", "DE", "PR", ...) of the device language, asked of
     /// the host each time.
@@ -48,13 +50,17 @@ private:
     static void lazyInit();
     static void configEnableVars();
 
-    static bool _lazyInit;
-    static bool _isFireTV;
-    static bool _isHorizontallyScreen;
-    static float _horizontallyScale;
-    static bool _enableAD;
-    static bool _enableGameCenter;
-    static bool _enableTwitter;
-    static bool _ignoreShowOurAD;
-    static std::int64_t _enterBackgroundTime;
+    // What one run keeps; it goes with the run's engine context.
+    struct RunState : engine::ContextState {
+        bool _lazyInit = false;
+        bool _isFireTV = false;
+        bool _isHorizontallyScreen = false;
+        float _horizontallyScale = 1.0f;
+        bool _enableAD = false;
+        bool _enableGameCenter = false;
+        bool _enableTwitter = false;
+        bool _ignoreShowOurAD = false;
+        std::int64_t _enterBackgroundTime = 0;
+    };
+    static RunState& run();
 };

@@ -1,6 +1,7 @@
 #include "screens/AppDelegate.h"
 
 #include "MyUtils/Common.h"
+#include "MyUtils/SaveFailureNotice.h"
 #include "MyUtils/Settings.h"
 #include "engine/app/Director.h"
 #include "engine/app/GLView.h"
@@ -40,6 +41,10 @@ void fitToTheWindowShape(GLView* view) {
     director->getWindowBackdrop().setPicture(director->getTextureCache()->addImage(kBackdropPicture));
 }
 } // namespace
+
+AppDelegate::AppDelegate() { Settings::setWriteFailureObserver(&SaveFailureNotice::report); }
+
+AppDelegate::~AppDelegate() { Settings::setWriteFailureObserver(nullptr); }
 
 void AppDelegate::initGLContextAttrs() { GLView::setGLContextAttrs(GLContextAttrs{8, 8, 8, 8, 24, 8}); }
 
@@ -92,6 +97,7 @@ void AppDelegate::applicationDidEnterBackground() {
     if (!OurADScene::isShowing()) {
         Settings::incrementInteger("gameStartTimes");
     }
+    keepRoundOnScreen();
 }
 
 void AppDelegate::applicationWillEnterForeground() {
@@ -115,6 +121,13 @@ void AppDelegate::applicationWillEnterForeground() {
     }
     Helper::setIgnoreShowOurAD(false);
     log("application Will Enter Foreground 444");
+}
+
+void AppDelegate::keepRoundOnScreen() {
+    Scene* scene = Director::getInstance()->getRunningScene();
+    if (auto* game = dynamic_cast<GameScene*>(scene != nullptr ? scene->getChildByTag(0) : nullptr)) {
+        game->keepRoundAtRest(); // the system may end a game in the background
+    }
 }
 
 void AppDelegate::showOurFullADOverScreen() {

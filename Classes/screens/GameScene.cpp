@@ -1,8 +1,12 @@
 #include "screens/GameScene.h"
 
+#include <cmath>
 #include <functional>
 
 #include "BubbleManager.h"
+#include "GamePerferences.h"
+#include "KeptRound.h"
+#include "KeptRoundFile.h"
 #include "MyUtils/BestScore.h"
 #include "MyUtils/Common.h"
 #include "MyUtils/FireTVController.h"
@@ -49,8 +53,7 @@
 
 using namespace engine;
 
-GameScene* GameScene::_gameScene = nullptr;
-int GameScene::_gameOverTimes = 0;
+GameScene::RunState& GameScene::run() { return engine::EngineContext::current().state<RunState>(); }
 
 namespace {
 
@@ -101,7 +104,23 @@ GameScene* GameScene::create() {
     return createAutoreleased(new GameScene, [](GameScene* layer) { return layer->init(); });
 }
 
-GameScene* GameScene::sharedGameScene() { return _gameScene; }
+Scene* GameScene::createRestoredScene(const KeptRound& round) {
+    GameScene* layer = GameScene::create();
+    if (layer == nullptr) {
+        return nullptr;
+    }
+    layer->restoreRound(round);
+    return ScreenScene::create(layer);
+}
+
+GameScene* GameScene::sharedGameScene() { return run()._gameScene; }
+
+std::string GameScene::keptRoundShape() {
+    const Size visible = VisibleRect::getVisibleRect().size;
+    return std::string(Helper::getIsHorizontallyScreen() ? "landscape " : "portrait ") +
+           std::to_string(static_cast<int>(std::lround(visible.width))) + "x" +
+           std::to_string(static_cast<int>(std::lround(visible.height)));
+}
 
 GameScene::~GameScene() {
     for (const char* picture : {"end/newscorelight.png", "end/newhighscore.png", "end/score.png",
@@ -111,9 +130,9 @@ GameScene::~GameScene() {
     if (_controller) {
         _controller->removeFireTVControllerDelegate(this);
     }
-    if (_gameScene == this) {
+    if (run()._gameScene == this) {
         // Nothing may reach a game layer that is gone.
-        _gameScene = nullptr;
+        run()._gameScene = nullptr;
     }
 }
 
@@ -123,10 +142,12 @@ bool GameScene::init() {
     }
     if (Helper::getIsHorizontallyScreen()) {
         setScale(Helper::getHorizontallyScale());
+        // A kept round may bring this screen up before any menu has laid out the column.
+        GamePerferences::resetPreferencesToHorizontalScreen(this);
     }
     GoogleAnalyticsHelper::dispatchScreenEvent(GoogleAnalyticsHelper::kGameScreen);
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile("bubbles/balls.plist");
-    _gameScene = this;
+    run()._gameScene = this;
     addController();
     addBackground();
     _topPanel = TopPanelDisplay::create(true, _controller);
@@ -270,12 +291,54 @@ void GameScene::addBottomMenu() {
 void GameScene::onEnterTransitionDidFinish() {
     Layer::onEnterTransitionDidFinish();
     MySoundManager::playSoundBackGround("music/Tuvike 5.mp3", true);
-    NotificationShop::getInstance()->addElixierNum(-1);
-    initCountDown();
+    if (_restored) {
+        NotificationShop::getInstance()->payForRound(_roundNumber); // unless it was, before the end
+        showPauseLayer();                                           // continue runs the countdown
+    } else {
+        keepAndCharge();
+        initCountDown();
+    }
     preloadPanelPictures();
     ADHelper::showAdBanner(setting(PackageSettings::kBannerUnitGameScreen).c_str());
     scheduleOnce([this](float dt) { delayLoadADInterstitial(dt); }, 5.0f, "delayLoadADInterstitial");
 }
+
+void GameScene::restoreRound(const KeptRound& round) {
+    SceneManager::sharedSceneManager()->getBubbleManager()->restoreFrom(round);
+    _restored = true;
+    _roundNumber = round.round;
+    _keptRests = round.rest;
+    addScore(round.score);
+    setTimeBarPercent(round.rowElapsed / round.rowInterval);
+    log("kept round restored: rest %d, score %d", round.rest, round.score);
+}
+
+void GameScene::keepAndCharge() {
+    _roundNumber = NotificationShop::getPaidRound() + 1;
+    if (!keepRound([round = _roundNumber](bool) { NotificationShop::getInstance()->payForRound(round); })) {
+        NotificationShop::getInstance()->addElixierNum(-1); // a round nobody keeps
+    }
+}
+
+void GameScene::keepRoundAtRest() { keepRound({}); }
+
+bool GameScene::keepRound(std::function<void(bool kept)> done) {
+    KeptRoundFile& file = KeptRoundFile::getInstance();
+    BubbleManager* field = SceneManager::sharedSceneManager()->getBubbleManager();
+    if (_gameOver || !file.isKeeping() || field->getRunningBubble() != nullptr) {
+        return false;
+    }
+    KeptRound round;
+    field->keepInto(round);
+    round.shape = keptRoundShape();
+    round.rest = ++_keptRests;
+    round.score = _score;
+    round.round = _roundNumber;
+    file.keep(round, std::move(done));
+    return true;
+}
+
+void GameScene::giveUpKeptRound() { KeptRoundFile::getInstance().giveUp(); }
 
 void GameScene::preloadPanelPictures() {
     PausePanel::preloadPictures();
@@ -332,6 +395,7 @@ void GameScene::replay() {
         openElixierEmptyTip();
         return;
     }
+    giveUpKeptRound();
     Director::getInstance()->replaceScene(GameScene::createScene());
     GoogleAnalyticsHelper::clickReplayEventGameOver();
 }
@@ -378,7 +442,10 @@ void GameScene::openSoundPanel(Node* soundButton) {
     GoogleAnalyticsHelper::clickSoundEvent();
 }
 
-void GameScene::leaveToMainMenu() { Director::getInstance()->replaceScene(ScreenFlow::createMainMenuScene()); }
+void GameScene::leaveToMainMenu() {
+    giveUpKeptRound();
+    Director::getInstance()->replaceScene(ScreenFlow::createMainMenuScene());
+}
 
 // --- pause -----------------------------------------------------------------------------------
 
@@ -400,6 +467,7 @@ void GameScene::showPauseLayer() {
         return;
     }
     _isPause = true;
+    keepRoundAtRest();
     removeChildByName(kCountDownName);
     Common::preloadResourceAsyncCountDown(); // for the countdown after continue
     GoogleAnalyticsHelper::dispatchScreenEvent(GoogleAnalyticsHelper::kGamePauseScreen);
@@ -659,8 +727,9 @@ void GameScene::showGameOver() {
     if (_gameOver) {
         return;
     }
-    ++_gameOverTimes;
+    ++run()._gameOverTimes;
     _gameOver = true;
+    giveUpKeptRound();
     _bottomMenu->setEnabled(false);
     Common::preloadResourceAsyncCountDown(); // for the next round
     GoogleAnalyticsHelper::dispatchScreenEvent(GoogleAnalyticsHelper::kGameOverScreen);
@@ -699,11 +768,11 @@ void GameScene::reportAverageBurst() {
 
 void GameScene::scheduleInterstitial() {
     const std::string unit = setting(PackageSettings::kInterstitialUnit);
-    if (!Helper::getEnableAD() || _gameOverTimes < 1 || !ADHelper::isADFullScreenReady(unit.c_str())) {
+    if (!Helper::getEnableAD() || run()._gameOverTimes < 1 || !ADHelper::isADFullScreenReady(unit.c_str())) {
         return;
     }
     scheduleOnce([this](float dt) { delayShowADInterstitial(dt); }, 1.5f, "delayShowADInterstitial");
-    _gameOverTimes = 0;
+    run()._gameOverTimes = 0;
     // The buttons wait for the advertisement, so that nobody leaves under it.
     setGameOverMenuEnable(false);
 }

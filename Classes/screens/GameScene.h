@@ -1,6 +1,10 @@
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "MyUtils/FireTVControllerDelegate.h"
+#include "engine/app/EngineContext.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "platform/LeaderboardScoreLoader.h"
@@ -15,6 +19,7 @@ class Sprite;
 
 class FireTVController;
 class GameCommonLayer;
+class KeptRound;
 class SlideInOutManager;
 class TopPanelDisplay;
 
@@ -35,8 +40,12 @@ public:
     /// An empty scene holding a new game layer at z-order 0 and tag 0.
     static engine::Scene* createScene();
     static GameScene* create();
+    /// A scene holding a game layer that goes on with a kept round, paused.
+    static engine::Scene* createRestoredScene(const KeptRound& round);
     /// The game layer created last.
     static GameScene* sharedGameScene();
+    /// The screen a kept round's field is laid out for: orientation and visible size.
+    static std::string keptRoundShape();
     ~GameScene() override;
     bool init() override;
     void onEnterTransitionDidFinish() override;
@@ -102,6 +111,12 @@ public:
     void delayLoadLeaderboardScore() override;
     void loadLeaderboardScore(float dt);
 
+    /// The round is at rest (a landing with its bursts and drops, a new row, a pause, the
+    /// background): it is kept, unless a bubble flies or the round is over.
+    void keepRoundAtRest();
+    /// True for a layer that went on with a kept round.
+    bool isRestoredRound() const { return _restored; }
+
     /// Turns the launcher towards the cursor while aiming with the remote.
     void updateWay(float dt);
     void holdAimDirection(unsigned axis, bool held);
@@ -123,8 +138,8 @@ public:
     engine::Menu* getGameOverMenu() const { return _gameOverMenu; }
     engine::Menu* getContinueMenu() const { return _continueMenu; }
     engine::Menu* getPauseMenu() const { return _pauseMenu; }
-    /// Game overs since the last interstitial was scheduled, counted for the whole process.
-    static int getGameOverTimes() { return _gameOverTimes; }
+    /// Game overs since the last interstitial was scheduled, counted for the whole run.
+    static int getGameOverTimes() { return run()._gameOverTimes; }
     /// The remote and controller input hub; null off TV devices.
     FireTVController* getController() const { return _controller; }
 
@@ -156,10 +171,23 @@ private:
     /// The one way off this screen.
     void leaveToMainMenu();
     void scheduleInterstitial();
+    void restoreRound(const KeptRound& round);
+    /// The first rest is kept before the round's elixier is taken, so that a round ended at
+    /// any moment after the charge comes back; the wallet marks the round paid as it takes it.
+    void keepAndCharge();
+    /// Keeps the round when it is at rest; false when nothing was kept. `done` hears when it
+    /// is on disk.
+    bool keepRound(std::function<void(bool kept)> done);
+    /// The round ended: it is never offered again.
+    void giveUpKeptRound();
     void reportAverageBurst();
 
-    static GameScene* _gameScene;
-    static int _gameOverTimes;
+    // What one run keeps; it goes with the run's engine context.
+    struct RunState : engine::ContextState {
+        GameScene* _gameScene = nullptr;
+        int _gameOverTimes = 0;
+    };
+    static RunState& run();
 
     bool _gameStart = false;
     bool _gameOver = false;
@@ -185,4 +213,7 @@ private:
     static constexpr unsigned kAimAcross = 1;
     static constexpr unsigned kAimAlong = 2;
     unsigned _heldAimAxes = 0;
+    bool _restored = false;
+    int _roundNumber = 0;
+    int _keptRests = 0;
 };

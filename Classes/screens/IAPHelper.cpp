@@ -12,7 +12,7 @@
 #include "platform/Host.h"
 #include "screens/NotificationShop.h"
 
-std::map<std::string, std::string> IAPHelper::_priceMap;
+IAPHelper::RunState& IAPHelper::run() { return engine::EngineContext::current().state<RunState>(); }
 
 namespace {
 const std::map<std::string, int> kRubinePacks = {
@@ -60,7 +60,7 @@ void IAPHelper::setPrice(const std::string& product, const std::string& price) {
     if (price.empty()) {
         return;
     }
-    _priceMap.emplace(product, price);
+    run()._priceMap.emplace(product, price);
     engine::log("IAPHelper setPrice key : %s, price : %s", product.c_str(), price.c_str());
     if (isGetAllPrice()) {
         post("EventUpdateShopPrice");
@@ -68,8 +68,8 @@ void IAPHelper::setPrice(const std::string& product, const std::string& price) {
 }
 
 std::string IAPHelper::getPrice(const std::string& product) {
-    auto entry = _priceMap.find(product);
-    return entry != _priceMap.end() ? entry->second : "";
+    auto entry = run()._priceMap.find(product);
+    return entry != run()._priceMap.end() ? entry->second : "";
 }
 
 bool IAPHelper::isGetAllPrice() {

@@ -3,6 +3,8 @@
 #include <map>
 #include <string>
 
+#include "engine/app/EngineContext.h"
+
 /// Store purchases through the host: prices as the store reports them, and the credit of a
 /// finished purchase (rubine packs "1" to "6", advertisement removal "7"). Main thread only.
 class IAPHelper {
@@ -36,5 +38,9 @@ public:
     static bool checkSuccessProductID(const std::string& product);
 
 private:
-    static std::map<std::string, std::string> _priceMap;
+    // What one run keeps; it goes with the run's engine context.
+    struct RunState : engine::ContextState {
+        std::map<std::string, std::string> _priceMap;
+    };
+    static RunState& run();
 };

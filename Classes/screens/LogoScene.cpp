@@ -1,6 +1,7 @@
 #include "screens/LogoScene.h"
 
 #include "MyUtils/Common.h"
+#include "MyUtils/SaveFailureNotice.h"
 #include "MyUtils/Settings.h"
 #include "MyUtils/VisibleRect.h"
 #include "engine/app/Director.h"
@@ -8,13 +9,13 @@
 #include "engine/scene/Sprite.h"
 #include "platform/Helper.h"
 #include "platform/NotificationHelper.h"
-#include "screens/MainMenuScene.h"
 #include "screens/OurADScene.h"
+#include "screens/ScreenFlow.h"
 #include "screens/ScreenScene.h"
 
 using namespace engine;
 
-bool LogoScene::_logoShowed = false;
+LogoScene::RunState& LogoScene::run() { return engine::EngineContext::current().state<RunState>(); }
 
 Scene* LogoScene::createScene() { return ScreenScene::create(LogoScene::create()); }
 
@@ -48,7 +49,11 @@ void LogoScene::onEnterTransitionDidFinish() {
 void LogoScene::logoEnd(float) {
     // Counted before the house-ad test, which needs a start to have been counted.
     Settings::incrementInteger("gameStartTimes");
-    _logoShowed = true;
+    run()._logoShowed = true;
     Director* director = Director::getInstance();
-    director->replaceScene(OurADScene::canShowOurAD() ? OurADScene::sceneCreate() : MainMenuScene::createScene());
+    director->replaceScene(OurADScene::canShowOurAD() ? OurADScene::sceneCreate() : ScreenFlow::createSceneAfterLogo());
+    // Told on the screen that follows, which stays long enough to be read.
+    if (Settings::startedAfresh()) {
+        SaveFailureNotice::reportUnreadableProgress();
+    }
 }

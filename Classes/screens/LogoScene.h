@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/app/EngineContext.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 
@@ -15,7 +16,7 @@ public:
     static engine::Scene* createScene();
     static LogoScene* create();
     /// True once a logo has ended in this process; never cleared.
-    static bool getIsLogoShowed() { return _logoShowed; }
+    static bool getIsLogoShowed() { return run()._logoShowed; }
     ~LogoScene() override;
     bool init() override;
     void onEnterTransitionDidFinish() override;
@@ -27,5 +28,9 @@ protected:
     LogoScene() = default;
 
 private:
-    static bool _logoShowed;
+    // What one run keeps; it goes with the run's engine context.
+    struct RunState : engine::ContextState {
+        bool _logoShowed = false;
+    };
+    static RunState& run();
 };

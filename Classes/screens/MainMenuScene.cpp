@@ -128,10 +128,7 @@ bool MainMenuScene::init() {
 
 void MainMenuScene::installWallet() {
     // The wallet's refill timer runs above every scene from the first menu on.
-    Director* director = Director::getInstance();
-    if (director->getNotificationNode() == nullptr) {
-        director->setNotificationNode(NotificationShop::getInstance());
-    }
+    NotificationShop::installAboveScenes();
     NotificationHelper::cancelNotification();
     GoogleAnalyticsHelper::dispatchScreenEvent(GoogleAnalyticsHelper::kMainScreen);
 }

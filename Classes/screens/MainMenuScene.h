@@ -18,7 +18,7 @@ class TopPanelDisplay;
 
 /// The title screen every other screen returns to: the start button, the row of small
 /// buttons (leaderboard, share, sound), the credits button and the wallet bar. It installs
-/// the process-wide wallet, answers the back key and, on TV devices, the remote through its
+/// the run's wallet, answers the back key and, on TV devices, the remote through its
 /// input hub, asks for privacy consent on phones, and shows the banner only while no panel
 /// covers it. Main thread only.
 class MainMenuScene : public engine::Layer, public LeaderboardScoreLoader {

@@ -3,14 +3,16 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <string>
 
 #include "MyUtils/Common.h"
 #include "MyUtils/Settings.h"
 #include "engine/app/Director.h"
+#include "engine/app/UserDefault.h"
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
 
-NotificationShop* NotificationShop::_instance = nullptr;
+NotificationShop::RunState& NotificationShop::run() { return engine::EngineContext::current().state<RunState>(); }
 
 namespace {
 constexpr std::int64_t kRefillPeriod = 1200;
@@ -35,12 +37,13 @@ std::string formatted(const char* format, int value) {
 } // namespace
 
 NotificationShop* NotificationShop::getInstance() {
-    if (_instance == nullptr) {
-        // Lives for the whole process: this reference is never given back.
-        _instance = new NotificationShop();
-        _instance->init();
+    engine::RefPtr<NotificationShop>& wallet = run()._wallet;
+    if (!wallet) {
+        // Lives as long as the run.
+        wallet = autoreleased(new NotificationShop());
+        wallet->init();
     }
-    return _instance;
+    return wallet.get();
 }
 
 bool NotificationShop::init() {
@@ -121,7 +124,30 @@ void NotificationShop::update(float dt) {
     }
 }
 
-bool NotificationShop::addElixierNum(int n) {
+void NotificationShop::installAboveScenes() {
+    engine::Director* director = engine::Director::getInstance();
+    if (director->getNotificationNode() == nullptr) {
+        director->setNotificationNode(getInstance());
+    }
+}
+
+bool NotificationShop::addElixierNum(int n) { return changeElixierNum(n, {}); }
+
+bool NotificationShop::payForRound(int round) {
+    if (round <= getPaidRound()) {
+        return true;
+    }
+    if (getIsEnableFree()) {
+        return Settings::setInteger(kPaidRoundKey, round);
+    }
+    // Left for the commit of the elixier, so that the round is paid and marked, or neither.
+    return changeElixierNum(
+        -1, [round] { engine::UserDefault::getInstance()->setStringForKey(kPaidRoundKey, std::to_string(round)); });
+}
+
+int NotificationShop::getPaidRound() { return Settings::getInteger(kPaidRoundKey); }
+
+bool NotificationShop::changeElixierNum(int n, const std::function<void()>& alongWith) {
     if (getIsEnableFree() && n < 0) {
         return true; // games are free
     }
@@ -132,6 +158,9 @@ bool NotificationShop::addElixierNum(int n) {
         }
         // A count below zero would be stored and read back as a debt.
         const int held = static_cast<int>(std::clamp<std::int64_t>(std::int64_t{_elixierNum} + n, 0, kMaxElixier));
+        if (alongWith) {
+            alongWith();
+        }
         if (!storeElixierNum(held)) {
             return false;
         }

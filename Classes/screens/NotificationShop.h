@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/EngineContext.h"
+#include "engine/base/RefPtr.h"
 #include "engine/scene/Node.h"
 
 /// Lengths of free play the shop sells.
@@ -15,14 +17,18 @@ enum class NoElixierType { OneWeek = 1, OneDay = 2, OneHour = 3 };
 /// stored at once and announced with "EventUpdateElixierNumber" or "EventUpdateRubineNumber";
 /// a change that cannot be stored is neither made nor announced, and its call gives false.
 /// Installed as the director's notification node, its update(dt) runs the refill timer.
-/// One per process; main thread only.
+/// One per run; main thread only.
 class NotificationShop : public engine::Node {
 public:
     static constexpr int kMaxElixier = 5;
     static constexpr float kRefillSeconds = 1200;
+    static constexpr const char* kPaidRoundKey = "PaidRound";
 
     /// The wallet, created from the stored values on first use.
     static NotificationShop* getInstance();
+    /// Makes the wallet the director's notification node, unless it is already; its refill
+    /// timer then runs above every scene.
+    static void installAboveScenes();
 
     virtual float getElixierTime() const { return _elixierTime; }
     virtual void setElixierTime(float seconds) { _elixierTime = seconds; }
@@ -36,6 +42,12 @@ public:
 
     /// Changes the elixier by n, at most to 5; taking elixier during free play does nothing.
     bool addElixierNum(int n);
+    /// Takes the elixier of the round numbered `round` (counted per data folder from 1) and
+    /// stores its number in the same commit, so that a kept round that comes back is charged
+    /// once however the game was ended. A round paid already takes nothing.
+    bool payForRound(int round);
+    /// The number of the last round paid for; 0 before the first.
+    static int getPaidRound();
     /// Changes the rubine by n, saturating at the ends of int; no lower bound otherwise (the
     /// shop checks prices first).
     bool addRubineNum(int n);
@@ -69,6 +81,8 @@ private:
     NotificationShop() = default;
     bool init() override;
     void deriveElixierFromStoredTimes();
+    /// As addElixierNum; `alongWith` adds its own store writes to the commit of the elixier.
+    bool changeElixierNum(int n, const std::function<void()>& alongWith);
     static bool storeElixierNum(int held);
     void showElixierNum(int held);
     void showElixierNum(int held, bool announce);
@@ -83,5 +97,9 @@ private:
     // The announcements of the change under way, made once it is kept; null outside one.
     std::vector<const char*>* _heldEvents = nullptr;
 
-    static NotificationShop* _instance;
+    // What one run keeps; it goes with the run's engine context.
+    struct RunState : engine::ContextState {
+        engine::RefPtr<NotificationShop> _wallet;
+    };
+    static RunState& run();
 };

@@ -14,7 +14,7 @@
 #include "platform/Helper.h"
 #include "platform/PackageSettings.h"
 #include "screens/LogoScene.h"
-#include "screens/MainMenuScene.h"
+#include "screens/ScreenFlow.h"
 #include "screens/ScreenScene.h"
 
 using namespace engine;
@@ -52,8 +52,7 @@ MenuItemSprite* button(const std::string& normal, const std::string& pressed, in
 
 } // namespace
 
-bool OurADScene::_isShowing = false;
-OurADScene* OurADScene::_ourADLayer = nullptr;
+OurADScene::RunState& OurADScene::run() { return engine::EngineContext::current().state<RunState>(); }
 
 OurADScene* OurADScene::create() {
     return createAutoreleased(new OurADScene, [](OurADScene* layer) { return layer->init(); });
@@ -100,8 +99,8 @@ bool OurADScene::init() {
         return false;
     }
     swallowTouches(kTouchPriority);
-    _isShowing = true;
-    _ourADLayer = this;
+    run()._isShowing = true;
+    run()._ourADLayer = this;
     if (picturesDecoded(picturesFor(nextAdType(), Helper::getCurLanguageString()))) {
         buildContent(0); // no frame shows the ad without its content
         return true;
@@ -136,9 +135,9 @@ int OurADScene::nextAdType() {
 }
 
 OurADScene::~OurADScene() {
-    if (_ourADLayer == this) {
-        _isShowing = false;
-        _ourADLayer = nullptr;
+    if (run()._ourADLayer == this) {
+        run()._isShowing = false;
+        run()._ourADLayer = nullptr;
     }
     TextureCache* textures = Director::getInstance()->getTextureCache();
     for (int adType : {kDorvikType, kQmvType}) {
@@ -247,4 +246,6 @@ void OurADScene::closeOurFullAD() {
     scheduleOnce([this](float dt) { delayLoadMainScene(dt); }, kDelay, "delayLoadMainScene");
 }
 
-void OurADScene::delayLoadMainScene(float) { Director::getInstance()->replaceScene(MainMenuScene::createScene()); }
+void OurADScene::delayLoadMainScene(float) {
+    Director::getInstance()->replaceScene(ScreenFlow::createSceneAfterLogo());
+}

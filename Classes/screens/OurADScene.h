@@ -3,6 +3,7 @@
 #include <string>
 
 #include "MyUtils/PanelLayer.h"
+#include "engine/app/EngineContext.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 
@@ -44,9 +45,9 @@ public:
     /// minute or more after the last background, and once a start has been counted.
     static bool canShowOurAD();
     /// True while an ad layer exists.
-    static bool isShowing() { return _isShowing; }
+    static bool isShowing() { return run()._isShowing; }
     /// The ad layer that exists, or null.
-    static OurADScene* getInstance() { return _ourADLayer; }
+    static OurADScene* getInstance() { return run()._ourADLayer; }
     /// The pictures of ad type 2 or 3 for a two-letter language code.
     static Pictures picturesFor(int adType, const std::string& language);
     /// Starts decoding the next ad's pictures in the background, so that its first frame is
@@ -82,8 +83,12 @@ private:
     void addButtons(const Pictures& pictures);
     void openStorePage();
 
-    static bool _isShowing;
-    static OurADScene* _ourADLayer;
+    // What one run keeps; it goes with the run's engine context.
+    struct RunState : engine::ContextState {
+        bool _isShowing = false;
+        OurADScene* _ourADLayer = nullptr;
+    };
+    static RunState& run();
 
     int _adType = 0;
     bool _enterBackgroundByOurAD = false;

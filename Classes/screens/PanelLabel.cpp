@@ -18,7 +18,10 @@ Label* PanelLabel::addTo(Node* parent, const char* font, const std::string& text
 }
 
 void PanelLabel::shrinkToWidth(Label* label, float width) {
-    const float shown = label != nullptr ? Common::getLabelWidth(label) : 0;
+    if (label == nullptr) {
+        return;
+    }
+    const float shown = Common::getLabelWidth(label);
     if (shown > width) {
         label->setScale(label->getScale() * width / shown);
     }

@@ -10,4 +10,7 @@ class ScreenFlow {
 public:
     /// A new main menu scene.
     static engine::Scene* createMainMenuScene();
+    /// What follows the logo (and the house ad): the kept round when there is one for this
+    /// screen, paused, else the main menu.
+    static engine::Scene* createSceneAfterLogo();
 };

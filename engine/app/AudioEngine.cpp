@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/app/EngineContext.h"
 #include "engine/app/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/base/PackageFiles.h"
@@ -13,11 +14,6 @@
 namespace engine {
 
 namespace {
-
-std::unique_ptr<AudioEngine>& instanceSlot() {
-    static std::unique_ptr<AudioEngine> instance;
-    return instance;
-}
 
 float inRange(float value, float low, float high, float fallback) {
     return std::isnan(value) ? fallback : std::clamp(value, low, high);
@@ -50,14 +46,14 @@ bool startsLikeASound(const std::string& fullPath) {
 } // namespace
 
 AudioEngine* AudioEngine::getInstance() {
-    std::unique_ptr<AudioEngine>& slot = instanceSlot();
+    std::unique_ptr<AudioEngine>& slot = EngineContext::current()._audio;
     if (!slot) {
         slot.reset(new AudioEngine);
     }
     return slot.get();
 }
 
-void AudioEngine::destroyInstance() { instanceSlot().reset(); }
+void AudioEngine::destroyInstance() { EngineContext::current()._audio.reset(); }
 
 void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend) { _backend = std::move(backend); }
 

@@ -16,7 +16,7 @@ public:
     /// The id playEffect returns when nothing plays.
     static constexpr int INVALID_ID = -1;
 
-    /// The process-wide instance, created silent on first use; never null.
+    /// The current run's instance, created silent on first use; never null.
     static AudioEngine* getInstance();
     /// Destroys the instance and its backend (tests, shutdown).
     static void destroyInstance();

@@ -1,6 +1,7 @@
 #include "engine/app/Director.h"
 
 #include "engine/actions/ActionManager.h"
+#include "engine/app/EngineContext.h"
 #include "engine/app/FileUtils.h"
 #include "engine/app/GLView.h"
 #include "engine/base/AutoreleasePool.h"
@@ -12,9 +13,11 @@
 namespace engine {
 
 Director* Director::getInstance() {
-    // Never destroyed: nodes still alive at exit call back into it from their destructors.
-    static Director* instance = new Director;
-    return instance;
+    EngineContext& context = EngineContext::current();
+    if (!context._director) {
+        context._director.reset(new Director);
+    }
+    return context._director.get();
 }
 
 Director::Director()
@@ -26,6 +29,8 @@ Director::Director()
         [](const std::string& path) { return FileUtils::getInstance()->fullPathForFilename(path); },
         [this] { return _view ? _view->getScaleX() : 1.0f; });
 }
+
+Director::~Director() = default;
 
 void Director::setOpenGLView(GLView* view) { _view = view; }
 

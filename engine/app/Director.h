@@ -22,7 +22,11 @@ class TextureCache;
 /// priority → timers → draw → autorelease pool drain. Main thread only.
 class Director {
 public:
+    /// The current run's director (see EngineContext).
     static Director* getInstance();
+    ~Director();
+    Director(const Director&) = delete;
+    Director& operator=(const Director&) = delete;
 
     Scheduler* getScheduler() const { return _scheduler.get(); }
     ActionManager* getActionManager() const { return _actionManager.get(); }

@@ -11,6 +11,7 @@
 #include <functional>
 #include <type_traits>
 
+#include "engine/app/EngineContext.h"
 #include "engine/app/PropertyList.h"
 #include "engine/base/Log.h"
 #include "engine/base/PackageFiles.h"
@@ -155,22 +156,20 @@ std::string FileUtils::getProgramDirectory() {
     return (error ? fs::current_path(error) : executable.parent_path()).string();
 }
 
-std::unique_ptr<FileUtils>& FileUtils::instanceSlot() {
-    static std::unique_ptr<FileUtils> instance;
-    return instance;
-}
-
 FileUtils* FileUtils::getInstance() {
-    static std::mutex creation;
-    std::lock_guard<std::mutex> lock(creation);
-    std::unique_ptr<FileUtils>& slot = instanceSlot();
-    if (!slot) {
-        slot.reset(new FileUtils);
+    EngineContext& context = EngineContext::current();
+    std::lock_guard<std::mutex> lock(context._filesCreation);
+    if (!context._files) {
+        context._files.reset(new FileUtils);
     }
-    return slot.get();
+    return context._files.get();
 }
 
-void FileUtils::destroyInstance() { instanceSlot().reset(); }
+void FileUtils::destroyInstance() {
+    EngineContext& context = EngineContext::current();
+    std::lock_guard<std::mutex> lock(context._filesCreation);
+    context._files.reset();
+}
 
 void FileUtils::setResourceRoot(const std::string& directory) {
     std::lock_guard<std::mutex> lock(_mutex);

@@ -17,7 +17,7 @@ namespace engine {
 /// functions are thread-safe (the texture loader reads on its worker thread).
 class FileUtils {
 public:
-    /// The process-wide instance, created on first use; never null.
+    /// The current run's instance, created on first use; never null.
     static FileUtils* getInstance();
     /// Destroys the instance so that the next getInstance() starts from the defaults (tests).
     static void destroyInstance();
@@ -72,8 +72,6 @@ public:
 
 private:
     FileUtils();
-
-    static std::unique_ptr<FileUtils>& instanceSlot();
 
     mutable std::mutex _mutex;
     std::string _resourceRoot;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/app/DataFolderLock.h"
+#include "engine/app/EngineContext.h"
 #include "engine/app/FileUtils.h"
 #include "engine/app/SqliteFile.h"
 #include "engine/base/Log.h"
@@ -107,11 +108,6 @@ void readAllSettings(sqlite3* db, std::vector<std::pair<std::string, std::string
     }
 }
 
-std::unique_ptr<UserDefault>& instanceSlot() {
-    static std::unique_ptr<UserDefault> instance;
-    return instance;
-}
-
 } // namespace
 
 struct UserDefault::Statements {
@@ -121,14 +117,14 @@ struct UserDefault::Statements {
 };
 
 UserDefault* UserDefault::getInstance() {
-    std::unique_ptr<UserDefault>& slot = instanceSlot();
+    std::unique_ptr<UserDefault>& slot = EngineContext::current()._store;
     if (!slot) {
         slot.reset(new UserDefault(FileUtils::getInstance()->getWritablePath() + kFileName));
     }
     return slot.get();
 }
 
-void UserDefault::destroyInstance() { instanceSlot().reset(); }
+void UserDefault::destroyInstance() { EngineContext::current()._store.reset(); }
 
 UserDefault::UserDefault(std::string path) : _path(std::move(path)), _statements(std::make_unique<Statements>()) {
     openOrStartAfresh();
@@ -159,6 +155,7 @@ void UserDefault::openOrStartAfresh() {
                        _path.c_str(), why.c_str(), aside.c_str(), carried.empty() ? "" : " with the settings it held");
             std::vector<std::pair<std::string, std::string>> none;
             if (openForWriting(why, notAStore, none) && carryOver(carried)) {
+                _startedAfresh = carried.empty();
                 return;
             }
         }

@@ -24,7 +24,7 @@ class DataFolderLock;
 /// the owner writes, and nothing it is told failed shows up next time. Main thread only.
 class UserDefault {
 public:
-    /// The process-wide store, opened on first use in the writable directory; never null.
+    /// The current run's store, opened on first use in the writable directory; never null.
     static UserDefault* getInstance();
     /// Flushes and closes the store; the next getInstance() opens it again (tests).
     static void destroyInstance();
@@ -59,6 +59,9 @@ public:
 
     /// False when every write of this run fails; whyNotWritable() says why.
     bool isWritable() const { return _whyNotWritable.empty(); }
+    /// True when the store found was damaged, was kept aside, and this run began afresh
+    /// without what it held (the player's progress could not be read).
+    bool startedAfresh() const { return _startedAfresh; }
     const std::string& whyNotWritable() const { return _whyNotWritable; }
     const std::string& getFilePath() const { return _path; }
 
@@ -82,6 +85,7 @@ private:
     std::unique_ptr<Statements> _statements;
     std::unique_ptr<DataFolderLock> _lock;
     std::string _whyNotWritable;
+    bool _startedAfresh = false;
     bool _pendingWritesLost = false; // a failed write undid writes the next flush must not claim
     bool _failing = false;           // the last write failed; logged once until one succeeds
     bool _inBatch = false;

@@ -9,14 +9,20 @@ namespace engine {
 
 namespace {
 
+// Never destroyed, so that what logs while the program exits still finds them.
 std::mutex& sinkMutex() {
-    static std::mutex mutex;
-    return mutex;
+    static std::mutex* mutex = new std::mutex;
+    return *mutex;
 }
 
 LogSink& currentSink() {
-    static LogSink sink;
-    return sink;
+    static LogSink* sink = new LogSink;
+    return *sink;
+}
+
+LogSink& assertObserver() {
+    static LogSink* observer = new LogSink;
+    return *observer;
 }
 
 LogLevel& stderrLeast() {
@@ -58,9 +64,19 @@ void setStderrLogLevel(LogLevel least) {
     stderrLeast() = least;
 }
 
+LogSink setAssertObserver(LogSink observer) {
+    std::lock_guard<std::mutex> lock(sinkMutex());
+    LogSink previous = std::move(assertObserver());
+    assertObserver() = std::move(observer);
+    return previous;
+}
+
 void logRecord(LogLevel level, LogCategory category, const std::string& message) {
     LogRecord record{level, category, message};
     std::lock_guard<std::mutex> lock(sinkMutex());
+    if (level == LogLevel::Assert && assertObserver()) {
+        assertObserver()(record);
+    }
     if (currentSink()) {
         currentSink()(record);
     } else {

@@ -22,6 +22,9 @@ LogSink setLogSink(LogSink sink);
 /// The least level written to stderr when no sink is set (Debug, everything, unless changed):
 /// a player's terminal shows warnings and errors only. A sink still receives every record.
 void setStderrLogLevel(LogLevel least);
+/// Hears every record at assert level besides the sink, whichever sink is set (the tests fail
+/// on them); an empty function stops it. Returns the previous one.
+LogSink setAssertObserver(LogSink observer);
 /// Writes one record to the sink. Thread-safe.
 void logRecord(LogLevel level, LogCategory category, const std::string& message);
 /// printf-style log with a level and a category. Thread-safe.

@@ -14,6 +14,8 @@ public:
     RefPtr(RefPtr&& other) noexcept : _object(std::exchange(other._object, nullptr)) {}
     ~RefPtr() { releaseObject(); }
 
+    // Safe on itself: assigning the pointer already held does nothing.
+    // NOLINTNEXTLINE(bugprone-unhandled-self-assignment)
     RefPtr& operator=(const RefPtr& other) { return *this = other._object; }
     RefPtr& operator=(RefPtr&& other) noexcept {
         if (this != &other) {

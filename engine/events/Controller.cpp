@@ -4,21 +4,22 @@
 #include <memory>
 
 #include "engine/app/Director.h"
+#include "engine/app/EngineContext.h"
 #include "engine/events/EventDispatcher.h"
 
 namespace engine {
 
 namespace {
 
-std::vector<std::unique_ptr<Controller>>& owned() {
-    static std::vector<std::unique_ptr<Controller>> controllers;
-    return controllers;
-}
+// The controllers plugged in during this run; they go with it.
+struct Controllers : ContextState {
+    std::vector<std::unique_ptr<Controller>> owned;
+    std::vector<Controller*> registry;
+};
 
-std::vector<Controller*>& registry() {
-    static std::vector<Controller*> controllers;
-    return controllers;
-}
+std::vector<std::unique_ptr<Controller>>& owned() { return EngineContext::current().state<Controllers>().owned; }
+
+std::vector<Controller*>& registry() { return EngineContext::current().state<Controllers>().registry; }
 
 void announce(EventController::Kind kind, Controller* controller, int keyCode, bool flag) {
     EventController event(kind, controller, keyCode, flag);

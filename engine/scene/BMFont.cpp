@@ -6,15 +6,20 @@
 #include <optional>
 #include <sstream>
 
+#include "engine/app/EngineContext.h"
 #include "engine/app/FileUtils.h"
 
 namespace engine {
 
 namespace {
 
+// Fonts read in this run, by file name; a later run may resolve names in other resources.
+struct FontCache : ContextState {
+    std::map<std::string, std::shared_ptr<const BMFont>> fonts;
+};
+
 std::map<std::string, std::shared_ptr<const BMFont>>& cache() {
-    static std::map<std::string, std::shared_ptr<const BMFont>> fonts;
-    return fonts;
+    return EngineContext::current().state<FontCache>().fonts;
 }
 
 // Splits `key=value key="quoted value"` fields after the line's tag.

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/app/Director.h"
+#include "engine/app/EngineContext.h"
 #include "engine/app/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/render/TextureCache.h"
@@ -51,8 +52,11 @@ std::string textureFileFor(const std::string& plist, const ValueMap& sheet) {
 } // namespace
 
 SpriteFrameCache* SpriteFrameCache::getInstance() {
-    static SpriteFrameCache* instance = new SpriteFrameCache;
-    return instance;
+    std::unique_ptr<SpriteFrameCache>& slot = EngineContext::current()._spriteFrames;
+    if (!slot) {
+        slot.reset(new SpriteFrameCache);
+    }
+    return slot.get();
 }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {

@@ -85,16 +85,10 @@ const std::map<std::string, ValueSetter>& optionsWithValue() {
 
 const std::map<std::string, bool Options::*>& flags() {
     static const std::map<std::string, bool Options::*> table = {
-        {"--tv", &Options::tv},
-        {"--fullscreen", &Options::fullscreen},
-        {"--headless", &Options::headless},
-        {"--show", &Options::show},
-        {"--stats", &Options::stats},
-        {"--demo", &Options::demo},
-        {"--verbose", &Options::verbose},
-        {"--help", &Options::help},
-        {"-h", &Options::help},
-        {"--version", &Options::version},
+        {"--tv", &Options::tv},           {"--fullscreen", &Options::fullscreen}, {"--headless", &Options::headless},
+        {"--show", &Options::show},       {"--stats", &Options::stats},           {"--demo", &Options::demo},
+        {"--verbose", &Options::verbose}, {"--keep-round", &Options::keepRound},  {"--help", &Options::help},
+        {"-h", &Options::help},           {"--version", &Options::version},
     };
     return table;
 }
@@ -176,6 +170,8 @@ std::string usageText(const std::string& program) {
            "                       first frame is shown\n"
            "  --frame-log FILE     write each frame's work time and scene to FILE\n"
            "  --demo               show the engine's demo scene\n"
+           "  --keep-round         keep the round in play for the next start also with --seed,\n"
+           "                       --record or --replay, which keep none otherwise\n"
            "  --store ANSWER       the sandbox store's answer to purchases: ok (default), fail, cancel\n"
            "  --verbose            print the game's information and debug lines too\n"
            "  --help, --version\n";

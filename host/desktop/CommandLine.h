@@ -30,6 +30,8 @@ struct Options {
     bool stats = false;     ///< --stats: print the renderer's counts per second
     std::string frameLog;   ///< --frame-log FILE: each frame's work time, one a line
     bool demo = false;      ///< --demo: the engine's demo scene instead of the game
+    /// --keep-round: keep the round in play also in a seeded, recorded or replayed run
+    bool keepRound = false;
     /// --store ok|fail|cancel: how the sandbox store answers purchases
     DesktopHost::StoreAnswer storeAnswer = DesktopHost::StoreAnswer::Buy;
     bool verbose = false; ///< --verbose: the game's information and debug lines on stderr too

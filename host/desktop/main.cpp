@@ -14,11 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "KeptRoundFile.h"
 #include "MyUtils/Common.h"
 #include "engine/app/Director.h"
+#include "engine/app/EngineContext.h"
 #include "engine/app/FileUtils.h"
 #include "engine/app/GLView.h"
-#include "engine/app/UserDefault.h"
 #include "engine/backends/null/NullRenderer.h"
 #include "engine/backends/sdl/OffscreenBackend.h"
 #include "engine/backends/sdl/SdlWindowView.h"
@@ -39,7 +40,6 @@
 
 namespace {
 
-constexpr const char* kVersion = "0.1.0";
 // The window's title; the view is created and named here, before the launch.
 constexpr const char* kTitle = "Tuvik Bubble";
 
@@ -292,6 +292,37 @@ void returnPicturesToTheSystem() {
 #endif
 }
 
+// One run of the game: its engine context first, so that the files, the host and the game
+// find it, and the context last out, after the game has ended and let go of the view.
+int playOneRun(const desktop::Options& options, Session* session) {
+    engine::EngineContext context;
+    engine::FileUtils::getInstance()->setResourceRoot(
+        desktop::findResourceFolder(engine::FileUtils::getProgramDirectory()).string());
+    if (!options.dataDir.empty()) {
+        engine::FileUtils::getInstance()->setWritablePath(options.dataDir);
+    }
+    // The host is the desktop's services; its leaderboard lives in the data folder.
+    desktop::DesktopHost::Settings hostSettings;
+    hostSettings.language = options.language;
+    hostSettings.storeAnswer = options.storeAnswer;
+    desktop::DesktopHost host(hostSettings);
+    Host::setCurrent(&host);
+    if (options.tv) {
+        Helper::setIsFireTV(true); // what an Android TV box's host reports
+    }
+    std::unique_ptr<engine::Application> app;
+    if (options.demo) {
+        app = std::make_unique<desktop::DemoApplication>();
+    } else {
+        app = std::make_unique<AppDelegate>();
+    }
+    const int status =
+        options.headless ? runHeadless(*app, options, session) : runWindowed(*app, options, host, session);
+    KeptRoundFile::getInstance().waitUntilWritten(); // its last write ends on this run's main thread
+    Host::setCurrent(nullptr);
+    return status;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -314,9 +345,12 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.version) {
-        std::printf("Tuvik Bubble %s\n", kVersion);
+        std::printf("Tuvik Bubble %s\n", TUVIK_VERSION);
         return 0;
     }
+    // A seeded or replayed run plays a round of its own, which the next start must not offer.
+    KeptRoundFile::getInstance().setEnabled(options.keepRound ||
+                                            (!options.seed && options.replay.empty() && options.record.empty()));
     std::unique_ptr<Session> session;
     if (!options.replay.empty() || !options.record.empty()) {
         session = options.replay.empty() ? openRecording(options) : openReplay(options);
@@ -328,8 +362,6 @@ int main(int argc, char** argv) {
     if (options.seed) {
         Common::setRandomSeed(*options.seed);
     }
-    engine::FileUtils::getInstance()->setResourceRoot(
-        desktop::findResourceFolder(engine::FileUtils::getProgramDirectory()).string());
     std::string sessionData;
     if (session && options.dataDir.empty()) {
         sessionData = freshDataFolder();
@@ -338,29 +370,9 @@ int main(int argc, char** argv) {
         }
         options.dataDir = sessionData;
     }
-    if (!options.dataDir.empty()) {
-        engine::FileUtils::getInstance()->setWritablePath(options.dataDir);
-    }
-    // The host is the desktop's services; its leaderboard lives in the data folder.
-    desktop::DesktopHost::Settings hostSettings;
-    hostSettings.language = options.language;
-    hostSettings.storeAnswer = options.storeAnswer;
-    desktop::DesktopHost host(hostSettings);
-    Host::setCurrent(&host);
-    if (options.tv) {
-        Helper::setIsFireTV(true); // what an Android TV box's host reports
-    }
-    std::unique_ptr<engine::Application> app;
-    if (options.demo) {
-        app = std::make_unique<desktop::DemoApplication>();
-    } else {
-        app = std::make_unique<AppDelegate>();
-    }
-    const int status =
-        options.headless ? runHeadless(*app, options, session.get()) : runWindowed(*app, options, host, session.get());
+    const int status = playOneRun(options, session.get());
     if (!sessionData.empty()) {
-        engine::UserDefault::destroyInstance(); // the store lives in the folder that goes
-        std::error_code ignored;
+        std::error_code ignored; // the run and its store have gone with the context
         std::filesystem::remove_all(sessionData, ignored);
     }
     return status;

@@ -4,7 +4,9 @@
 
 #include "engine/app/AudioEngine.h"
 #include "engine/app/Director.h"
+#if TUVIK_AUDIO
 #include "engine/backends/sdl/SdlMixerAudioBackend.h"
+#endif
 
 namespace host {
 
@@ -35,7 +37,9 @@ std::unique_ptr<WindowedGame> WindowedGame::start(Application& application, cons
     if (prepare) {
         prepare(*view);
     }
+#if TUVIK_AUDIO
     AudioEngine::getInstance()->setBackend(std::make_unique<SdlMixerAudioBackend>());
+#endif // a build without audio plays silent
     std::unique_ptr<WindowedGame> game(new WindowedGame(application, *view));
     if (!application.launch()) {
         std::fprintf(stderr, "tuvik-bubble: the game did not start\n");

@@ -11,6 +11,7 @@
 #include "engine/app/Director.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Label.h"
+#include "engine/testing/ExpectedAsserts.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/LogCapture.h"
 #include "tests/support/GameTest.h"
@@ -43,9 +44,11 @@ TEST_F(CommonTest, RandomNumbersStayInTheirRangeAndCoverIt) {
 
 TEST_F(CommonTest, AnEmptyRangeIsReportedAndGivesItsLowEnd) {
     engine::testing::LogCapture log;
+    engine::testing::ExpectedAsserts asserts;
     EXPECT_EQ(Common::getRandomNumber(3, 3), 3);
     EXPECT_EQ(Common::getRandomNumber(5, 2), 5);
     EXPECT_EQ(log.count("random range is empty"), 2u);
+    EXPECT_EQ(asserts.count("random range is empty"), 2u);
 }
 
 TEST_F(CommonTest, SeededOnceSoDrawsInOneSecondStillDiffer) {

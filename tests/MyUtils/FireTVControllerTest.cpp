@@ -235,3 +235,34 @@ TEST(FireTVControllerTest, RemoteKeysButtonsAndTriggersTranslateByThePlatformsCo
             << a.axis;
     }
 }
+
+TEST(FireTVControllerTest, TheDirectionPadAndTheLeftStickSteerTheCursorAndTheirReleasesStopOneAxis) {
+    const Vec2 none(0, 0), left(-1, 0), right(1, 0), up(0, 1), down(0, -1);
+    const struct {
+        std::vector<int> before; // delivered a frame earlier
+        int event;
+        Vec2 heading; // the sign of the cursor's motion on each axis in the next frames
+    } cases[] = {
+        {{}, 1, left},      {{}, 23, left},     {{}, 2, right},      {{}, 24, right},          {{}, 3, up},
+        {{}, 25, up},       {{}, 4, down},      {{}, 26, down},      {{}, 27, none},           {{}, 28, none},
+        {{}, 29, none},     {{}, 30, none},     {{2, 3}, 6, up},     {{2, 3}, 7, up},          {{2, 3}, 31, up},
+        {{2, 3}, 8, right}, {{2, 3}, 9, right}, {{2, 3}, 32, right}, {{2, 3}, 33, right + up}, {{2, 3}, 34, right + up},
+    };
+    engine::testing::Harness harness;
+    auto sign = [](float v) { return static_cast<float>((v > 0.01f) - (v < -0.01f)); };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.event);
+        HubWorld world(harness);
+        for (int event : c.before) {
+            world.hub->addMyGameControllerKeyEvent(static_cast<MyGameControllerKeyEvent>(event));
+        }
+        harness.step();
+        world.hub->addMyGameControllerKeyEvent(static_cast<MyGameControllerKeyEvent>(c.event));
+        harness.step(); // delivered
+        const Vec2 from = world.cursorAt();
+        harness.stepFrames(5);
+        const Vec2 moved = world.cursorAt() - from;
+        EXPECT_EQ(Vec2(sign(moved.x), sign(moved.y)), c.heading) << moved.x << ", " << moved.y;
+        engine::Controller::removeAllControllers();
+    }
+}

@@ -15,8 +15,8 @@ namespace {
 // Panels wait above the screen and rest in its middle, as the screens place them.
 const Vec2 kWaitingA(540, 2500), kWaitingB(540, 2700);
 const Vec2 kRest(540, 960);
-// A little more than one slide, in whole frames.
-constexpr float kSlide = SlideInOutManager::kSlideSeconds + 0.02f;
+// A little more than one slide of 0.3 s, in whole frames.
+constexpr float kSlide = 0.3f + 0.02f;
 
 class SlideInOutManagerTest : public ::testing::Test {
 protected:
@@ -149,4 +149,18 @@ TEST_F(SlideInOutManagerTest, ACompletionActionMayRemoveThePanelAndOpenTheNext) 
     EXPECT_EQ(a->getParent(), nullptr);
     EXPECT_EQ(b->getPosition(), kRest);
     EXPECT_EQ(manager->getCurrentPanel(), b);
+}
+
+TEST_F(SlideInOutManagerTest, ASlideIsAStraightMoveOfThreeTenthsOfASecond) {
+    manager->slideIn(a, kRest);
+    const struct {
+        float at; // seconds after the start
+        float y;
+    } path[] = {{0.1f, 2500 - 1540.0f / 3}, {0.2f, 2500 - 1540.0f * 2 / 3}, {0.25f, 960 + 1540.0f / 6}, {0.32f, 960}};
+    float now = 0;
+    for (const auto& point : path) {
+        harness.advance(point.at - now);
+        now = point.at;
+        EXPECT_NEAR(a->getPosition().y, point.y, 2) << point.at;
+    }
 }

@@ -1,4 +1,7 @@
+#include <algorithm>
+
 #include "field/FieldFixture.h"
+#include "support/SoundRecorder.h"
 
 namespace {
 
@@ -17,7 +20,10 @@ void PrintTo(const MatchCase& c, std::ostream* out) { *out << c.name; }
 
 } // namespace
 
-class MatchingTest : public FieldFixture, public ::testing::WithParamInterface<MatchCase> {};
+class MatchingTest : public FieldFixture, public ::testing::WithParamInterface<MatchCase> {
+protected:
+    SoundRecorder sounds;
+};
 
 // Each case lays out a field, names the slot a shot landed in, and runs the burst test on it.
 TEST_P(MatchingTest, BurstsDropsScoresAndPaysAsTheRulesSay) {
@@ -28,12 +34,20 @@ TEST_P(MatchingTest, BurstsDropsScoresAndPaysAsTheRulesSay) {
     const int rubineBefore = NotificationShop::getInstance()->getRubineNum();
     const int ballsBefore = field()->getShootBalls();
 
+    sounds.forget();
     landed->checkDisappear();
 
     EXPECT_EQ(game()->getScore(), c.points);
     EXPECT_EQ(field()->getShootBalls() - ballsBefore, c.removed);
     EXPECT_EQ(NotificationShop::getInstance()->getRubineNum() - rubineBefore, c.rubine);
     EXPECT_EQ(bubblesInRows(), c.bubblesLeft);
+    // A burst sounds once, with either of its two sounds; no burst, no sound.
+    const std::vector<std::string> effects = sounds.effects();
+    ASSERT_EQ(effects.size(), c.removed > 0 ? 1u : 0u);
+    if (!effects.empty()) {
+        const std::string bursts[] = {"music/bubble_burst1.mp3", "music/bubble_burst2.mp3"};
+        EXPECT_NE(std::find(std::begin(bursts), std::end(bursts), effects[0]), std::end(bursts)) << effects[0];
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

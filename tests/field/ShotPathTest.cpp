@@ -1,9 +1,12 @@
+#include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "CollimationLine.h"
 #include "DotSprite.h"
 #include "GamePerferences.h"
 #include "field/FieldFixture.h"
+#include "support/SoundRecorder.h"
 
 using engine::Vec2;
 
@@ -99,4 +102,30 @@ TEST_F(FieldFixture, ReleaseOutsideTheGameAreaFiresNothingAndAFiredShotLands) {
     EXPECT_EQ(field()->getRunningBubble(), nullptr);
     EXPECT_TRUE(field()->getEnableCreate());
     EXPECT_NE(field()->getWaitBubble(), nullptr);
+}
+
+// The field with every sound it plays written down.
+class FieldSoundsTest : public FieldFixture {
+protected:
+    SoundRecorder sounds;
+};
+
+TEST_F(FieldSoundsTest, AShotSoundsAsItLeavesAndOneOfTheThreeHitsWhenItComesToRest) {
+    const std::vector<std::string> hits{"music/bubble_hit1.mp3", "music/bubble_hit2.mp3", "music/bubble_hit3.mp3"};
+    std::set<std::string> heard;
+    for (int shot = 0; shot < 12; ++shot) {
+        clearField();
+        sounds.forget();
+        field()->fireTo(field()->getArrow()->convertToWorldSpaceAR(engine::Vec2::ZERO) + engine::Vec2(0, 800));
+        EXPECT_EQ(sounds.effects(), std::vector<std::string>{"music/bubble_shot.mp3"});
+        for (int frame = 0; frame < 300 && field()->getRunningBubble() != nullptr; ++frame) {
+            harness.step();
+        }
+        const std::vector<std::string> effects = sounds.effects();
+        ASSERT_EQ(effects.size(), 2u) << "a bubble alone bursts nothing";
+        EXPECT_NE(std::find(hits.begin(), hits.end(), effects[1]), hits.end()) << effects[1];
+        heard.insert(effects[1]);
+        harness.step(); // the next bubble is loaded
+    }
+    EXPECT_EQ(heard.size(), 3u) << "twelve landings all hit with fewer than the three sounds";
 }

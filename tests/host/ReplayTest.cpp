@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "KeptRound.h"
 #include "engine/testing/TemporaryDirectory.h"
 #include "host/desktop/SessionScript.h"
 
@@ -112,4 +113,44 @@ TEST(ReplayTest, AFaultySessionIsRefusedWithTheReason) {
     EXPECT_EQ(runProgram({"--replay", session.string()}, errors), 1);
     EXPECT_EQ(readFile(errors),
               "tuvik-bubble: " + session.string() + ", line 2: the seed or the clock line is missing\n");
+}
+
+TEST(ReplayTest, SeededAndReplayedRunsNeitherKeepNorBringBackARoundUnlessAsked) {
+    TemporaryDirectory folder;
+    const auto played = folder.path() / "round.session";
+    std::ofstream(played) << aRound(true);
+    // A TV box's round, whose start shows no house ad to wait at.
+    KeptRound tvRound;
+    tvRound.shape = "landscape 1920x1080";
+    tvRound.rest = 4;
+    tvRound.score = 120;
+    tvRound.round = 1;
+    tvRound.rowInterval = 20;
+    tvRound.rows = {{0, 1, 2, 3, 4, 5, 0, 1, 2, 3}};
+    const struct {
+        const char* run;
+        std::vector<std::string> arguments;
+        bool keptBefore;
+        bool restored;
+        bool keptAfter;
+    } runs[] = {
+        {"a plain start", {"--headless", "--tv", "--frames", "200"}, true, true, true},
+        {"a seeded start", {"--headless", "--tv", "--frames", "200", "--seed", "5"}, true, false, true},
+        {"a replay", {"--replay", played.string()}, false, false, false},
+        {"a replay asked to keep", {"--replay", played.string(), "--keep-round"}, false, false, true},
+    };
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.run);
+        TemporaryDirectory data;
+        const auto kept = data.path() / "kept-round.txt";
+        if (run.keptBefore) {
+            std::ofstream(kept) << tvRound.toText();
+        }
+        std::vector<std::string> arguments = run.arguments;
+        arguments.insert(arguments.end(), {"--data-dir", data.path().string()});
+        const auto errors = folder.path() / "errors.txt";
+        ASSERT_EQ(runProgram(arguments, errors), 0) << readFile(errors);
+        EXPECT_EQ(readFile(errors).find("kept round restored: rest 4, score 120") != std::string::npos, run.restored);
+        EXPECT_EQ(std::filesystem::exists(kept), run.keptAfter);
+    }
 }

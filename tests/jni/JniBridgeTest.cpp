@@ -19,18 +19,41 @@
 #include "tests/support/GameTest.h"
 #include "tests/support/ScoreScreen.h"
 
-// One JVM per test process, as JNI allows one per process; -Xcheck:jni checks every JNI call
-// the game makes.
+// JNI allows one JVM per process, and none again once it was destroyed: the first test that
+// asks makes it with its host classes, and it lives until the process ends. A test that needs
+// other host classes runs in a process of its own (see inAProcessOfItsOwn). -Xcheck:jni checks
+// every JNI call the game makes.
 class JniBridgeTest : public GameTest {
 protected:
     void startJvm(const std::string& classPath) {
-        std::string classPathOption = "-Djava.class.path=" + classPath;
-        std::string checks = "-Xcheck:jni";
-        JavaVMOption options[] = {{classPathOption.data(), nullptr}, {checks.data(), nullptr}};
-        JavaVMInitArgs arguments{JNI_VERSION_1_8, 2, options, JNI_FALSE};
-        void* env = nullptr;
-        ASSERT_EQ(JNI_CreateJavaVM(&_vm, &env, &arguments), JNI_OK);
-        _env = static_cast<JNIEnv*>(env);
+        static std::string madeWith;
+        static JavaVM* vm = nullptr;
+        static JNIEnv* env = nullptr;
+        if (vm == nullptr) {
+            std::string classPathOption = "-Djava.class.path=" + classPath;
+            std::string checks = "-Xcheck:jni";
+            JavaVMOption options[] = {{classPathOption.data(), nullptr}, {checks.data(), nullptr}};
+            JavaVMInitArgs arguments{JNI_VERSION_1_8, 2, options, JNI_FALSE};
+            void* made = nullptr;
+            ASSERT_EQ(JNI_CreateJavaVM(&vm, &made, &arguments), JNI_OK);
+            env = static_cast<JNIEnv*>(made);
+            madeWith = classPath;
+        }
+        ASSERT_EQ(madeWith, classPath) << "this process's JVM has other host classes";
+        _vm = vm;
+        _env = env;
+        takeJavaCalls(); // what the tests before this one left
+    }
+    // Runs `body` in a new process, started afresh from main, so that it can make a JVM of
+    // its own; its failures fail this test.
+    static void inAProcessOfItsOwn(const std::function<void()>& body) {
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        EXPECT_EXIT(
+            {
+                body();
+                std::exit(::testing::Test::HasFailure() ? 1 : 0);
+            },
+            ::testing::ExitedWithCode(0), "");
     }
     // The Java host loads the game's natives; their start-up hook installs the JNI host.
     void loadNatives() {
@@ -76,6 +99,8 @@ protected:
         _env->DeleteLocalRef(type);
         return result;
     }
+
+    void anOlderHostGivesTheFallbacks();
 
     JavaVM* _vm = nullptr;
     JNIEnv* _env = nullptr;
@@ -174,6 +199,10 @@ TEST_F(JniBridgeTest, AHostMethodThatThrowsGivesTheFallbackAndTheGameGoesOn) {
 }
 
 TEST_F(JniBridgeTest, MissingClassesAndMethodsGiveTheFallbacks) {
+    inAProcessOfItsOwn([this] { anOlderHostGivesTheFallbacks(); });
+}
+
+void JniBridgeTest::anOlderHostGivesTheFallbacks() {
     startJvm(TUVIK_PARTIAL_HOST_CLASSES); // an older host: classes and methods missing
     JniHost host(_vm);
     Host::setCurrent(&host);

@@ -169,6 +169,8 @@ TEST(SpriteSheet, HoldsTheManifestFramesInsideItsTexture) {
 // Every key the game looks up in a string table.
 const std::vector<std::string> kGameKeys = {
     "Pause",
+    "SaveFailedString",
+    "ProgressUnreadableString",
     "TwitterShareGameOverString",
     "BestScore",
     "GetSocre",

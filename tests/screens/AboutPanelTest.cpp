@@ -12,6 +12,7 @@
 #include "engine/testing/Harness.h"
 #include "screens/AboutPanel.h"
 #include "support/ClaimingScreen.h"
+#include "support/SoundRecorder.h"
 #include "tests/platform/RecordingHost.h"
 
 using engine::Size;
@@ -54,7 +55,8 @@ private:
     engine::testing::Harness& _harness;
 };
 
-constexpr float kSlide = SlideInOutManager::kSlideSeconds + 0.02f;
+// A little more than a slide of 0.3 s.
+constexpr float kSlide = 0.3f + 0.02f;
 
 } // namespace
 
@@ -151,7 +153,7 @@ TEST(AboutPanelTest, OnATvTheHandPressesTheCloseButton) {
     AboutPanel* about = AboutPanel::create(hub);
     menu.screen->addChild(about, AboutPanel::kZOrder, AboutPanel::kName);
     EXPECT_EQ(hub->getCurrentFireTVControllerDelegate(), about);
-    EXPECT_EQ(about->getDelegateTouchPriority(), AboutPanel::kTouchPriority);
+    EXPECT_EQ(about->getDelegateTouchPriority(), -1000);
 
     engine::Node* close = about->getMenu()->getChildren().at(0);
     const Vec2 centre =
@@ -165,4 +167,14 @@ TEST(AboutPanelTest, OnATvTheHandPressesTheCloseButton) {
     EXPECT_FALSE(menu.showsAbout());
     EXPECT_EQ(hub->getCurrentFireTVControllerDelegate(), nullptr);
     EXPECT_EQ(hub->getMenuController()->getHoveredItem(), nullptr);
+}
+
+TEST(AboutPanelTest, ItsCloseButtonClicks) {
+    engine::testing::Harness harness;
+    Menu menu(harness);
+    AboutPanel* about = menu.openAbout(false);
+    harness.step();
+    SoundRecorder sounds;
+    menu.tapOnClose(about);
+    EXPECT_EQ(sounds.effects(), std::vector<std::string>{"music/ButtonOver.mp3"});
 }

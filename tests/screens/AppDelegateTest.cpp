@@ -1,17 +1,29 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "BubbleManager.h"
+#include "KeptRound.h"
+#include "KeptRoundFile.h"
+#include "SceneManager.h"
 
 #include "MyUtils/LocalizedStrings.h"
 #include "engine/app/DataFolderLock.h"
 #include "engine/app/Director.h"
+#include "engine/app/EngineContext.h"
 #include "engine/app/FileUtils.h"
+#include "engine/app/GLView.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
+#include "engine/testing/Harness.h"
 #include "platform/Helper.h"
+#include "screens/GameScene.h"
 #include "screens/LogoScene.h"
 #include "screens/MainMenuScene.h"
 #include "screens/NotificationShop.h"
@@ -112,6 +124,36 @@ TEST_F(AppDelegateTest, AScreenThatIsNeitherTheGameNorTheMenuGetsNoAdAndTheSuppr
     EXPECT_FALSE(Helper::getIgnoreShowOurAD());
 }
 
+TEST_F(AppDelegateTest, LeavingKeepsTheRoundOnScreenAsItStandsUnlessABubbleFlies) {
+    KeptRoundFile::getInstance().setEnabled(true);
+    startRoundFromMainMenu([this] { harness.step(); });
+    auto* game = screen<GameScene>();
+    ASSERT_NE(game, nullptr);
+    harness.advance(6.0f); // the countdown, then some play
+    BubbleManager* field = SceneManager::sharedSceneManager()->getBubbleManager();
+    const std::string path = KeptRoundFile::getInstance().path();
+    auto keptTimer = [&] {
+        KeptRoundFile::getInstance().waitUntilWritten();
+        std::ifstream in(path);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string why;
+        std::optional<KeptRound> round = KeptRound::fromText(text, why);
+        return round ? round->rowElapsed : -1.0f;
+    };
+    ASSERT_GT(field->getRowElapsed(), 3.0f);
+    app.enterBackground();
+    EXPECT_EQ(keptTimer(), field->getRowElapsed()) << "kept as it stands, its timer too";
+    app.enterForeground();
+    const float atLeaving = field->getRowElapsed();
+
+    harness.advance(1.0f);
+    field->fireTo(field->getArrow()->convertToWorldSpaceAR(engine::Vec2::ZERO) + engine::Vec2(0, 800));
+    ASSERT_NE(field->getRunningBubble(), nullptr);
+    app.enterBackground();
+    EXPECT_EQ(keptTimer(), atLeaving) << "with a bubble in flight the last rest stays";
+    KeptRoundFile::getInstance().setEnabled(false);
+}
+
 namespace {
 // Whether the notice that progress cannot be saved is drawn somewhere this frame.
 bool saveFailureNoticeShown(engine::Node* node, const std::string& text) {
@@ -149,4 +191,72 @@ TEST_F(FrameFixture, ARunThatCannotSaveFromItsFirstWriteTellsThePlayer) {
     }
     EXPECT_NE(screen<MainMenuScene>(), nullptr);
     EXPECT_GE(framesShown, 4 * 60) << "the notice is shown for a few seconds";
+}
+
+// Saved progress that cannot be read is set aside and the wallet starts afresh: the player is
+// told so on the screen after the logo, and not when the saved progress was whole.
+TEST(UnreadableProgressTest, IsToldOnTheScreenAfterTheLogo) {
+    for (const bool damaged : {true, false}) {
+        SCOPED_TRACE(damaged ? "a damaged store" : "a whole store");
+        engine::EngineContext run; // each start of the game is a run of its own
+        engine::testing::Harness harness;
+        RecordingHost host;
+        AppDelegate app;
+        if (damaged) {
+            std::ofstream(harness.writablePath() + "/UserDefault.sqlite") << "RubineNumber=550\nno settings store";
+        }
+        ASSERT_TRUE(app.launch());
+        const std::string text = LocalizedStrings::getStringByKey("ProgressUnreadableString");
+        ASSERT_FALSE(text.empty());
+        int framesShown = 0;
+        for (int frame = 0; frame < 8 * 60; ++frame) {
+            harness.step();
+            framesShown += saveFailureNoticeShown(director()->getRunningScene(), text) ||
+                                   saveFailureNoticeShown(director()->getNotificationNode(), text)
+                               ? 1
+                               : 0;
+        }
+        EXPECT_EQ(harness.log().count("is not a valid store"), damaged ? 1u : 0u);
+        if (damaged) {
+            EXPECT_GE(framesShown, 4 * 60) << "the notice is shown for a few seconds";
+        } else {
+            EXPECT_EQ(framesShown, 0);
+        }
+    }
+}
+
+// The launch on its own: before it, the view and the director are set up otherwise, so that
+// each of its settings shows.
+TEST(LaunchTest, APhoneFitsTheWidthATvCoversTheScreenAndBothRunSixtyFramesWithoutStatistics) {
+    const struct {
+        const char* what;
+        bool tv;
+        engine::Size window;
+        engine::ResolutionPolicy policy;
+        engine::Size visible; // in design units
+    } cases[] = {
+        // 9:19.5: the whole width, and all the height that the shape gives.
+        {"phone", false, engine::Size(1080, 2340), engine::ResolutionPolicy::FIXED_WIDTH, engine::Size(1080, 2340)},
+        // 16:10: the design height fills the screen and the sides are cut.
+        {"tv", true, engine::Size(1920, 1200), engine::ResolutionPolicy::NO_BORDER, engine::Size(1728, 1080)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Helper::setIsFireTV(c.tv);
+        const engine::ResolutionPolicy other =
+            c.tv ? engine::ResolutionPolicy::FIXED_WIDTH : engine::ResolutionPolicy::NO_BORDER;
+        engine::testing::Harness harness(c.window, engine::Size(540, 960), other);
+        director()->setDisplayStats(true);
+        director()->setAnimationInterval(1.0 / 30);
+        RecordingHost host;
+        AppDelegate app;
+        ASSERT_TRUE(app.launch());
+        engine::GLView* view = director()->getOpenGLView();
+        EXPECT_EQ(view->getResolutionPolicy(), c.policy);
+        EXPECT_NEAR(view->getVisibleSize().width, c.visible.width, 1);
+        EXPECT_NEAR(view->getVisibleSize().height, c.visible.height, 1);
+        EXPECT_FALSE(director()->isDisplayStats());
+        EXPECT_DOUBLE_EQ(director()->getAnimationInterval(), 1.0 / 60);
+    }
+    Helper::setIsFireTV(false);
 }

@@ -17,6 +17,7 @@
 #include "screens/GameScene.h"
 #include "screens/NotificationShop.h"
 #include "screens/ShopLayer.h"
+#include "support/SoundRecorder.h"
 #include "tests/platform/RecordingHost.h"
 #include "tests/support/EventCounter.h"
 #include "tests/support/MenuStart.h"
@@ -268,3 +269,9 @@ INSTANTIATE_TEST_SUITE_P(ResultAndPausePanels, TipBackKeyTest,
                              return std::string(info.param.tv ? "Tv" : "Portrait") +
                                     (info.param.paused ? "Pause" : "Result");
                          });
+TEST_F(ElixierEmptyTipTest, ItsCloseButtonClicksOnce) {
+    ElixierEmptyTip* tip = openTip();
+    SoundRecorder sounds;
+    tapCentreOf(static_cast<engine::MenuItem*>(tip->getSlidePanel()->getChildren().back()->getChildren().at(0)));
+    EXPECT_EQ(sounds.effects(), std::vector<std::string>{"music/ButtonOver.mp3"});
+}

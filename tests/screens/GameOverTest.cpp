@@ -11,6 +11,7 @@
 #include "platform/Helper.h"
 #include "platform/RecordingHost.h"
 #include "screens/TopPanelDisplay.h"
+#include "support/SoundRecorder.h"
 
 namespace {
 
@@ -168,4 +169,24 @@ TEST_F(GameOverTest, WithoutAReadyInterstitialTheButtonsStayOnAndTheCounterCount
     EXPECT_EQ(GameScene::getGameOverTimes(), 2);
     harness.advance(2.0f);
     EXPECT_EQ(host.count("showADFullScreen"), 0u);
+}
+
+TEST_F(GameOverTest, TheResultPlaysItsTuneOnceAndAJing) {
+    const struct {
+        const char* what;
+        int stored;
+        const char* tune;
+    } cases[] = {{"ordinary", 50, "music/game_over_91312.mp3"}, {"new high score", 5, "music/game_over_highScore.mp3"}};
+    SoundRecorder sounds;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Director::getInstance()->replaceScene(GameScene::createScene());
+        harness.advance(2.5f);
+        Settings::setInteger("BestSocre", c.stored);
+        sounds.forget();
+        endWithScore(10);
+        harness.advance(0.5f);
+        EXPECT_EQ(sounds.music(), std::vector<std::string>{c.tune});
+        EXPECT_EQ(sounds.effects(), std::vector<std::string>{"music/jing.mp3"});
+    }
 }

@@ -223,3 +223,58 @@ TEST_F(GameSceneTvTest, TheCentreKeyOnTheLowerEdgeOfAWalletBarButtonOpensTheShop
     EXPECT_EQ(field()->getRunningBubble(), nullptr) << "and no bubble left the launcher";
     EXPECT_NE(field()->getWaitBubble(), nullptr);
 }
+
+TEST_F(GameSceneTvTest, TheDirectionsAndTheLeftStickStartTheAimingAndTheirReleasesEndIt) {
+    const struct {
+        std::vector<int> events;
+        bool follows; // the launcher turns with the cursor afterwards
+    } cases[] = {
+        // A press of either axis, of the pad or the left stick, starts it; the right stick aims nothing.
+        {{1}, true},
+        {{2}, true},
+        {{3}, true},
+        {{4}, true},
+        {{23}, true},
+        {{24}, true},
+        {{25}, true},
+        {{26}, true},
+        {{27}, false},
+        {{28}, false},
+        {{29}, false},
+        {{30}, false},
+        // A release ends it only for its own axis: left held, then across let go ends it ...
+        {{1, 6}, false},
+        {{1, 7}, false},
+        {{1, 31}, false},
+        // ... while letting go of the other axis, or centring the right stick, leaves left held.
+        {{1, 8}, true},
+        {{1, 9}, true},
+        {{1, 32}, true},
+        {{1, 33}, true},
+        {{1, 34}, true},
+    };
+    const Vec2 left(860, 700), right(1060, 700);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.events));
+        // The launcher aimed at the left point, and no aiming left over.
+        game()->executeKeyPadEvent(GKEY_DPAD_LEFT_PRESS);
+        putCursorAt(left);
+        game()->executeKeyPadEvent(GKEY_DPAD_LEFT_RELEASE);
+        game()->executeKeyPadEvent(GKEY_DPAD_UP_RELEASE); // the case before may have held the other axis
+        harness.step();                                   // the launcher's last turn, to where the hand came to rest
+        const float before = arrowAngle();
+        ASSERT_FLOAT_EQ(before, angleToCursor());
+        for (int event : c.events) {
+            game()->executeKeyPadEvent(static_cast<MyGameControllerKeyEvent>(event));
+        }
+        harness.step(); // a release still turns the launcher once, to the hand where it rests
+        putCursorAt(right);
+        harness.step();
+        if (c.follows) {
+            EXPECT_FLOAT_EQ(arrowAngle(), angleToCursor());
+            EXPECT_NE(arrowAngle(), before);
+        } else {
+            EXPECT_FLOAT_EQ(arrowAngle(), before);
+        }
+    }
+}

@@ -1,5 +1,6 @@
 #include <functional>
 
+#include "GamePerferences.h"
 #include "MyUtils/MySoundManager.h"
 #include "MyUtils/SlideInOutManager.h"
 #include "engine/app/Director.h"
@@ -9,13 +10,17 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
 #include "field/FieldFixture.h"
+#include "platform/Helper.h"
+#include "platform/PackageSettings.h"
 #include "platform/RecordingHost.h"
 #include "screens/ClosablePanel.h"
 #include "screens/ElixierEmptyTip.h"
 #include "screens/OurADScene.h"
 #include "screens/PanelLayout.h"
+#include "screens/ScoreDisplay.h"
 #include "screens/ShopLayer.h"
 #include "screens/SoundMenuPanel.h"
+#include "support/SoundRecorder.h"
 
 using engine::Vec2;
 
@@ -54,8 +59,17 @@ protected:
         harness.step();
         return field()->getRunningBubble();
     }
+    // Steps frames until play is on again, past a closing panel and a countdown, at most
+    // `seconds` long.
+    void playUntilStarted(float seconds) {
+        for (int frame = 0; frame < seconds * 60 && (!game()->getGameStart() || game()->getIsPause() || countingDown());
+             ++frame) {
+            harness.step();
+        }
+    }
 
     RecordingHost host;
+    SoundRecorder sounds;
 };
 
 TEST_F(GameScreenFlowTest, PauseFreezesAShotAndContinueRunsAFreshCountdownBeforeItMovesOn) {
@@ -363,4 +377,146 @@ TEST_F(GameScreenFlowTest, ContinueAndTheBackKeyTogetherStartOneCountdown) {
     EXPECT_EQ(digits, 1);
     EXPECT_FALSE(game()->getIsPause());
     EXPECT_EQ(game()->getChildByName("PauseLayer"), nullptr);
+}
+
+TEST_F(GameScreenFlowTest, EveryButtonPressClicksOnce) {
+    Helper::setEnableTwitter(true);
+    const std::vector<std::string> click{"music/ButtonOver.mp3"};
+    sounds.forget();
+    tapItem(game()->getBottomMenu(), 0);
+    EXPECT_EQ(sounds.effects(), click) << "pause";
+    harness.advance(0.5f);
+
+    const struct {
+        const char* button;
+        std::function<engine::Menu*()> menu;
+        int index;
+    } presses[] = {{"share", [this] { return game()->getPauseMenu(); }, 2},
+                   {"continue", [this] { return game()->getContinueMenu(); }, 0}};
+    for (const auto& press : presses) {
+        sounds.forget();
+        tapItem(press.menu(), press.index);
+        EXPECT_EQ(sounds.effects(), click) << press.button;
+    }
+}
+
+TEST_F(GameScreenFlowTest, TheShareTextCarriesTheScoreAndTheLink) {
+    Helper::setEnableTwitter(true);
+    game()->addScore(1234);
+    game()->showPauseLayer();
+    harness.advance(0.5f);
+    host.clear();
+    tapItem(game()->getPauseMenu(), 2);
+    const std::string link = PackageSettings::get(PackageSettings::kShareLink);
+    ASSERT_FALSE(link.empty());
+    const std::string text = "I scored 1234 points in Tuvik Bubble! Can you beat me? " + link;
+    const std::string picture = Common::getShareImagePath();
+    EXPECT_EQ(host.count("sharedTwitter"), 1u);
+    EXPECT_NE(std::find(host.calls().begin(), host.calls().end(),
+                        "sharedTwitter(" + text + ", " + picture + ", " + link + ")"),
+              host.calls().end());
+}
+
+TEST_F(GameScreenFlowTest, ScorePopUpsStandWhereTheBurstWasAndStopWhileThePlayIsInterrupted) {
+    const struct {
+        const char* what;
+        std::function<void()> interrupt;
+        std::function<void()> goOn;
+    } interruptions[] = {
+        {"pause", [this] { game()->showPauseLayer(); }, [this] { game()->slideOutPauseLayer(); }},
+        {"shop", [] { post("EventOpenedShop"); }, [] { post("EventClosedShop"); }},
+    };
+    for (const auto& interruption : interruptions) {
+        SCOPED_TRACE(interruption.what);
+        game()->showScoreGet(40, Vec2(310, 720), false);
+        auto* popup = dynamic_cast<ScoreDisplay*>(game()->getScoreLayer()->getChildren().back());
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->getPosition(), Vec2(310, 720));
+        popup->retain();
+        engine::Node* text = popup->getChildren().at(0);
+        harness.advance(0.5f);
+        const float scale = text->getScale();
+
+        interruption.interrupt();
+        harness.advance(10.0f);
+        EXPECT_EQ(popup->getParent(), game()->getScoreLayer()) << "a pop-up lives 5 s of play";
+        EXPECT_FLOAT_EQ(text->getScale(), scale);
+
+        interruption.goOn();
+        playUntilStarted(4.0f);
+        ASSERT_TRUE(game()->getGameStart());
+        harness.advance(4.4f);
+        EXPECT_EQ(popup->getParent(), game()->getScoreLayer());
+        harness.advance(0.2f);
+        EXPECT_EQ(popup->getParent(), nullptr);
+        popup->release();
+    }
+}
+
+TEST_F(GameScreenFlowTest, TheShopOpenedDuringTheCountdownStopsItAndItsCloseCountsFromThree) {
+    game()->setGameStart(false);
+    game()->initCountDown();
+    harness.advance(1.0f); // the 2 is on show
+    post("EventOpenedShop");
+    EXPECT_FALSE(countingDown());
+    harness.advance(3.0f);
+    EXPECT_FALSE(game()->getGameStart()) << "the countdown went on under the shop";
+
+    post("EventClosedShop");
+    EXPECT_TRUE(countingDown());
+    harness.advance(1.8f);
+    EXPECT_FALSE(game()->getGameStart()) << "a whole countdown takes 1.9 s";
+    harness.advance(0.15f);
+    EXPECT_TRUE(game()->getGameStart());
+}
+
+TEST_F(GameScreenFlowTest, ClosingTheShopBringsTheGameScreensBannerBack) {
+    const std::string banner = "showADBanner(" + PackageSettings::get(PackageSettings::kBannerUnitGameScreen) + ")";
+    const struct {
+        const char* when;
+        std::function<void()> setUp;
+    } cases[] = {
+        {"playing", [] {}},
+        {"paused", [this] { game()->showPauseLayer(); }},
+        {"over", [this] { game()->showGameOver(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.when);
+        c.setUp();
+        harness.advance(0.5f);
+        host.clear();
+        post("EventOpenedShop");
+        EXPECT_EQ(host.calls(), std::vector<std::string>{"removeADBanner()"});
+        post("EventClosedShop");
+        EXPECT_EQ(host.count("showADBanner"), 1u);
+        EXPECT_EQ(host.calls().back(), banner);
+    }
+}
+
+// A 4:3 phone: the window is 1440 high, too short for a 1320 high panel between the top bar
+// and the launcher's deck (180 together) and a row of bubbles.
+TEST(GameScreenShortTest, ThePauseAndResultPanelsShrinkToTheRoomBetweenTheBars) {
+    engine::testing::Harness harness(engine::Size(1080, 1440), engine::Size(1080, 1920),
+                                     engine::ResolutionPolicy::FIXED_WIDTH);
+    RecordingHost host;
+    host.adFullScreenReady = false;
+    harness.runScene(GameScene::createScene());
+    harness.advance(2.5f);
+    GameScene* game = GameScene::sharedGameScene();
+    const float room = 1440 - 180 - GamePerferences::getBubbleShowDiameter();
+
+    game->showPauseLayer();
+    harness.advance(0.5f);
+    engine::Sprite* pause = game->getPausePanel();
+    ASSERT_EQ(pause->getContentSize().height, 1320);
+    EXPECT_FLOAT_EQ(pause->getScale(), room / 1320);
+    EXPECT_LE(pause->getBoundingBox().getMaxY(), engine::Director::getInstance()->getVisibleSize().height);
+
+    game->slideOutPauseLayer();
+    harness.advance(3.0f);
+    game->showGameOver();
+    harness.advance(0.5f);
+    auto* result = dynamic_cast<engine::Sprite*>(game->getReplayMenu()->getParent());
+    ASSERT_NE(result, nullptr);
+    EXPECT_FLOAT_EQ(result->getScale(), room / 1320);
 }

@@ -9,6 +9,7 @@
 #include "MyUtils/Settings.h"
 #include "MyUtils/SlideInOutManager.h"
 #include "engine/app/Director.h"
+#include "engine/base/RefPtr.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Menu.h"
@@ -29,6 +30,8 @@
 #include "screens/ShopLayer.h"
 #include "screens/SoundMenuPanel.h"
 #include "support/MenuStart.h"
+#include "support/PendingLoads.h"
+#include "support/SoundRecorder.h"
 
 using engine::KeyCode;
 using engine::Node;
@@ -276,10 +279,10 @@ TEST_F(MainMenuTest, TheBackKeyClosesTheTopmostPanelItKnowsOrEndsTheGame) {
         EXPECT_TRUE(harness.log().contains("main key back 6"));
         EXPECT_FALSE(harness.log().contains("main key back 5"));
         SCOPED_TRACE("once up: it closes");
-        harness.advance(SoundMenuPanel::kSlideSeconds);
+        harness.advance(0.4f);
         pressBack();
         EXPECT_TRUE(harness.log().contains("main key back 5"));
-        harness.advance(SoundMenuPanel::kSlideSeconds + 0.1f);
+        harness.advance(0.4f + 0.1f);
         EXPECT_EQ(menu->getChildByName("SoundPanelLayer"), nullptr);
         EXPECT_FALSE(director()->hasEnded());
     }
@@ -500,4 +503,45 @@ TEST_F(MainMenuTest, TheBackKeyClosesTheLocalScoresBeforeItQuits) {
     EXPECT_FALSE(director()->hasEnded()) << "the first back closes the scores";
     pressBack();
     EXPECT_TRUE(director()->hasEnded());
+}
+
+TEST_F(MainMenuTest, EntryAsksForThePricesLoadsTheShopsPicturesAndPlaysTheLoopedTune) {
+    // Pictures only the shop shows: nothing else would load them.
+    const char* shopPictures[] = {"shopScreen/shopscreen_new_rubine_tab.png",
+                                  "shopScreen/shopscreen_new_elixier_tab.png", "shopScreen/buy_empty.png",
+                                  "shopScreen/buy_empty_pressed.png"};
+    engine::TextureCache* cache = director()->getTextureCache();
+    SoundRecorder sounds;
+    MainMenuScene* menu = openMenu();
+    harness.step();
+    EXPECT_EQ(host.count("queryPrice"), 1u);
+    EXPECT_EQ(sounds.music(), std::vector<std::string>{"music/Tuvike 5.mp3 (loop)"});
+    deliverPendingLoads(harness);
+    for (const char* picture : shopPictures) {
+        EXPECT_NE(cache->getTextureForKey(picture), nullptr) << picture;
+    }
+
+    sounds.forget();
+    tap(rowButton(menu, MainMenuScene::kLeaderboardTag));
+    EXPECT_EQ(sounds.effects(), std::vector<std::string>{"music/ButtonOver.mp3"});
+}
+
+TEST_F(MainMenuTest, EveryButtonClicksOnceAlsoWithoutAnAction) {
+    MainMenuScene* menu = openMenu();
+    harness.step();
+    SoundRecorder sounds;
+    engine::RefPtr<Node> unknown(Node::create());
+    unknown->setTag(99);
+    const struct {
+        const char* button;
+        Node* sender;
+    } presses[] = {{"leaderboard", rowButton(menu, MainMenuScene::kLeaderboardTag)},
+                   {"share", rowButton(menu, MainMenuScene::kShareTag)},
+                   {"a tag without an action", unknown.get()}};
+    for (const auto& press : presses) {
+        ASSERT_NE(press.sender, nullptr) << press.button;
+        sounds.forget();
+        menu->menuCallBack(press.sender);
+        EXPECT_EQ(sounds.effects(), std::vector<std::string>{"music/ButtonOver.mp3"}) << press.button;
+    }
 }

@@ -106,7 +106,7 @@ TEST_F(OurADSceneTest, AMinuteAwayOnTheMenuBringsTheOverlayInsteadOfTheBannerUnt
     engine::Node* overlay = menu->getChildByName(OurADScene::kName);
     ASSERT_NE(overlay, nullptr);
     EXPECT_EQ(overlay, OurADScene::getInstance());
-    EXPECT_EQ(overlay->getLocalZOrder(), OurADScene::kZOrder);
+    EXPECT_EQ(overlay->getLocalZOrder(), 100);
     EXPECT_EQ(host.count("removeADBanner"), 1u);
     harness.advance(0.15f);
 

@@ -11,6 +11,7 @@
 #include "screens/NotificationShop.h"
 #include "screens/ShopLayer.h"
 #include "screens/TopPanelDisplay.h"
+#include "support/SoundRecorder.h"
 #include "tests/platform/RecordingHost.h"
 #include "tests/support/EventCounter.h"
 #include "tests/support/PanelScreenTest.h"
@@ -270,4 +271,31 @@ TEST_F(ShopLayerTest, OnATvTheCursorPressesTheHiddenTabsHeaderWithTheCentreKey) 
     shop->closedBtnClicked();
     harness.step(0);
     EXPECT_NE(hub->getCurrentFireTVControllerDelegate(), shop);
+}
+
+TEST_F(ShopLayerTest, EachPackShowsItsAmountAndBuysItsOwnProduct) {
+    const struct {
+        int tag;
+        const char* product;
+        const char* amount;
+    } packs[] = {{2, "1", "50"}, {3, "2", "150"}, {4, "3", "400"}, {5, "4", "900"}, {6, "5", "2000"}, {7, "6", "5000"}};
+    ShopLayer* shop = openShop(true);
+    SoundRecorder sounds;
+    for (const auto& pack : packs) {
+        SCOPED_TRACE(pack.tag);
+        auto* item = dynamic_cast<engine::MenuItemSprite*>(shop->getItem(pack.tag));
+        ASSERT_NE(item, nullptr);
+        for (engine::Node* face : {item->getNormalImage(), item->getSelectedImage()}) {
+            std::vector<std::string> texts;
+            for (engine::Node* child : face->getChildren()) {
+                if (auto* label = dynamic_cast<engine::Label*>(child)) {
+                    texts.push_back(label->getString());
+                }
+            }
+            EXPECT_EQ(texts, (std::vector<std::string>{pack.amount, shownPrice(shop, pack.product)}));
+        }
+        tapCentreOf(item);
+        EXPECT_EQ(host.calls().back(), std::string("purchase(") + pack.product + ")");
+    }
+    EXPECT_EQ(sounds.effects(), std::vector<std::string>{}) << "the shop makes no click";
 }

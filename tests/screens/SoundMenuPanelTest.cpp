@@ -11,6 +11,7 @@
 #include "engine/testing/Harness.h"
 #include "screens/SoundMenuPanel.h"
 #include "support/ClaimingScreen.h"
+#include "support/SoundRecorder.h"
 
 using engine::Vec2;
 
@@ -19,7 +20,8 @@ namespace {
 const Vec2 kButton(900, 200);
 // Beside the strip, and on its top end above both switches.
 const Vec2 kBeside(300, 1400);
-constexpr float kSlide = SoundMenuPanel::kSlideSeconds + 0.02f;
+// A little more than the strip's rise or fall of 0.4 s.
+constexpr float kSlide = 0.4f + 0.02f;
 } // namespace
 
 // A sound panel opened over a screen that claims every touch reaching it.
@@ -54,6 +56,8 @@ TEST_F(SoundMenuPanelTest, ATouchBesideTheStripClosesItOnlyOnceItHasRisen) {
     harness.advance(0.2f);
     EXPECT_FALSE(panel->getIsEnabledRemove());
     tap(kBeside);
+    harness.advance(0.17f);
+    EXPECT_FALSE(panel->getIsEnabledRemove()) << "risen before 0.4 s";
     harness.advance(kSlide);
     ASSERT_TRUE(isOpen()) << "closed while rising";
     EXPECT_TRUE(panel->getIsEnabledRemove());
@@ -102,7 +106,7 @@ TEST_F(SoundMenuPanelTest, TheIconShowsSoundUntilBothSwitchesAreOff) {
 
 TEST_F(SoundMenuPanelTest, TheSwitchesAnswerOnlyOnceTheStripHasRisen) {
     SoundMenuPanel* panel = open();
-    EXPECT_EQ(panel->getMenu()->getMenuTouchPriority(), SoundMenuPanel::kMenuTouchPriority);
+    EXPECT_EQ(panel->getMenu()->getMenuTouchPriority(), -1005);
     harness.step();
     tap(centreOf(panel->getMusicToggle()));
     EXPECT_TRUE(MySoundManager::getIsMusicOn());
@@ -131,4 +135,14 @@ TEST_F(SoundMenuPanelTest, TheRemotesCentreKeyBesideTheStripClosesIt) {
     harness.advance(kSlide);
     EXPECT_FALSE(isOpen());
     EXPECT_EQ(hub->getCurrentFireTVControllerDelegate(), nullptr);
+}
+
+TEST_F(SoundMenuPanelTest, TheMusicSwitchClicks) {
+    SoundRecorder sounds;
+    SoundMenuPanel* panel = open();
+    harness.advance(kSlide);
+    sounds.forget();
+    tap(centreOf(panel->getMusicToggle()));
+    ASSERT_FALSE(MySoundManager::getIsMusicOn());
+    EXPECT_EQ(sounds.effects(), std::vector<std::string>{"music/ButtonOver.mp3"});
 }

@@ -6,6 +6,7 @@
 #include "engine/testing/Harness.h"
 #include "screens/NotificationShop.h"
 #include "screens/TopPanelDisplay.h"
+#include "support/SoundRecorder.h"
 #include "tests/support/GameTest.h"
 
 using engine::MenuItemSprite;
@@ -149,4 +150,16 @@ TEST_F(TopPanelDisplayTest, TheElixierCountStandsBesideTheBottleAndClearOfTheRef
     EXPECT_GE(countBox.getMinX(), bottle->getBoundingBox().getMaxX()) << "not on the bottle";
     EXPECT_FALSE(countBox.intersectsRect(time->getBoundingBox())) << "not on the refill time";
     EXPECT_LE(countBox.getMaxX(), image->getContentSize().width);
+}
+
+TEST_F(TopPanelDisplayTest, EachShopButtonClicksOnce) {
+    TopPanelDisplay* panel = addPanel(true);
+    SoundRecorder sounds;
+    for (int tag : {TopPanelDisplay::kRubineTag, TopPanelDisplay::kElixierTag}) {
+        SCOPED_TRACE(tag);
+        sounds.forget();
+        panel->menuCallback(panel->getMenu()->getChildByTag(tag));
+        EXPECT_EQ(sounds.effects(), std::vector<std::string>{"music/ButtonOver.mp3"});
+        screen->removeChildByName("ShopLayer");
+    }
 }

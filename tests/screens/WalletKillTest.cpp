@@ -60,7 +60,7 @@ public:
     ~PlayingProcess() { Host::setCurrent(nullptr); }
 
     void frames(float seconds) {
-        for (float t = 0; t < seconds; t += engine::testing::Harness::kFrame) {
+        for (int frame = 0; frame * engine::testing::Harness::kFrame < seconds; ++frame) {
             _harness.step();
             report();
         }

@@ -12,13 +12,15 @@
 #include "engine/scene/Label.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/TmpfsMount.h"
+#include "screens/AppDelegate.h"
 #include "screens/NotificationShop.h"
 #include "tests/support/EventCounter.h"
 #include "tests/support/GameTest.h"
 
 namespace fs = std::filesystem;
 
-// The wallet on a data folder of its own small disk, which a test fills up or makes read-only.
+// The wallet on a data folder of its own small disk, which a test fills up or makes read-only,
+// with the application delegate that connects the store's failed writes to the notice.
 class WalletSaveFaultsTest : public GameTest {
 protected:
     void SetUp() override {
@@ -48,6 +50,7 @@ protected:
 
     engine::testing::Harness harness;
     TmpfsMount disk{fs::path(harness.writablePath()) / "disk", 1 << 20};
+    AppDelegate app;
 };
 
 TEST_F(WalletSaveFaultsTest, AFullDiskLeavesTheWalletAtWhatItStoredAndTellsThePlayerOnce) {
@@ -105,4 +108,26 @@ TEST_F(WalletSaveFaultsTest, AReadOnlyDataFolderShowsTheSavedWalletAndKeepsNoCha
     EXPECT_EQ(wallet()->getRubineNum(), 4321);
     EXPECT_EQ(wallet()->getElixierNum(), 3);
     EXPECT_EQ(noticesShown(), 1);
+}
+
+namespace {
+int writesNotKept = 0;
+void countWriteNotKept() { ++writesNotKept; }
+} // namespace
+
+TEST_F(WalletSaveFaultsTest, TheStoreTellsItsObserverOfEveryWriteItDidNotKeepAndOfNoOther) {
+    writesNotKept = 0;
+    Settings::setWriteFailureObserver(&countWriteNotKept);
+    EXPECT_TRUE(Settings::setInteger("RubineNumber", 1));
+    EXPECT_TRUE(Settings::setString("ElixierTotalSeconds", "12"));
+    EXPECT_EQ(writesNotKept, 0);
+
+    const fs::path filler = disk.fillUp();
+    EXPECT_FALSE(Settings::setInteger("RubineNumber", 2));
+    EXPECT_FALSE(Settings::setString("ElixierTotalSeconds", "13"));
+    EXPECT_EQ(writesNotKept, 2);
+
+    fs::remove(filler);
+    EXPECT_TRUE(Settings::setInteger("RubineNumber", 3));
+    EXPECT_EQ(writesNotKept, 2);
 }

@@ -15,7 +15,10 @@ constexpr std::size_t kResyncReach = 8;
 
 static_assert(sizeof(Quad) == 4 * (2 * sizeof(Vec2) + sizeof(Color4B)), "quads compare as bytes");
 
-bool sameQuad(const Quad& a, const Quad& b) { return std::memcmp(&a, &b, sizeof(Quad)) == 0; }
+// Padding-free (asserted above); bytes that differ only in -0 against 0 just draw the quad again.
+bool sameQuad(const Quad& a, const Quad& b) {
+    return std::memcmp(&a, &b, sizeof(Quad)) == 0; // NOLINT(bugprone-suspicious-memory-comparison)
+}
 
 } // namespace
 

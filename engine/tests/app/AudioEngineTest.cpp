@@ -6,9 +6,11 @@
 #include "engine/app/Application.h"
 #include "engine/app/AudioEngine.h"
 #include "engine/backends/null/RecordingAudioBackend.h"
+#include "engine/testing/ExpectedAsserts.h"
 #include "engine/testing/LogCapture.h"
 
 using namespace engine;
+using engine::testing::ExpectedAsserts;
 using engine::testing::LogCapture;
 using Kind = RecordingAudioBackend::CallKind;
 
@@ -76,6 +78,7 @@ TEST_F(AudioEngineTest, EffectsCarryTheirSettingsAndOutOfRangeOnesAreBroughtIn) 
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.pitch) + " " + std::to_string(c.pan) + " " + std::to_string(c.gain));
         LogCapture log;
+        ExpectedAsserts asserts;
         int id = audio()->playEffect("music/bubble_shot.mp3", false, c.pitch, c.pan, c.gain);
         EXPECT_NE(id, AudioEngine::INVALID_ID);
         EXPECT_NE(id, previousId);
@@ -85,6 +88,7 @@ TEST_F(AudioEngineTest, EffectsCarryTheirSettingsAndOutOfRangeOnesAreBroughtIn) 
         EXPECT_EQ(effect.pan, c.expectedPan);
         EXPECT_EQ(effect.gain, c.expectedGain);
         EXPECT_EQ(log.records().size(), c.reportsAssertion ? 1u : 0u);
+        EXPECT_EQ(asserts.count("out of range"), c.reportsAssertion ? 1u : 0u);
     }
     audio()->playEffect("music/jing.mp3", true);
     audio()->stopAllEffects();

@@ -2,6 +2,7 @@
 
 #include "engine/base/AffineTransform.h"
 #include "engine/base/Log.h"
+#include "engine/testing/ExpectedAsserts.h"
 
 using namespace engine;
 
@@ -36,6 +37,7 @@ TEST(GeometryTest, RectangleBoundsAfterRotationAndUnion) {
 TEST(LogTest, CaptureSeesLevelCategoryAndFormattedText) {
     std::vector<LogRecord> seen;
     LogSink previous = setLogSink([&seen](const LogRecord& r) { seen.push_back(r); });
+    engine::testing::ExpectedAsserts asserts;
     logMessage(LogLevel::Error, LogCategory::Render, "missing %s (%d)", "a.png", 3);
     log("horizontal screen scale : %f", 0.7);
     ENGINE_ASSERT(1 + 1 == 3, "not find bubble type");
@@ -48,4 +50,5 @@ TEST(LogTest, CaptureSeesLevelCategoryAndFormattedText) {
     EXPECT_EQ(seen[1].message, "horizontal screen scale : 0.700000");
     EXPECT_EQ(seen[2].level, LogLevel::Assert);
     EXPECT_NE(seen[2].message.find("not find bubble type"), std::string::npos);
+    EXPECT_EQ(asserts.count("not find bubble type"), 1u); // heard besides the sink
 }

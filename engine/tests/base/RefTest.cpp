@@ -59,7 +59,8 @@ TEST_F(RefTest, RefPtrHoldsOneReferenceThroughCopiesAndMoves) {
         EXPECT_EQ(object->getReferenceCount(), 3u);
         RefPtr<Counted> third = std::move(second);
         EXPECT_EQ(object->getReferenceCount(), 3u);
-        first = first; // self-assignment keeps the reference
+        const RefPtr<Counted>& itself = first;
+        first = itself; // self-assignment keeps the reference
         EXPECT_EQ(object->getReferenceCount(), 3u);
         AutoreleasePool::getInstance().clear();
         EXPECT_EQ(Counted::alive, 1);

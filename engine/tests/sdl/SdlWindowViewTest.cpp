@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -537,11 +539,40 @@ TEST_F(SdlWindowViewTest, AFrameThatRedrewNothingIsShownOnlyAfterTheWindowWasExp
     EXPECT_EQ(_view->getRenderer().readFrame().getPixel(75, 50), Color4B(255, 0, 0, 255)) << "still drawn";
 }
 
+namespace {
+
+// Takes a variable out of the environment while it lives; the tests after this one in the
+// process find it again.
+class WithoutVariable {
+public:
+    explicit WithoutVariable(const char* name) : _name(name) {
+        if (const char* value = std::getenv(name)) {
+            _value = value;
+        }
+        ::unsetenv(name);
+    }
+    ~WithoutVariable() {
+        if (_value) {
+            ::setenv(_name, _value->c_str(), 1);
+        }
+    }
+    WithoutVariable(const WithoutVariable&) = delete;
+    WithoutVariable& operator=(const WithoutVariable&) = delete;
+
+private:
+    const char* _name;
+    std::optional<std::string> _value;
+};
+
+} // namespace
+
 TEST(SdlWindowViewWithoutDisplayTest, NoDisplayMeansNoWindowRatherThanAnInvisibleOne) {
     // Nothing asked for and nothing to show on: SDL would fall back to its offscreen driver.
-    ::unsetenv("SDL_VIDEODRIVER");
-    ::unsetenv("DISPLAY");
-    ::unsetenv("WAYLAND_DISPLAY");
+    WithoutVariable driver("SDL_VIDEODRIVER");
+    WithoutVariable display("DISPLAY");
+    WithoutVariable wayland("WAYLAND_DISPLAY");
+    // An offscreen context made earlier in this process asked for its driver by hint.
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     engine::testing::LogCapture log;
     EXPECT_EQ(SdlWindowView::create("Tuvik Bubble", Size(200, 100), false), nullptr);
     EXPECT_TRUE(log.contains("no display to open a window on")) << "a reason is logged";
