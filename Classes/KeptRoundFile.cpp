@@ -60,10 +60,7 @@ void syncFolderOf(const std::string& path) {
 
 } // namespace
 
-KeptRoundFile& KeptRoundFile::getInstance() {
-    static KeptRoundFile file;
-    return file;
-}
+KeptRoundFile& KeptRoundFile::getInstance() { return engine::EngineContext::current().state<KeptRoundFile>(); }
 
 KeptRoundFile::~KeptRoundFile() {
     {

@@ -9,14 +9,15 @@
 #include <thread>
 
 #include "KeptRound.h"
+#include "engine/app/EngineContext.h"
 
 /// The round kept in the data folder ("kept-round.txt"). Writes go durably (written, synced,
 /// renamed into place, the folder synced) on a thread of their own, so that a landing's frame
 /// never waits for the disk; a newer round replaces one still waiting to be written. Giving a
 /// round up removes the file before it returns, and no write asked for earlier comes back.
-/// Off until the host turns it on, and only while this run owns the data folder. Main thread
-/// only.
-class KeptRoundFile {
+/// Off until the host turns it on, and only while this run owns the data folder. One a run: it
+/// goes with the run's engine context, its writer finished. Main thread only.
+class KeptRoundFile : public engine::ContextState {
 public:
     static constexpr const char* kFileName = "kept-round.txt";
     /// Called on the main thread with whether the round is on disk.
@@ -27,7 +28,7 @@ public:
     KeptRoundFile(const KeptRoundFile&) = delete;
     KeptRoundFile& operator=(const KeptRoundFile&) = delete;
     /// Finishes the write that is waiting, so that a run that ends keeps its last rest.
-    ~KeptRoundFile();
+    ~KeptRoundFile() override;
 
     /// The desktop turns keeping off for seeded and replayed runs.
     void setEnabled(bool enabled) { _enabled = enabled; }

@@ -296,6 +296,9 @@ void returnPicturesToTheSystem() {
 // find it, and the context last out, after the game has ended and let go of the view.
 int playOneRun(const desktop::Options& options, Session* session) {
     engine::EngineContext context;
+    // A seeded or replayed run plays a round of its own, which the next start must not offer.
+    KeptRoundFile::getInstance().setEnabled(options.keepRound ||
+                                            (!options.seed && options.replay.empty() && options.record.empty()));
     engine::FileUtils::getInstance()->setResourceRoot(
         desktop::findResourceFolder(engine::FileUtils::getProgramDirectory()).string());
     if (!options.dataDir.empty()) {
@@ -348,9 +351,6 @@ int main(int argc, char** argv) {
         std::printf("Tuvik Bubble %s\n", TUVIK_VERSION);
         return 0;
     }
-    // A seeded or replayed run plays a round of its own, which the next start must not offer.
-    KeptRoundFile::getInstance().setEnabled(options.keepRound ||
-                                            (!options.seed && options.replay.empty() && options.record.empty()));
     std::unique_ptr<Session> session;
     if (!options.replay.empty() || !options.record.empty()) {
         session = options.replay.empty() ? openRecording(options) : openReplay(options);

@@ -63,7 +63,13 @@ SdlWindowView* SdlWindowView::create(const std::string& title, const Size& windo
 SdlWindowView::~SdlWindowView() = default;
 
 void SdlWindowView::swapBuffers() {
-    _context->swapBuffers();
+    // A kept frame that redrew nothing is what the window shows already: showing it again
+    // would only cost the copy to the window and the display server's round trip.
+    if (_renderer->getLastFrameRedrawnPixels() > 0 || _exposed) {
+        _context->swapBuffers();
+        ++_framesShown;
+        _exposed = false;
+    }
     if (_wholeFramesLeft > 0 && --_wholeFramesLeft == 0) {
         _renderer->setFrameKept(_swapKeepsFrame);
     }
@@ -391,6 +397,9 @@ void SdlWindowView::handleWindow(const SDL_WindowEvent& window) {
         break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         fitFrameToDrawable();
+        break;
+    case SDL_WINDOWEVENT_EXPOSED:
+        _exposed = true; // the display may have lost what the window showed
         break;
     default:
         break;

@@ -36,8 +36,11 @@ public:
     /// The renderer drawing into this window; lives as long as the view.
     GLRenderer& getRenderer() { return *_renderer; }
 
-    /// Shows the frame, then holds the loop to the director's frame interval.
+    /// Shows the frame, unless it redrew nothing of the one the window shows (and the window
+    /// was not exposed since), then holds the loop to the director's frame interval.
     void swapBuffers() override;
+    /// Frames shown in the window so far.
+    long getFramesShown() const { return _framesShown; }
     /// Handles every pending SDL event, after a system sleep since the last call has been
     /// reported as a background and a return.
     void pollEvents() override;
@@ -98,6 +101,8 @@ private:
     std::unique_ptr<SdlGamepads> _gamepads;
     FramePacer _pacer;
     double _lastFrameSeconds = 0;
+    long _framesShown = 0;
+    bool _exposed = false; ///< shown again since the last swap: it needs the frame again
     bool _keyboardAsRemote = false;
     bool _playerInputEnabled = true;
     bool _mouseDown = false;

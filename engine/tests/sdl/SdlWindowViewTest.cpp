@@ -507,6 +507,38 @@ TEST_F(SdlWindowViewTest, ClickOnAMenuItemShowsItPressedActivatesItOnceAndADisab
     EXPECT_EQ(activations, 1);
 }
 
+TEST_F(SdlWindowViewTest, AFrameThatRedrewNothingIsShownOnlyAfterTheWindowWasExposed) {
+    Sprite* sprite = Sprite::createWithTexture(Texture2D::createWithImage(Image(40, 40, Color4B(255, 0, 0, 255))));
+    sprite->setPosition(100, 100);
+    Scene* scene = Scene::create();
+    scene->addChild(sprite);
+    Director* director = Director::getInstance();
+    director->setRenderer(&_view->getRenderer());
+    director->startAnimation();
+    director->runWithScene(scene);
+    // One frame of input, drawing and showing; the frames the window has shown since the start.
+    const long before = _view->getFramesShown();
+    auto framesShownAfterAFrame = [&] {
+        _view->pollEvents();
+        director->mainLoop(1.0f / 60);
+        _view->swapBuffers();
+        return _view->getFramesShown() - before;
+    };
+
+    EXPECT_EQ(framesShownAfterAFrame(), 1) << "the first frame";
+    EXPECT_EQ(framesShownAfterAFrame(), 1) << "nothing changed";
+    sprite->setPositionX(150);
+    EXPECT_EQ(framesShownAfterAFrame(), 2) << "the sprite moved";
+    EXPECT_EQ(framesShownAfterAFrame(), 2) << "nothing changed";
+    SDL_Event exposed{};
+    exposed.type = SDL_WINDOWEVENT;
+    exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+    push(exposed);
+    EXPECT_EQ(framesShownAfterAFrame(), 3) << "the window was exposed";
+    EXPECT_EQ(framesShownAfterAFrame(), 3) << "nothing changed since";
+    EXPECT_EQ(_view->getRenderer().readFrame().getPixel(75, 50), Color4B(255, 0, 0, 255)) << "still drawn";
+}
+
 namespace {
 
 // Takes a variable out of the environment while it lives; the tests after this one in the
