@@ -8,6 +8,7 @@
 
 #include "KeptRoundFile.h"
 #include "engine/app/Director.h"
+#include "engine/app/EngineContext.h"
 #include "engine/app/FileUtils.h"
 #include "engine/app/UserDefault.h"
 #include "engine/backends/sdl/SdlPackageFiles.h"
@@ -71,12 +72,16 @@ extern "C" int SDL_main(int, char*[]) {
         SDL_Log("tuvik-bubble: SDL does not start: %s", SDL_GetError());
         return 1;
     }
+    // The host's calls that came before this run wait on the context that was current; they
+    // belong to this run, made anew each time the system starts the activity again.
+    engine::Scheduler* queuedBefore = engine::Director::getInstance()->getScheduler();
+    engine::EngineContext run;
     readPackageThroughSdl();
     if (!useSdlDataFolder()) {
         return 1;
     }
     // What the host reported while its activity started (a TV, say) decides the orientation.
-    engine::Director::getInstance()->getScheduler()->runMainThreadTasks();
+    queuedBefore->runMainThreadTasks();
 #ifdef __ANDROID__
     if (SDL_IsAndroidTV()) {
         Helper::setIsFireTV(true);
