@@ -171,6 +171,19 @@ bool saveFailureNoticeShown(engine::Node* node, const std::string& text) {
     }
     return false;
 }
+
+// Of the next eight seconds of frames, how many show a notice reading `text`.
+int framesANoticeIsShown(engine::testing::Harness& harness, const std::string& text) {
+    int shown = 0;
+    for (int frame = 0; frame < 8 * 60; ++frame) {
+        harness.step();
+        shown += saveFailureNoticeShown(director()->getRunningScene(), text) ||
+                         saveFailureNoticeShown(director()->getNotificationNode(), text)
+                     ? 1
+                     : 0;
+    }
+    return shown;
+}
 } // namespace
 
 // Another run owns the data folder, so the first write of this one (the logo's start count,
@@ -181,14 +194,7 @@ TEST_F(FrameFixture, ARunThatCannotSaveFromItsFirstWriteTellsThePlayer) {
     launch();
     const std::string text = LocalizedStrings::getStringByKey("SaveFailedString");
     ASSERT_FALSE(text.empty());
-    int framesShown = 0;
-    for (int frame = 0; frame < 8 * 60; ++frame) {
-        harness.step();
-        framesShown += saveFailureNoticeShown(director()->getRunningScene(), text) ||
-                               saveFailureNoticeShown(director()->getNotificationNode(), text)
-                           ? 1
-                           : 0;
-    }
+    const int framesShown = framesANoticeIsShown(harness, text);
     EXPECT_NE(screen<MainMenuScene>(), nullptr);
     EXPECT_GE(framesShown, 4 * 60) << "the notice is shown for a few seconds";
 }
@@ -208,14 +214,7 @@ TEST(UnreadableProgressTest, IsToldOnTheScreenAfterTheLogo) {
         ASSERT_TRUE(app.launch());
         const std::string text = LocalizedStrings::getStringByKey("ProgressUnreadableString");
         ASSERT_FALSE(text.empty());
-        int framesShown = 0;
-        for (int frame = 0; frame < 8 * 60; ++frame) {
-            harness.step();
-            framesShown += saveFailureNoticeShown(director()->getRunningScene(), text) ||
-                                   saveFailureNoticeShown(director()->getNotificationNode(), text)
-                               ? 1
-                               : 0;
-        }
+        const int framesShown = framesANoticeIsShown(harness, text);
         EXPECT_EQ(harness.log().count("is not a valid store"), damaged ? 1u : 0u);
         if (damaged) {
             EXPECT_GE(framesShown, 4 * 60) << "the notice is shown for a few seconds";
