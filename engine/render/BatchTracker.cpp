@@ -13,7 +13,7 @@ BatchKey BatchTracker::keyFor(const Texture2D* texture, const Quad* quads, std::
         opaque = q.bottomLeft.color.a == 255 && q.bottomRight.color.a == 255 && q.topLeft.color.a == 255 &&
                  q.topRight.color.a == 255;
     }
-    return {texture, Primitive::Triangles, !opaque};
+    return {texture ? texture->getDrawnTexture() : nullptr, Primitive::Triangles, !opaque};
 }
 
 std::size_t BatchTracker::visibleParts(const Texture2D* texture, const Quad*& quads, std::size_t count,

@@ -11,7 +11,7 @@ class Texture2D;
 
 /// What quads must share to go into one draw call.
 struct BatchKey {
-    const Texture2D* texture = nullptr; // null: plain colour
+    const Texture2D* texture = nullptr; // the texture drawn from (a picture's page); null: plain colour
     Primitive primitive = Primitive::Triangles;
     /// False for opaque pictures drawn at full opacity: they replace what is below.
     bool blended = true;
@@ -27,7 +27,7 @@ public:
     /// Quads one draw call takes at most (16-bit vertex indices).
     static constexpr unsigned MAX_BATCH_QUADS = 4096;
 
-    /// The key `quads` of `texture` draw with.
+    /// The key `quads` of `texture` draw with: pictures on one page share it.
     static BatchKey keyFor(const Texture2D* texture, const Quad* quads, std::size_t count);
     /// What of `quads` is worth drawing: the quads themselves, or for a mostly transparent
     /// picture their parts that hold pixels, gathered in `scratch`. Returns their count and

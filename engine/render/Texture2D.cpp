@@ -52,6 +52,26 @@ Texture2D* Texture2D::createForRenderer(int pixelsWide, int pixelsHigh, std::uni
     });
 }
 
+Texture2D* Texture2D::createPage(int pixelsWide, int pixelsHigh) {
+    return createAutoreleased(new Texture2D, [&](Texture2D* texture) {
+        texture->_pixelsWide = pixelsWide;
+        texture->_pixelsHigh = pixelsHigh;
+        return pixelsWide > 0 && pixelsHigh > 0;
+    });
+}
+
+void Texture2D::placeInPage(Texture2D* page, int x, int y) {
+    ENGINE_ASSERT(_pending && !_handle && page != this, "a picture placed in a page after its upload");
+    const auto wide = static_cast<float>(page->getPixelsWide());
+    const auto high = static_cast<float>(page->getPixelsHigh());
+    _page = page;
+    _pageX = x;
+    _pageY = y;
+    _pageOrigin = Vec2(static_cast<float>(x) / wide, static_cast<float>(y) / high);
+    _pageScale =
+        Vec2(static_cast<float>(_pending->getWidth()) / wide, static_cast<float>(_pending->getHeight()) / high);
+}
+
 void Texture2D::setHandle(std::unique_ptr<TextureHandle> handle, std::size_t uploadedBytes) {
     _handle = std::move(handle);
     if (!_handle) {

@@ -8,6 +8,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
 #include "engine/render/DecodedPicture.h"
 #include "engine/render/Image.h"
 #include "engine/render/PictureCoverage.h"
@@ -34,6 +35,9 @@ public:
     static Texture2D* createWithPicture(DecodedPicture picture);
     /// A texture whose pixels live only in the renderer, as a render target's do; autoreleased.
     static Texture2D* createForRenderer(int pixelsWide, int pixelsHigh, std::unique_ptr<TextureHandle> handle);
+    /// A texture that pictures share (`PicturePages`): empty until the renderer uploads its
+    /// pictures into it one by one as they are first drawn; autoreleased.
+    static Texture2D* createPage(int pixelsWide, int pixelsHigh);
 
     int getPixelsWide() const { return _pixelsWide; }
     int getPixelsHigh() const { return _pixelsHigh; }
@@ -47,6 +51,21 @@ public:
     /// Bytes the pixels take where they are kept: those waiting for upload, or those the
     /// renderer took (a picture goes up at the smaller level a small window draws it at).
     std::size_t getByteSize() const { return _byteSize; }
+
+    /// The shared texture this picture is drawn from, or null when it has one of its own.
+    Texture2D* getPage() const { return _page.get(); }
+    /// The texture draws are batched by: the page, or this one.
+    const Texture2D* getDrawnTexture() const { return _page ? _page.get() : this; }
+    /// The texel of the page that holds the picture's first pixel (left of its first row).
+    int getPageX() const { return _pageX; }
+    int getPageY() const { return _pageY; }
+    /// Where a texture coordinate of the picture (0..1) lies in its page's (itself without one).
+    Vec2 toPage(const Vec2& texCoord) const {
+        return _page ? Vec2(_pageOrigin.x + texCoord.x * _pageScale.x, _pageOrigin.y + texCoord.y * _pageScale.y)
+                     : texCoord;
+    }
+    /// Puts the picture, as kept for upload, at texel `x`, `y` of `page`. Before its upload.
+    void placeInPage(Texture2D* page, int x, int y);
 
     /// The pixels still waiting for upload (at the texture's size or a smaller level), or null
     /// once the renderer has them.
@@ -83,6 +102,11 @@ private:
     std::unique_ptr<TextureHandle> _handle;
     PixelSource _source;
     std::uint64_t _contentId;
+    RefPtr<Texture2D> _page;
+    int _pageX = 0;
+    int _pageY = 0;
+    Vec2 _pageOrigin;
+    Vec2 _pageScale{1, 1};
 };
 
 } // namespace engine

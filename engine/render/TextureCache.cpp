@@ -60,6 +60,7 @@ Texture2D* TextureCache::addDecoded(DecodedPicture picture, const std::string& k
                                     float pixelsPerPoint) {
     Texture2D* texture = addPicture(std::move(picture), key);
     if (texture) {
+        _pages.place(texture);
         texture->setPixelSource(
             [file, pixelsPerPoint] { return DecodedPicture::fromFile(file, pixelsPerPoint).image; });
     }

@@ -10,6 +10,7 @@
 
 #include "engine/base/RefPtr.h"
 #include "engine/render/ImageDecodeWorker.h"
+#include "engine/render/PicturePages.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine {
@@ -102,6 +103,7 @@ private:
     std::map<std::string, RefPtr<Texture2D>> _textures;
     std::map<std::string, PendingLoad> _pending;
     std::set<std::string> _failed;
+    PicturePages _pages; // pictures from files share textures
     unsigned _generation = 0;
     // Tasks posted to the main thread check this is still alive before touching the cache.
     std::shared_ptr<TextureCache*> _self;

@@ -12,6 +12,7 @@
 #include "engine/backends/gl/GLTextureHandle.h"
 #include "engine/base/Log.h"
 #include "engine/render/DrawnLevel.h"
+#include "engine/render/PicturePages.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine {
@@ -90,6 +91,16 @@ std::vector<GLushort> quadIndices(std::size_t quads) {
         }
     }
     return indices;
+}
+
+// The quad's corners as GL draws them: texture coordinates of a picture on a page moved into it.
+void appendVertices(const Texture2D* texture, const Quad& quad, std::vector<QuadVertex>& out) {
+    for (const QuadVertex* corner : {&quad.bottomLeft, &quad.bottomRight, &quad.topLeft, &quad.topRight}) {
+        out.push_back(*corner);
+        if (texture) {
+            out.back().texCoord = texture->toPage(corner->texCoord);
+        }
+    }
 }
 
 constexpr float kPixelTolerance = 1e-3f;
@@ -509,6 +520,10 @@ void GLRenderer::uploadAtDrawnSize(Texture2D* texture) {
 
 void GLRenderer::uploadAtLevel(Texture2D* texture, const DrawnLevel& level) {
     const Image& pixels = *texture->getPendingImage();
+    if (texture->getPage()) {
+        uploadIntoPage(texture); // at the level it was placed at, whatever draws it first
+        return;
+    }
     if (level.holds(pixels)) {
         std::size_t bytes = pixels.getDataSize();
         texture->setHandle(upload(pixels), bytes);
@@ -516,6 +531,43 @@ void GLRenderer::uploadAtLevel(Texture2D* texture, const DrawnLevel& level) {
     }
     Image reduced = level.reduce(pixels);
     texture->setHandle(upload(reduced), reduced.getDataSize());
+}
+
+// The page's texture in this context: made empty when the first of its pictures goes up in it.
+GLTextureHandle* GLRenderer::pageHandle(Texture2D* page) {
+    auto* handle = dynamic_cast<GLTextureHandle*>(page->getHandle());
+    if (handle && handle->isCurrent()) {
+        return handle;
+    }
+    const int width = page->getPixelsWide();
+    const int height = page->getPixelsHigh();
+    GLuint name = newTexture();
+    setTextureParameters();
+    const GLenum format = _bgraTextures ? GL_BGRA_EXT : GL_RGBA;
+    glTexImage2D(GL_TEXTURE_2D, 0, format, width, height, 0, format, GL_UNSIGNED_BYTE, nullptr);
+    page->setHandle(std::make_unique<GLTextureHandle>(_contextAlive, name,
+                                                      Size(static_cast<float>(width), static_cast<float>(height))),
+                    static_cast<std::size_t>(width) * height * 4);
+    return static_cast<GLTextureHandle*>(page->getHandle());
+}
+
+void GLRenderer::uploadIntoPage(Texture2D* picture) {
+    const Image& image = *picture->getPendingImage();
+    GLTextureHandle* page = pageHandle(picture->getPage());
+    bindTexture(page->getTexture());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    std::vector<std::uint8_t> bordered = PicturePages::withBorder(image);
+    const GLenum format = _bgraTextures ? GL_BGRA_EXT : GL_RGBA;
+    glTexSubImage2D(GL_TEXTURE_2D, 0, picture->getPageX() - PicturePages::BORDER,
+                    picture->getPageY() - PicturePages::BORDER, image.getWidth() + 2 * PicturePages::BORDER,
+                    image.getHeight() + 2 * PicturePages::BORDER, format, GL_UNSIGNED_BYTE,
+                    _bgraTextures ? blueFirst(bordered).data() : bordered.data());
+    const std::size_t bytes = image.getDataSize();
+    picture->setHandle(std::make_unique<GLTextureHandle>(
+                           _contextAlive, page->getTexture(),
+                           Size(static_cast<float>(image.getWidth()), static_cast<float>(image.getHeight())),
+                           GLTextureHandle::Owns::Nothing),
+                       bytes);
 }
 
 std::unique_ptr<GLTextureHandle> GLRenderer::upload(const Image& image) {
@@ -580,6 +632,8 @@ void GLRenderer::bufferQuads(Texture2D* texture, const Quad* quads, std::size_t 
     if (texture && !handle) {
         return; // its pixels could not be had: nothing, rather than a white box
     }
+    // A picture on a page is drawn from the page's texture, which filters for all its pictures.
+    GLTextureHandle* drawn = handle && texture->getPage() ? pageHandle(texture->getPage()) : handle;
     while (count > 0) {
         unsigned room = _drawCalls.roomFor(key);
         unsigned taken = count < room ? static_cast<unsigned>(count) : room;
@@ -587,14 +641,13 @@ void GLRenderer::bufferQuads(Texture2D* texture, const Quad* quads, std::size_t 
         if (_drawCalls.submit(key, taken)) {
             drawBuffered();
             _bufferedKey = key;
-            _bufferedHandle = handle;
+            _bufferedHandle = drawn;
             _bufferedNearest = nearest;
             _bufferedBounds = {};
         }
         _bufferedNearest = _bufferedNearest && nearest;
         for (std::size_t i = 0; i < taken; ++i) {
-            const Quad& quad = quads[i];
-            _vertices.insert(_vertices.end(), {quad.bottomLeft, quad.bottomRight, quad.topLeft, quad.topRight});
+            appendVertices(texture, quads[i], _vertices);
         }
         _bufferedBounds = _bufferedBounds.bounds(reach);
         quads += taken;

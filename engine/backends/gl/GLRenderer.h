@@ -115,6 +115,8 @@ private:
     bool drawsTexelToPixel(const Quad* quads, std::size_t count, const Size& texels) const;
     void uploadAtDrawnSize(Texture2D* texture);
     std::unique_ptr<GLTextureHandle> upload(const Image& image);
+    GLTextureHandle* pageHandle(Texture2D* page);
+    void uploadIntoPage(Texture2D* picture);
     bool recordingFrame() const { return _recording && _targets.empty(); }
     void stopRecording();
     std::vector<PixelRect> changedPieces();

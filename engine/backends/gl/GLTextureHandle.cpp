@@ -3,8 +3,8 @@
 namespace engine {
 
 GLTextureHandle::~GLTextureHandle() {
-    if (_contextAlive.expired()) {
-        return; // the context took its objects with it
+    if (_contextAlive.expired() || _owns == Owns::Nothing) {
+        return; // the context took its objects with it, or the page keeps them
     }
     if (_framebuffer != 0) {
         glDeleteFramebuffers(1, &_framebuffer);

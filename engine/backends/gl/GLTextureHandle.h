@@ -13,11 +13,14 @@ namespace engine {
 
 /// A GL texture of `texels` (what was uploaded, which may be less than the picture) and, for a
 /// render target, its framebuffer and stencil buffer. Deletes them when dropped, unless the
-/// context they were made in is already gone (the renderer ended, or lost it).
+/// context they were made in is already gone (the renderer ended, or lost it), or unless it is
+/// a picture's part of a page's texture, which the page's handle owns.
 class GLTextureHandle : public TextureHandle {
 public:
-    GLTextureHandle(std::weak_ptr<void> contextAlive, GLuint texture, Size texels)
-        : _contextAlive(std::move(contextAlive)), _texture(texture), _texels(texels) {}
+    enum class Owns { Texture, Nothing };
+
+    GLTextureHandle(std::weak_ptr<void> contextAlive, GLuint texture, Size texels, Owns owns = Owns::Texture)
+        : _contextAlive(std::move(contextAlive)), _texture(texture), _texels(texels), _owns(owns) {}
     ~GLTextureHandle() override;
 
     /// False once the context the names belong to is gone: they name nothing, or another's objects.
@@ -42,6 +45,7 @@ private:
     std::weak_ptr<void> _contextAlive;
     GLuint _texture = 0;
     Size _texels;
+    Owns _owns;
     bool _nearest = false; // textures start filtering linearly
     GLuint _framebuffer = 0;
     GLuint _stencilBuffer = 0;
