@@ -61,11 +61,6 @@ void main() {
 
 constexpr std::size_t VERTICES_PER_QUAD = 4;
 
-// GL takes offsets into the bound vertex buffer as pointers.
-const void* bufferOffset(std::size_t bytes) {
-    return reinterpret_cast<const void*>(bytes); // NOLINT(performance-no-int-to-ptr)
-}
-
 bool hasExtension(const char* name) {
     const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
     return extensions && std::strstr(extensions, name);
@@ -78,19 +73,6 @@ std::vector<std::uint8_t> blueFirst(const std::vector<std::uint8_t>& rgba) {
         std::swap(bgra[i], bgra[i + 2]);
     }
     return bgra;
-}
-
-std::vector<GLushort> quadIndices(std::size_t quads) {
-    std::vector<GLushort> indices;
-    indices.reserve(quads * 6);
-    for (std::size_t q = 0; q < quads; ++q) {
-        auto base = static_cast<GLushort>(q * VERTICES_PER_QUAD);
-        // Corners are bottom-left, bottom-right, top-left, top-right.
-        for (GLushort corner : {0, 1, 2, 2, 1, 3}) {
-            indices.push_back(static_cast<GLushort>(base + corner));
-        }
-    }
-    return indices;
 }
 
 // The quad's corners as GL draws them: texture coordinates of a picture on a page moved into it.
@@ -159,8 +141,7 @@ GLRenderer::GLRenderer() : _contextAlive(std::make_shared<int>(0)) {
 }
 
 GLRenderer::~GLRenderer() {
-    glDeleteBuffers(1, &_vertexBuffer);
-    glDeleteBuffers(1, &_indexBuffer);
+    _stream.destroy();
     glDeleteTextures(1, &_whiteTexture);
 }
 
@@ -172,13 +153,7 @@ bool GLRenderer::setUpContext() {
     glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
     _windowHasStencil = stencilBits > 0;
     _bgraTextures = hasExtension("GL_EXT_texture_format_BGRA8888");
-    glGenBuffers(1, &_vertexBuffer);
-    glGenBuffers(1, &_indexBuffer);
-    std::vector<GLushort> indices = quadIndices(BatchTracker::MAX_BATCH_QUADS);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)), indices.data(),
-                 GL_STATIC_DRAW);
-    describeVertices();
+    _stream.create();
     createWhiteTexture();
     return built;
 }
@@ -190,8 +165,7 @@ void GLRenderer::contextLost() {
     _ready = false;
     _plainProgram.forget();
     _alphaTestProgram.forget();
-    _vertexBuffer = 0;
-    _indexBuffer = 0;
+    _stream.forget();
     _whiteTexture = 0;
     _stencilFrame = nullptr;
     _programInUse = nullptr;
@@ -199,6 +173,7 @@ void GLRenderer::contextLost() {
     _blending.reset();
     _premultipliedBlend.reset();
     _vertices.clear();
+    _bufferedCount = 0;
     _bufferedHandle = nullptr;
     // A new context draws on a surface that holds nothing of the last frame.
     _previousShown = false;
@@ -207,22 +182,6 @@ void GLRenderer::contextLost() {
 bool GLRenderer::contextRestored() {
     _ready = setUpContext();
     return _ready;
-}
-
-// The renderer's one vertex buffer and index buffer stay bound, with one layout: set once, as
-// each change of GL state costs Mesa's front end a revalidation on the next draw.
-void GLRenderer::describeVertices() {
-    glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
-    auto stride = static_cast<GLsizei>(sizeof(QuadVertex));
-    glEnableVertexAttribArray(GLProgram::POSITION);
-    glEnableVertexAttribArray(GLProgram::TEX_COORD);
-    glEnableVertexAttribArray(GLProgram::COLOR);
-    glVertexAttribPointer(GLProgram::POSITION, 2, GL_FLOAT, GL_FALSE, stride,
-                          bufferOffset(offsetof(QuadVertex, position)));
-    glVertexAttribPointer(GLProgram::TEX_COORD, 2, GL_FLOAT, GL_FALSE, stride,
-                          bufferOffset(offsetof(QuadVertex, texCoord)));
-    glVertexAttribPointer(GLProgram::COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          bufferOffset(offsetof(QuadVertex, color)));
 }
 
 void GLRenderer::bindTexture(GLuint name) {
@@ -271,10 +230,8 @@ void GLRenderer::beginFrame(const Rect& visibleDesignRect, const Size& framePixe
     _drawCalls.finishFrame();
     _frame = Surface(0, framePixels, visibleDesignRect, _windowHasStencil);
     _recorded.clear();
-    _recording = _frameKept && _ready;
-    if (!_recording) {
-        startDrawingFrame({_frame.mapping.getSurface()}, true);
-    }
+    // Recorded also when drawn whole, so that its vertices go up in one piece at its end.
+    _recording = _ready;
 }
 
 void GLRenderer::startDrawingFrame(std::vector<PixelRect> pieces, bool clear) {
@@ -309,7 +266,7 @@ void GLRenderer::clearSurface(const Color4F& color) {
 
 std::vector<PixelRect> GLRenderer::changedPieces() {
     DamageRegion damage(_frame.mapping);
-    const bool comparable = _previousShown && _previousPixels == _frame.pixels &&
+    const bool comparable = _frameKept && _previousShown && _previousPixels == _frame.pixels &&
                             _previousView == _frame.visiblePoints && _previousClear == _clearColor;
     if (comparable) {
         RecordedFrame::addChanges(_previous, _recorded, damage);
@@ -327,13 +284,15 @@ void GLRenderer::drawRecorded(std::vector<PixelRect> pieces) {
     }
     // Clearing pieces of the window costs Mesa's software rasteriser a draw each.
     startDrawingFrame(std::move(pieces), !opensWithOpaqueCover());
+    streamRecorded();
     for (const RecordedFrame::Command& command : _recorded.getCommands()) {
         switch (command.kind) {
         case RecordedFrame::Kind::Quads:
-            drawQuadsNow(command.texture, _recorded.quadsOf(command), command.count);
+            drawQuadsNow(command.texture, _recorded.quadsOf(command), command.count, command.first);
             break;
         case RecordedFrame::Kind::Lines:
-            drawLinesNow(_recorded.lineEndsOf(command), command.count, command.lineColor);
+            drawLinesNow(_recorded.lineEndsOf(command), command.count, command.lineColor,
+                         _recorded.quadCount() * VERTICES_PER_QUAD + command.first);
             break;
         case RecordedFrame::Kind::ClipMask:
             beginClipMaskNow(command.alphaThreshold, command.inverted);
@@ -346,6 +305,35 @@ void GLRenderer::drawRecorded(std::vector<PixelRect> pieces) {
             break;
         }
     }
+    flush();
+}
+
+// Every vertex the recorded frame draws, uploaded at once: its quads in order, then its lines.
+void GLRenderer::streamRecorded() {
+    flush();
+    _streamVertices.clear();
+    _streamVertices.reserve((_recorded.quadCount() * VERTICES_PER_QUAD) + _recorded.lineEndCount());
+    for (const RecordedFrame::Command& command : _recorded.getCommands()) {
+        if (command.kind != RecordedFrame::Kind::Quads) {
+            continue;
+        }
+        const Quad* quads = _recorded.quadsOf(command);
+        // The textures are current for the frame's drawing, so a page's picture has its place.
+        for (std::size_t i = 0; i < command.count; ++i) {
+            appendVertices(command.texture, quads[i], _streamVertices);
+        }
+    }
+    for (const RecordedFrame::Command& command : _recorded.getCommands()) {
+        if (command.kind != RecordedFrame::Kind::Lines) {
+            continue;
+        }
+        const Vec2* ends = _recorded.lineEndsOf(command);
+        for (std::size_t i = 0; i < command.count; ++i) {
+            _streamVertices.push_back({ends[i], Vec2(0.5f, 0.5f), command.lineColor});
+        }
+    }
+    _stream.upload(_streamVertices);
+    _streamQuads = _recorded.allQuads();
 }
 
 // True when the frame's first drawing is an opaque picture over the whole frame (a backdrop),
@@ -422,7 +410,7 @@ void GLRenderer::endFrame() {
     if (recordingFrame()) {
         drawRecorded(changedPieces());
         std::swap(_previous, _recorded);
-        _previousShown = true;
+        _previousShown = _frameKept;
         _previousPixels = _frame.pixels;
         _previousView = _frame.visiblePoints;
         _previousClear = _clearColor;
@@ -606,24 +594,26 @@ void GLRenderer::drawQuads(Texture2D* texture, const Quad* quads, std::size_t co
         _recorded.addQuads(texture, quads, count);
         return;
     }
-    drawQuadsNow(texture, quads, count);
+    drawQuadsNow(texture, quads, count, std::nullopt);
 }
 
-void GLRenderer::drawQuadsNow(Texture2D* texture, const Quad* quads, std::size_t count) {
+void GLRenderer::drawQuadsNow(Texture2D* texture, const Quad* quads, std::size_t count,
+                              std::optional<std::size_t> streamed) {
     Surface& surface = currentSurface();
     if (surface.clips.isOpening()) {
         // Whether it becomes a scissor or a stencil is settled with the mask.
-        surface.pendingMask.push_back({texture, std::vector<Quad>(quads, quads + count)});
+        surface.pendingMask.push_back({texture, std::vector<Quad>(quads, quads + count), streamed});
         return;
     }
-    bufferQuads(texture, quads, count);
+    bufferQuads(texture, quads, count, streamed);
 }
 
-void GLRenderer::bufferQuads(Texture2D* texture, const Quad* quads, std::size_t count) {
+void GLRenderer::bufferQuads(Texture2D* texture, const Quad* quads, std::size_t count,
+                             std::optional<std::size_t> streamed) {
     BatchKey key = BatchTracker::keyFor(texture, quads, count);
     PixelRect reach = currentSurface().mapping.getSurface();
     if (currentSurface().clips.isScissored()) {
-        count = quadsInPieces(quads, count, reach);
+        count = streamed ? streamedInPieces(quads, count, *streamed, reach) : quadsInPieces(quads, count, reach);
         if (count == 0) {
             return;
         }
@@ -638,21 +628,55 @@ void GLRenderer::bufferQuads(Texture2D* texture, const Quad* quads, std::size_t 
         unsigned room = _drawCalls.roomFor(key);
         unsigned taken = count < room ? static_cast<unsigned>(count) : room;
         bool nearest = handle && drawsTexelToPixel(quads, taken, handle->getTexels());
-        if (_drawCalls.submit(key, taken)) {
+        const bool joins = !_drawCalls.submit(key, taken);
+        // Streamed quads join only those right before them in the stream.
+        if (!joins || (streamed && _bufferedFirst + _bufferedCount != *streamed)) {
             drawBuffered();
             _bufferedKey = key;
             _bufferedHandle = drawn;
             _bufferedNearest = nearest;
             _bufferedBounds = {};
+            _bufferedFirst = streamed.value_or(0);
         }
         _bufferedNearest = _bufferedNearest && nearest;
-        for (std::size_t i = 0; i < taken; ++i) {
-            appendVertices(texture, quads[i], _vertices);
+        if (streamed) {
+            _bufferedCount += taken;
+            *streamed += taken;
+        } else {
+            for (std::size_t i = 0; i < taken; ++i) {
+                appendVertices(texture, quads[i], _vertices);
+            }
         }
         _bufferedBounds = _bufferedBounds.bounds(reach);
         quads += taken;
         count -= taken;
     }
+}
+
+// The streamed quads from the first to the last that reach a piece the scissor lets through
+// (those between cost little: the scissor drops them before they are filled); their count,
+// `quads` and `streamed` moved to the first, `reach` set to the pixels they touch.
+std::size_t GLRenderer::streamedInPieces(const Quad*& quads, std::size_t count, std::size_t& streamed,
+                                         PixelRect& reach) const {
+    const Surface& surface = currentSurface();
+    const std::vector<PixelRect>& pieces = surface.clips.getPieces();
+    std::size_t first = count;
+    std::size_t end = 0;
+    reach = {};
+    for (std::size_t q = 0; q < count; ++q) {
+        const PixelRect bounds = surface.mapping.boundsOf(quads[q]);
+        if (overlapsAny(bounds, pieces)) {
+            first = std::min(first, q);
+            end = q + 1;
+            reach = reach.bounds(bounds);
+        }
+    }
+    if (end == 0) {
+        return 0;
+    }
+    quads += first;
+    streamed += first;
+    return end - first;
 }
 
 // Only the quads that reach a piece the scissor lets through (the rest would cost the rasteriser
@@ -687,17 +711,23 @@ void GLRenderer::drawLines(const Vec2* endpoints, std::size_t count, Color4B col
         _recorded.addLines(endpoints, count, color);
         return;
     }
-    drawLinesNow(endpoints, count, color);
+    drawLinesNow(endpoints, count, color, std::nullopt);
 }
 
-void GLRenderer::drawLinesNow(const Vec2* endpoints, std::size_t count, Color4B color) {
+void GLRenderer::drawLinesNow(const Vec2* endpoints, std::size_t count, Color4B color,
+                              std::optional<std::size_t> streamed) {
     settleOpeningMask();
     flush();
     _bufferedKey = {nullptr, Primitive::Lines};
     _bufferedHandle = nullptr;
     _bufferedBounds = currentSurface().mapping.boundsOf(endpoints, count);
-    for (std::size_t i = 0; i < count; ++i) {
-        _vertices.push_back({endpoints[i], Vec2(0.5f, 0.5f), color});
+    if (streamed) {
+        _bufferedFirst = *streamed;
+        _bufferedCount = count;
+    } else {
+        for (std::size_t i = 0; i < count; ++i) {
+            _vertices.push_back({endpoints[i], Vec2(0.5f, 0.5f), color});
+        }
     }
     flush();
 }
@@ -740,42 +770,67 @@ void GLRenderer::flush() {
     _drawCalls.closeBatch();
 }
 
+// Draws what is buffered: a range of the frame's stream, or vertices of its own, uploaded now.
 void GLRenderer::drawBuffered() {
-    if (_vertices.empty()) {
+    const bool streamed = _bufferedCount > 0;
+    if (!streamed && _vertices.empty()) {
         return;
     }
+    const bool lines = _bufferedKey.primitive == Primitive::Lines;
     useProgramFor(_bufferedKey);
     bindTexture(_bufferedHandle ? _bufferedHandle->getTexture() : _whiteTexture);
     if (_bufferedHandle) {
         _bufferedHandle->setNearest(_bufferedNearest);
     }
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_vertices.size() * sizeof(QuadVertex)), _vertices.data(),
-                 GL_STREAM_DRAW);
+    if (!streamed) {
+        _stream.upload(_vertices);
+        _bufferedFirst = 0;
+        _bufferedCount = lines ? _vertices.size() : _vertices.size() / VERTICES_PER_QUAD;
+    }
     const GLClipStack& clips = currentSurface().clips;
     const std::vector<PixelRect>& pieces = clips.getPieces();
     if (!clips.isScissored()) {
-        drawVertices();
+        drawVertices(_bufferedFirst, _bufferedCount);
     } else if (pieces.size() == 1) {
         if (pieces.front().overlaps(_bufferedBounds)) {
-            drawVertices(); // the scissor is set
+            drawVertices(_bufferedFirst, _bufferedCount); // the scissor is set
         }
     } else {
         for (const PixelRect& piece : pieces) {
             if (piece.overlaps(_bufferedBounds)) {
                 glScissor(piece.x, piece.y, piece.width, piece.height);
-                drawVertices();
+                drawInPiece(piece, streamed && !lines);
             }
         }
     }
     _vertices.clear();
+    _bufferedCount = 0;
 }
 
-void GLRenderer::drawVertices() {
+// The buffered drawing inside one of several scissored pieces: of streamed quads only those
+// from the first to the last that reach it, as each draw costs its vertices' setup again.
+void GLRenderer::drawInPiece(const PixelRect& piece, bool streamedQuads) {
+    std::size_t first = _bufferedFirst;
+    std::size_t end = _bufferedFirst + _bufferedCount;
+    if (streamedQuads) {
+        const PixelMapping& mapping = currentSurface().mapping;
+        while (first < end && !mapping.boundsOf(_streamQuads[first]).overlaps(piece)) {
+            ++first;
+        }
+        while (end > first && !mapping.boundsOf(_streamQuads[end - 1]).overlaps(piece)) {
+            --end;
+        }
+    }
+    if (end > first) {
+        drawVertices(first, end - first);
+    }
+}
+
+void GLRenderer::drawVertices(std::size_t first, std::size_t count) {
     if (_bufferedKey.primitive == Primitive::Lines) {
-        glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(_vertices.size()));
+        _stream.drawLines(first, count);
     } else {
-        auto indexCount = static_cast<GLsizei>(_vertices.size() / VERTICES_PER_QUAD * 6);
-        glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_SHORT, nullptr);
+        _stream.drawQuads(first, count);
     }
 }
 
@@ -880,7 +935,7 @@ void GLRenderer::settleOpeningMask() {
     std::vector<PendingMask> mask = std::move(surface.pendingMask);
     surface.pendingMask.clear();
     for (const PendingMask& part : mask) {
-        bufferQuads(part.texture, part.quads.data(), part.quads.size());
+        bufferQuads(part.texture, part.quads.data(), part.quads.size(), part.streamed);
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include "engine/backends/gl/GLClipStack.h"
 #include "engine/backends/gl/GLProgram.h"
+#include "engine/backends/gl/GLVertexStream.h"
 #include "engine/backends/gl/PixelMapping.h"
 #include "engine/backends/gl/RecordedFrame.h"
 #include "engine/base/RefPtr.h"
@@ -78,6 +79,7 @@ private:
     struct PendingMask {
         Texture2D* texture;
         std::vector<Quad> quads;
+        std::optional<std::size_t> streamed; // where the quads are in the frame's stream
     };
 
     // Where drawing goes: a framebuffer, its pixel size and the points that fill it.
@@ -105,7 +107,6 @@ private:
     bool setUpContext();
     bool buildPrograms();
     void createWhiteTexture();
-    void describeVertices();
     void bindTexture(GLuint name);
     GLuint newTexture();
     void setBlending(bool on, bool premultiplied);
@@ -121,15 +122,18 @@ private:
     void stopRecording();
     std::vector<PixelRect> changedPieces();
     void drawRecorded(std::vector<PixelRect> pieces);
+    void streamRecorded();
     void startDrawingFrame(std::vector<PixelRect> pieces, bool clear);
     bool opensWithOpaqueCover() const;
-    void drawQuadsNow(Texture2D* texture, const Quad* quads, std::size_t count);
-    void drawLinesNow(const Vec2* endpoints, std::size_t count, Color4B color);
+    // `streamed`: where the frame's stream holds them; none: drawn from vertices of their own.
+    void drawQuadsNow(Texture2D* texture, const Quad* quads, std::size_t count, std::optional<std::size_t> streamed);
+    void drawLinesNow(const Vec2* endpoints, std::size_t count, Color4B color, std::optional<std::size_t> streamed);
     void beginClipMaskNow(float alphaThreshold, bool inverted);
     void beginClippedContentNow();
     void endClipNow();
-    void bufferQuads(Texture2D* texture, const Quad* quads, std::size_t count);
+    void bufferQuads(Texture2D* texture, const Quad* quads, std::size_t count, std::optional<std::size_t> streamed);
     std::size_t quadsInPieces(const Quad*& quads, std::size_t count, PixelRect& reach);
+    std::size_t streamedInPieces(const Quad*& quads, std::size_t count, std::size_t& streamed, PixelRect& reach) const;
     void settleOpeningMask();
     std::optional<std::vector<PixelRect>> maskRectangles(const Surface& surface) const;
     static std::optional<PixelRect> pixelsCovered(const Quad& quad, const Surface& surface);
@@ -138,7 +142,8 @@ private:
     void presentStencilFrame();
     void flush();
     void drawBuffered();
-    void drawVertices();
+    void drawInPiece(const PixelRect& piece, bool streamedQuads);
+    void drawVertices(std::size_t first, std::size_t count);
     void useProgramFor(const BatchKey& key);
     void bindSurface(const Surface& surface);
     std::unique_ptr<GLTextureHandle> newRenderTarget(int pixelsWide, int pixelsHigh, const void* pixels);
@@ -151,8 +156,7 @@ private:
     bool _ready = false;
     GLProgram _plainProgram;
     GLProgram _alphaTestProgram;
-    GLuint _vertexBuffer = 0;
-    GLuint _indexBuffer = 0;
+    GLVertexStream _stream;
     GLuint _whiteTexture = 0;
     bool _packedDepthStencil = false;
     bool _windowHasStencil = false;
@@ -171,7 +175,12 @@ private:
     std::optional<bool> _blending;
     std::optional<bool> _premultipliedBlend;
 
-    std::vector<QuadVertex> _vertices;
+    std::vector<QuadVertex> _vertices; // a batch's own, drawn outside the recorded frame
+    // The recorded frame's vertices, uploaded at once before it is drawn, and its quads.
+    std::vector<QuadVertex> _streamVertices;
+    const Quad* _streamQuads = nullptr;
+    std::size_t _bufferedFirst = 0; // the buffered quads (or line ends) from here in the stream
+    std::size_t _bufferedCount = 0;
     std::vector<Quad> _cutQuads;
     std::vector<Quad> _keptQuads; // those of a draw that reach the scissor's pieces
     BatchKey _bufferedKey;

@@ -49,6 +49,10 @@ public:
 
     const std::vector<Command>& getCommands() const { return _commands; }
     const Quad* quadsOf(const Command& command) const { return _quads.data() + command.first; }
+    /// Every quad of the frame, in order: a Quads command's `first` counts from here.
+    const Quad* allQuads() const { return _quads.data(); }
+    std::size_t quadCount() const { return _quads.size(); }
+    std::size_t lineEndCount() const { return _lineEnds.size(); }
     const Vec2* lineEndsOf(const Command& command) const { return _lineEnds.data() + command.first; }
 
     /// Marks in `damage` every pixel whose drawing differs between `before` and `now`.
