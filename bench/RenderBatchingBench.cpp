@@ -1,6 +1,7 @@
 // How much batching saves: the same quads drawn on the offscreen GL context, once all from
-// one texture (one draw call) and once alternating between two textures (a draw call each).
-// Prints the ratio of the times and of the draw calls. Usage: render_batching_bench [frames]
+// one texture (one draw call), once alternating between two textures (a draw call each), and
+// once alternating between two pictures that share a page (one draw call again). Prints the
+// draw calls, vertex uploads and the ratios of the times. Usage: render_batching_bench [frames]
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 
 #include "engine/backends/sdl/OffscreenBackend.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/render/PicturePages.h"
 #include "engine/render/Texture2D.h"
 
 using namespace engine;
@@ -20,6 +22,7 @@ constexpr int QUADS = 2000;
 struct Run {
     double seconds;
     RenderStats stats;
+    GLVertexStream::Submissions submitted;
 };
 
 // Draws `frames` frames of QUADS small quads, taking textures from `textures` in turn.
@@ -35,7 +38,7 @@ Run drawFrames(GLRenderer& renderer, const std::vector<Texture2D*>& textures, in
         renderer.readFrame(); // waits for the GPU, so the time is the drawing's
     }
     std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    return {elapsed.count(), renderer.getLastFrameStats()};
+    return {elapsed.count(), renderer.getLastFrameStats(), renderer.getLastFrameSubmissions()};
 }
 
 } // namespace
@@ -49,13 +52,27 @@ int main(int argc, char** argv) {
     }
     Texture2D* a = Texture2D::createWithImage(Image(16, 16, Color4B::WHITE));
     Texture2D* b = Texture2D::createWithImage(Image(16, 16, Color4B(255, 0, 0, 255)));
-    drawFrames(backend->getRenderer(), {a, b}, 2); // uploads and warms up
-    Run shared = drawFrames(backend->getRenderer(), {a}, frames);
-    Run alternating = drawFrames(backend->getRenderer(), {a, b}, frames);
+    PicturePages pages;
+    Texture2D* pagedA = Texture2D::createWithImage(Image(16, 16, Color4B::WHITE));
+    Texture2D* pagedB = Texture2D::createWithImage(Image(16, 16, Color4B(255, 0, 0, 255)));
+    pages.place(pagedA);
+    pages.place(pagedB);
+    GLRenderer& renderer = backend->getRenderer();
+    drawFrames(renderer, {a, b, pagedA, pagedB}, 2); // uploads and warms up
+    Run shared = drawFrames(renderer, {a}, frames);
+    Run alternating = drawFrames(renderer, {a, b}, frames);
+    Run onOnePage = drawFrames(renderer, {pagedA, pagedB}, frames);
     std::printf("%d quads a frame, %d frames\n", QUADS, frames);
-    std::printf("draw calls a frame: shared texture %u, alternating %u\n", shared.stats.drawCalls,
-                alternating.stats.drawCalls);
-    std::printf("time alternating / shared: %.2f\n", alternating.seconds / shared.seconds);
+    std::printf("%-32s%12s%10s%10s%12s\n", "", "draw calls", "GL draws", "uploads", "time / one");
+    const struct {
+        const char* name;
+        const Run& run;
+    } rows[] = {
+        {"one texture", shared}, {"two textures in turn", alternating}, {"two pictures of a page in turn", onOnePage}};
+    for (const auto& row : rows) {
+        std::printf("%-32s%12u%10u%10u%12.2f\n", row.name, row.run.stats.drawCalls, row.run.submitted.draws,
+                    row.run.submitted.uploads, row.run.seconds / shared.seconds);
+    }
     AutoreleasePool::getInstance().clear();
     return 0;
 }

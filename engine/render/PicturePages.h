@@ -8,8 +8,8 @@
 
 namespace engine {
 
-/// Packs pictures into shared textures (pages) as they load, so that pictures drawn one after
-/// another share a texture and a draw call. Each picture goes as low on a page as it fits
+/// Packs pictures into shared textures (pages), each when it is first drawn, so that pictures
+/// drawn one after another share a texture and a draw call. Each picture goes as low on a page as it fits
 /// (the page's skyline, bottom-left first, read top down), with a border of copies of its edge pixels: filtering at a
 /// picture's edge then finds what clamping to its edge would, and nothing of its neighbours. A page lives as long as a
 /// picture on it; the place of a picture that went is not taken again. Main thread only.

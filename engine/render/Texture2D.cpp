@@ -1,8 +1,10 @@
 #include "engine/render/Texture2D.h"
 
 #include <atomic>
+#include <utility>
 
 #include "engine/base/Log.h"
+#include "engine/render/PicturePages.h"
 
 namespace engine {
 
@@ -70,6 +72,18 @@ void Texture2D::placeInPage(Texture2D* page, int x, int y) {
     _pageOrigin = Vec2(static_cast<float>(x) / wide, static_cast<float>(y) / high);
     _pageScale =
         Vec2(static_cast<float>(_pending->getWidth()) / wide, static_cast<float>(_pending->getHeight()) / high);
+}
+
+void Texture2D::offerPlaceOnPage(std::weak_ptr<PicturePages> pages) {
+    _offeredPages = std::move(pages);
+    _placeOffered = true;
+}
+
+void Texture2D::takeOfferedPlace() {
+    _placeOffered = false;
+    if (std::shared_ptr<PicturePages> pages = std::exchange(_offeredPages, {}).lock()) {
+        pages->place(this);
+    }
 }
 
 void Texture2D::setHandle(std::unique_ptr<TextureHandle> handle, std::size_t uploadedBytes) {

@@ -16,6 +16,8 @@
 
 namespace engine {
 
+class PicturePages;
+
 /// A picture the renderer can draw. Its sizes are known at once; the renderer uploads the
 /// pixels the first time it draws it (a renderer that draws nothing never does), after which
 /// the texture keeps only the renderer's handle and a way to have the pixels again, should
@@ -66,6 +68,16 @@ public:
     }
     /// Puts the picture, as kept for upload, at texel `x`, `y` of `page`. Before its upload.
     void placeInPage(Texture2D* page, int x, int y);
+    /// Lets `pages` place the picture when it is first drawn: pages then fill in the order
+    /// pictures are drawn, the same in every run, where loads in the background arrive in
+    /// any order.
+    void offerPlaceOnPage(std::weak_ptr<PicturePages> pages);
+    /// Takes the place offered, if any. Renderers call it as they draw the picture.
+    void takePlaceOnPage() {
+        if (_placeOffered) {
+            takeOfferedPlace();
+        }
+    }
 
     /// The pixels still waiting for upload (at the texture's size or a smaller level), or null
     /// once the renderer has them.
@@ -102,7 +114,11 @@ private:
     std::unique_ptr<TextureHandle> _handle;
     PixelSource _source;
     std::uint64_t _contentId;
+    void takeOfferedPlace();
+
     RefPtr<Texture2D> _page;
+    std::weak_ptr<PicturePages> _offeredPages;
+    bool _placeOffered = false;
     int _pageX = 0;
     int _pageY = 0;
     Vec2 _pageOrigin;

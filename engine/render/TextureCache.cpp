@@ -60,7 +60,7 @@ Texture2D* TextureCache::addDecoded(DecodedPicture picture, const std::string& k
                                     float pixelsPerPoint) {
     Texture2D* texture = addPicture(std::move(picture), key);
     if (texture) {
-        _pages.place(texture);
+        texture->offerPlaceOnPage(_pages);
         texture->setPixelSource(
             [file, pixelsPerPoint] { return DecodedPicture::fromFile(file, pixelsPerPoint).image; });
     }

@@ -103,7 +103,8 @@ private:
     std::map<std::string, RefPtr<Texture2D>> _textures;
     std::map<std::string, PendingLoad> _pending;
     std::set<std::string> _failed;
-    PicturePages _pages; // pictures from files share textures
+    // Pictures from files share textures; a picture keeps a weak hold on where it may go.
+    std::shared_ptr<PicturePages> _pages = std::make_shared<PicturePages>();
     unsigned _generation = 0;
     // Tasks posted to the main thread check this is still alive before touching the cache.
     std::shared_ptr<TextureCache*> _self;

@@ -174,6 +174,7 @@ void GLRenderer::contextLost() {
     _premultipliedBlend.reset();
     _vertices.clear();
     _bufferedCount = 0;
+    _streamedPresent.reset();
     _bufferedHandle = nullptr;
     // A new context draws on a surface that holds nothing of the last frame.
     _previousShown = false;
@@ -229,6 +230,8 @@ void GLRenderer::beginFrame(const Rect& visibleDesignRect, const Size& framePixe
     _batches.setVisibleArea(visibleDesignRect.size.width * visibleDesignRect.size.height);
     _drawCalls.finishFrame();
     _frame = Surface(0, framePixels, visibleDesignRect, _windowHasStencil);
+    _stream.takeSubmissions(); // drawing between frames is no frame's
+    _streamedPresent.reset();
     _recorded.clear();
     // Recorded also when drawn whole, so that its vertices go up in one piece at its end.
     _recording = _ready;
@@ -292,7 +295,7 @@ void GLRenderer::drawRecorded(std::vector<PixelRect> pieces) {
             break;
         case RecordedFrame::Kind::Lines:
             drawLinesNow(_recorded.lineEndsOf(command), command.count, command.lineColor,
-                         _recorded.quadCount() * VERTICES_PER_QUAD + command.first);
+                         _streamLinesStart + command.first);
             break;
         case RecordedFrame::Kind::ClipMask:
             beginClipMaskNow(command.alphaThreshold, command.inverted);
@@ -308,11 +311,12 @@ void GLRenderer::drawRecorded(std::vector<PixelRect> pieces) {
     flush();
 }
 
-// Every vertex the recorded frame draws, uploaded at once: its quads in order, then its lines.
+// Every vertex the recorded frame draws, uploaded at once: its quads in order, the quad that
+// shows the stencil stand-in at the end, then its lines.
 void GLRenderer::streamRecorded() {
     flush();
     _streamVertices.clear();
-    _streamVertices.reserve((_recorded.quadCount() * VERTICES_PER_QUAD) + _recorded.lineEndCount());
+    _streamVertices.reserve(((_recorded.quadCount() + 1) * VERTICES_PER_QUAD) + _recorded.lineEndCount());
     for (const RecordedFrame::Command& command : _recorded.getCommands()) {
         if (command.kind != RecordedFrame::Kind::Quads) {
             continue;
@@ -323,6 +327,9 @@ void GLRenderer::streamRecorded() {
             appendVertices(command.texture, quads[i], _streamVertices);
         }
     }
+    _streamedPresent = _recorded.quadCount();
+    appendVertices(nullptr, stencilFramePresent(), _streamVertices);
+    _streamLinesStart = _streamVertices.size();
     for (const RecordedFrame::Command& command : _recorded.getCommands()) {
         if (command.kind != RecordedFrame::Kind::Lines) {
             continue;
@@ -334,6 +341,7 @@ void GLRenderer::streamRecorded() {
     }
     _stream.upload(_streamVertices);
     _streamQuads = _recorded.allQuads();
+    _streamQuadCount = _recorded.quadCount();
 }
 
 // True when the frame's first drawing is an opaque picture over the whole frame (a backdrop),
@@ -387,17 +395,25 @@ bool GLRenderer::giveFrameAStencil() {
     return true;
 }
 
+// The quad that shows the stencil stand-in in the window.
+Quad GLRenderer::stencilFramePresent() const {
+    const Rect& view = _frame.visiblePoints;
+    // A render target's rows run from the bottom: its texture coordinates follow the corners.
+    return {{Vec2(view.getMinX(), view.getMinY()), Vec2(0, 0), Color4B::WHITE},
+            {Vec2(view.getMaxX(), view.getMinY()), Vec2(1, 0), Color4B::WHITE},
+            {Vec2(view.getMinX(), view.getMaxY()), Vec2(0, 1), Color4B::WHITE},
+            {Vec2(view.getMaxX(), view.getMaxY()), Vec2(1, 1), Color4B::WHITE}};
+}
+
 void GLRenderer::presentStencilFrame() {
     _frame.framebuffer = 0;
     _frame.hasStencil = _windowHasStencil;
     bindSurface(_frame);
-    const Rect& view = _frame.visiblePoints;
-    const Vec2 corners[] = {Vec2(view.getMinX(), view.getMinY()), Vec2(view.getMaxX(), view.getMinY()),
-                            Vec2(view.getMinX(), view.getMaxY()), Vec2(view.getMaxX(), view.getMaxY())};
-    // A render target's rows run from the bottom: its texture coordinates follow the corners.
-    const Vec2 texels[] = {Vec2(0, 0), Vec2(1, 0), Vec2(0, 1), Vec2(1, 1)};
-    for (int corner = 0; corner < 4; ++corner) {
-        _vertices.push_back({corners[corner], texels[corner], Color4B::WHITE});
+    if (_streamedPresent) {
+        _bufferedFirst = *_streamedPresent; // the frame's stream is still up
+        _bufferedCount = 1;
+    } else {
+        appendVertices(nullptr, stencilFramePresent(), _vertices);
     }
     _bufferedKey = {_stencilFrame.get(), Primitive::Triangles, false};
     _bufferedHandle = dynamic_cast<GLTextureHandle*>(_stencilFrame->getHandle());
@@ -428,6 +444,7 @@ void GLRenderer::endFrame() {
     if (drewInStencilFrame) {
         presentStencilFrame();
     }
+    _lastFrameSubmissions = _stream.takeSubmissions();
     // A frame nobody presents (offscreen, headless) must still reach the driver: Mesa
     // otherwise keeps every frame's commands and vertex buffers queued, half a megabyte each.
     glFlush();
@@ -582,6 +599,9 @@ std::unique_ptr<GLTextureHandle> GLRenderer::upload(const Image& image) {
 }
 
 void GLRenderer::drawQuads(Texture2D* texture, const Quad* quads, std::size_t count) {
+    if (texture) {
+        texture->takePlaceOnPage();
+    }
     count = BatchTracker::visibleParts(texture, quads, count, _cutQuads);
     if (!_ready || count == 0) {
         return;
@@ -784,6 +804,7 @@ void GLRenderer::drawBuffered() {
     }
     if (!streamed) {
         _stream.upload(_vertices);
+        _streamedPresent.reset(); // the frame's stream is gone
         _bufferedFirst = 0;
         _bufferedCount = lines ? _vertices.size() : _vertices.size() / VERTICES_PER_QUAD;
     }
@@ -812,7 +833,7 @@ void GLRenderer::drawBuffered() {
 void GLRenderer::drawInPiece(const PixelRect& piece, bool streamedQuads) {
     std::size_t first = _bufferedFirst;
     std::size_t end = _bufferedFirst + _bufferedCount;
-    if (streamedQuads) {
+    if (streamedQuads && end <= _streamQuadCount) { // the stand-in's quad is no recorded one
         const PixelMapping& mapping = currentSurface().mapping;
         while (first < end && !mapping.boundsOf(_streamQuads[first]).overlaps(piece)) {
             ++first;

@@ -54,6 +54,9 @@ public:
     void setFrameKept(bool kept) { _frameKept = kept; }
     /// Pixels the last frame drew again (all of them when the frame is not kept).
     std::size_t getLastFrameRedrawnPixels() const { return _lastFrameRedrawnPixels; }
+    /// What the last frame handed GL: vertex uploads (one for all its drawing, one a batch
+    /// drawn into a render target) and draw calls (a batch once in each piece it reaches).
+    GLVertexStream::Submissions getLastFrameSubmissions() const { return _lastFrameSubmissions; }
 
     using Renderer::beginFrame;
     void beginFrame(const Rect& visibleDesignRect, const Size& framePixels) override;
@@ -139,6 +142,7 @@ private:
     static std::optional<PixelRect> pixelsCovered(const Quad& quad, const Surface& surface);
     void clearSurface(const Color4F& color);
     bool giveFrameAStencil();
+    Quad stencilFramePresent() const;
     void presentStencilFrame();
     void flush();
     void drawBuffered();
@@ -179,7 +183,10 @@ private:
     // The recorded frame's vertices, uploaded at once before it is drawn, and its quads.
     std::vector<QuadVertex> _streamVertices;
     const Quad* _streamQuads = nullptr;
-    std::size_t _bufferedFirst = 0; // the buffered quads (or line ends) from here in the stream
+    std::size_t _streamQuadCount = 0;
+    std::size_t _streamLinesStart = 0;           // the first line end's vertex
+    std::optional<std::size_t> _streamedPresent; // the stand-in's quad, while the stream is up
+    std::size_t _bufferedFirst = 0;              // the buffered quads (or line ends) from here in the stream
     std::size_t _bufferedCount = 0;
     std::vector<Quad> _cutQuads;
     std::vector<Quad> _keptQuads; // those of a draw that reach the scissor's pieces
@@ -202,6 +209,7 @@ private:
     Size _previousPixels;
     Color4F _previousClear;
     std::size_t _lastFrameRedrawnPixels = 0;
+    GLVertexStream::Submissions _lastFrameSubmissions;
 
     Surface _frame;
     // Render targets being drawn into, innermost last; drawing goes to the back one, or to

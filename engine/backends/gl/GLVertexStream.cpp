@@ -65,7 +65,7 @@ void GLVertexStream::destroy() {
 void GLVertexStream::upload(const std::vector<QuadVertex>& vertices) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(QuadVertex)), vertices.data(),
                  GL_STREAM_DRAW);
-    ++_uploads;
+    ++_submitted.uploads;
 }
 
 void GLVertexStream::drawQuads(std::size_t first, std::size_t count) {
@@ -77,6 +77,7 @@ void GLVertexStream::drawQuads(std::size_t first, std::size_t count) {
         const std::size_t taken = std::min(count, reachStart + QUADS_INDEXED - first);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(taken * INDICES_PER_QUAD), GL_UNSIGNED_SHORT,
                        bufferOffset((first - reachStart) * INDICES_PER_QUAD * sizeof(GLushort)));
+        ++_submitted.draws;
         first += taken;
         count -= taken;
     }
@@ -87,6 +88,7 @@ void GLVertexStream::drawLines(std::size_t first, std::size_t count) {
         startAttributesAt(first);
     }
     glDrawArrays(GL_LINES, static_cast<GLint>(first - _attributesStart), static_cast<GLsizei>(count));
+    ++_submitted.draws;
 }
 
 void GLVertexStream::startAttributesAt(std::size_t vertex) {

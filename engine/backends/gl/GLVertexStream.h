@@ -37,8 +37,12 @@ public:
     /// Draws lines between the uploaded vertices `first` to `first + count`, in pairs.
     void drawLines(std::size_t first, std::size_t count);
 
-    /// Uploads since the last call, and resets the count.
-    unsigned takeUploads() { return std::exchange(_uploads, 0u); }
+    /// Uploads and draw calls since the last call, which starts counting afresh.
+    struct Submissions {
+        unsigned uploads = 0;
+        unsigned draws = 0;
+    };
+    Submissions takeSubmissions() { return std::exchange(_submitted, Submissions{}); }
 
 private:
     void startAttributesAt(std::size_t vertex);
@@ -46,7 +50,7 @@ private:
     GLuint _vertexBuffer = 0;
     GLuint _indexBuffer = 0;
     std::size_t _attributesStart = 0; // the vertex that index 0 names
-    unsigned _uploads = 0;
+    Submissions _submitted;
 };
 
 } // namespace engine

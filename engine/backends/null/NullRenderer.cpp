@@ -18,6 +18,9 @@ void NullRenderer::endFrame() {
 }
 
 void NullRenderer::drawQuads(Texture2D* texture, const Quad* quads, std::size_t count) {
+    if (texture) {
+        texture->takePlaceOnPage(); // as the GL renderer does, so that both count alike
+    }
     count = BatchTracker::visibleParts(texture, quads, count, _cutQuads);
     if (count > 0) {
         _batches.submitAll(BatchTracker::keyFor(texture, quads, count), static_cast<unsigned>(count));

@@ -159,4 +159,42 @@ TEST_F(KeptFrameTest, ASmallMoveRedrawsAFewTilesAndTheCountsStayThoseOfTheWholeF
     EXPECT_EQ(frameWithSpriteAt(53), static_cast<std::size_t>(W / 2 * H));
 }
 
+TEST_F(KeptFrameTest, AFrameUploadsItsVerticesOnceAndNothingWhenNothingChanged) {
+    clearTarget();
+    for (bool kept : {false, true}) {
+        SCOPED_TRACE(kept ? "kept" : "drawn whole");
+        renderer().setFrameKept(kept);
+        drawFrame(11); // pictures, plain colours, both kinds of clip, a line
+        EXPECT_GE(renderer().getLastFrameStats().drawCalls, 10u);
+        EXPECT_GE(renderer().getLastFrameSubmissions().draws, 10u);
+        EXPECT_EQ(renderer().getLastFrameSubmissions().uploads, 1u);
+    }
+    drawFrame(12); // the same again, kept
+    EXPECT_EQ(renderer().getLastFrameSubmissions().uploads, 0u);
+    EXPECT_EQ(renderer().getLastFrameSubmissions().draws, 0u);
+}
+
+TEST_F(KeptFrameTest, MoreQuadsThanTheIndicesReachStillDrawEachInItsPlace) {
+    // 20000 quads of a pixel each, coloured by their number, after one of a picture: the 16-bit
+    // indices reach 16384 quads, and a batch of 4096 from quad 12289 crosses that line.
+    constexpr int QUADS = 20000;
+    std::vector<Quad> pixels;
+    for (int i = 0; i < QUADS; ++i) {
+        const Color4B colour(static_cast<std::uint8_t>(i & 255), static_cast<std::uint8_t>(i >> 8), 255, 255);
+        pixels.push_back(Quad::make(Rect(static_cast<float>(i % W), static_cast<float>(i / W), 1, 1),
+                                    AffineTransform::IDENTITY, Rect(0, 0, 1, 1), colour));
+    }
+    beginFrame(Color4F::BLACK);
+    quad(_sprite, Rect(200, 150, 16, 16));
+    renderer().drawQuads(nullptr, pixels.data(), pixels.size());
+    Image frame = endFrame();
+    EXPECT_EQ(renderer().getLastFrameSubmissions().uploads, 1u);
+    int wrong = 0;
+    for (int i = 0; i < QUADS; ++i) {
+        const Color4B got = frame.getPixel(i % W, H - 1 - i / W);
+        wrong += got.r != (i & 255) || got.g != (i >> 8) || got.b != 255 ? 1 : 0;
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
 } // namespace

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/backends/null/NullRenderer.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/render/TextureCache.h"
 #include "engine/testing/LogCapture.h"
@@ -312,4 +313,30 @@ TEST_F(TextureCacheTest, LoadsKeepPicturesAtTheWindowsLevelUnlessAskedForEveryPi
     // A cached picture is what a later load gets, whatever level it asks for.
     Texture2D* forWindow = cache.addImage(big);
     EXPECT_EQ(cache.addImage(big, TextureCache::LoadLevel::Full), forWindow);
+}
+
+TEST_F(TextureCacheTest, PicturesFromFilesTakeTheirPlaceOnAPageInTheOrderTheyAreFirstDrawn) {
+    TextureCache cache(poster());
+    Texture2D* loadedFirst = cache.addImage(testPicture("rgba.png"));
+    Texture2D* loadedSecond = cache.addImage(testPicture("palette.png"));
+    Texture2D* inMemory = cache.addImage(Image(4, 4, Color4B::WHITE), "made in memory");
+    ASSERT_TRUE(loadedFirst && loadedSecond && inMemory);
+    EXPECT_EQ(loadedFirst->getPage(), nullptr) << "placed before it was drawn";
+
+    NullRenderer renderer;
+    const Quad quad = Quad::make(Rect(0, 0, 4, 4), AffineTransform::IDENTITY, Rect(0, 0, 1, 1), Color4B::WHITE);
+    renderer.beginFrame(Size(16, 16), Size(16, 16));
+    for (Texture2D* texture : {loadedSecond, loadedFirst, inMemory, loadedSecond}) {
+        renderer.drawQuads(texture, &quad, 1);
+    }
+    renderer.endFrame();
+    ASSERT_NE(loadedSecond->getPage(), nullptr);
+    EXPECT_EQ(loadedFirst->getPage(), loadedSecond->getPage());
+    EXPECT_EQ(inMemory->getPage(), nullptr) << "only pictures from files share pages";
+    // The one drawn first sits at the page's corner, inside its border of two texels.
+    EXPECT_EQ(loadedSecond->getPageX(), 2);
+    EXPECT_EQ(loadedSecond->getPageY(), 2);
+    EXPECT_GT(loadedFirst->getPageX(), 2);
+    // second and first share a page, the one in memory draws alone, then second again.
+    EXPECT_EQ(renderer.getLastFrameStats().drawCalls, 3u);
 }
