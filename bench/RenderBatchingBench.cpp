@@ -58,20 +58,21 @@ int main(int argc, char** argv) {
     pages.place(pagedA);
     pages.place(pagedB);
     GLRenderer& renderer = backend->getRenderer();
+    renderer.setFrameKept(false);                    // frames alike would otherwise redraw nothing
     drawFrames(renderer, {a, b, pagedA, pagedB}, 2); // uploads and warms up
     Run shared = drawFrames(renderer, {a}, frames);
     Run alternating = drawFrames(renderer, {a, b}, frames);
     Run onOnePage = drawFrames(renderer, {pagedA, pagedB}, frames);
     std::printf("%d quads a frame, %d frames\n", QUADS, frames);
-    std::printf("%-32s%12s%10s%10s%12s\n", "", "draw calls", "GL draws", "uploads", "time / one");
+    std::printf("%-32s%12s%10s%10s%12s%12s\n", "", "draw calls", "GL draws", "uploads", "ms a frame", "time / one");
     const struct {
         const char* name;
         const Run& run;
     } rows[] = {
         {"one texture", shared}, {"two textures in turn", alternating}, {"two pictures of a page in turn", onOnePage}};
     for (const auto& row : rows) {
-        std::printf("%-32s%12u%10u%10u%12.2f\n", row.name, row.run.stats.drawCalls, row.run.submitted.draws,
-                    row.run.submitted.uploads, row.run.seconds / shared.seconds);
+        std::printf("%-32s%12u%10u%10u%12.2f%12.2f\n", row.name, row.run.stats.drawCalls, row.run.submitted.draws,
+                    row.run.submitted.uploads, 1000 * row.run.seconds / frames, row.run.seconds / shared.seconds);
     }
     AutoreleasePool::getInstance().clear();
     return 0;
