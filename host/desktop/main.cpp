@@ -53,19 +53,27 @@ struct Session {
     std::unique_ptr<desktop::SessionRecorder> recorder;
 };
 
+// What a window's frames handed GL over a second, each an average a frame.
+struct WindowFigures {
+    double redrawnShare = 0; // of the window's pixels
+    double glDraws = 0;
+    double vertexUploads = 0;
+};
+
 // Prints what the last second cost: frames and the slowest of them, the renderer's counts of
 // the last frame (overdraw is the quads' area over the window's), the textures held and, in a
-// window, the share of its pixels the second's frames drew again.
+// window, the share of its pixels the second's frames drew again and what they handed GL.
 void printStats(const engine::Renderer& renderer, int frames, double slowestSeconds,
-                std::optional<double> redrawnShare = std::nullopt) {
+                std::optional<WindowFigures> window = std::nullopt) {
     engine::RenderStats stats = renderer.getLastFrameStats();
     std::size_t textureBytes = engine::Director::getInstance()->getTextureCache()->getTotalBytes();
     std::printf("fps %d, slowest frame %.1f ms, draw calls %u, quads %u, texture switches %u, overdraw %.2f, "
                 "texture memory %zu KiB",
                 frames, slowestSeconds * 1000, stats.drawCalls, stats.quads, stats.textureSwitches, stats.overdraw(),
                 textureBytes / 1024);
-    if (redrawnShare) {
-        std::printf(", redrawn %.1f%%", *redrawnShare * 100);
+    if (window) {
+        std::printf(", redrawn %.1f%%, GL draws %.1f, vertex uploads %.2f", window->redrawnShare * 100, window->glDraws,
+                    window->vertexUploads);
     }
     std::printf("\n");
     std::fflush(stdout);
@@ -170,6 +178,8 @@ int runWindowed(engine::Application& app, const desktop::Options& options, deskt
     double slowest = 0;
     int framesSinceStats = 0;
     double redrawnSinceStats = 0; // pixels
+    double glDrawsSinceStats = 0;
+    double uploadsSinceStats = 0;
     std::size_t nextInput = 0;
     host::WindowedGame::FrameHooks hooks;
     hooks.beforeFrame = [&](int frame) {
@@ -193,6 +203,8 @@ int runWindowed(engine::Application& app, const desktop::Options& options, deskt
     };
     hooks.afterSwap = [&] {
         redrawnSinceStats += static_cast<double>(view.getRenderer().getLastFrameRedrawnPixels());
+        glDrawsSinceStats += view.getRenderer().getLastFrameSubmissions().draws;
+        uploadsSinceStats += view.getRenderer().getLastFrameSubmissions().uploads;
         sinceStats += view.getLastFrameSeconds();
         slowest = std::max(slowest, view.getLastFrameSeconds());
         ++framesSinceStats;
@@ -203,12 +215,16 @@ int runWindowed(engine::Application& app, const desktop::Options& options, deskt
         }
         if (options.stats && sinceStats >= 1.0) {
             const engine::Size pixels = view.getFrameSize();
+            const double frames = framesSinceStats;
             printStats(view.getRenderer(), framesSinceStats, slowest,
-                       redrawnSinceStats / (pixels.width * pixels.height * framesSinceStats));
+                       WindowFigures{redrawnSinceStats / (pixels.width * pixels.height * frames),
+                                     glDrawsSinceStats / frames, uploadsSinceStats / frames});
             sinceStats = 0;
             slowest = 0;
             framesSinceStats = 0;
             redrawnSinceStats = 0;
+            glDrawsSinceStats = 0;
+            uploadsSinceStats = 0;
         }
     };
     game->run(hooks);
