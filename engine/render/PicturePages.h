@@ -18,9 +18,10 @@ public:
     /// Texels a page has on each side.
     static constexpr int PAGE_SIDE = 2048;
     /// Texels a picture a page takes may have at most, a side and in all: larger ones
-    /// (backdrops, the window's frame) are drawn alone and would leave a page's rows half empty.
+    /// (backdrops, the window's frame, panels) are drawn alone or nearly, and would fill a
+    /// page that stays in memory while any picture on it is used.
     static constexpr int LARGEST_PICTURE_SIDE = PAGE_SIDE / 2;
-    static constexpr int LARGEST_PICTURE_AREA = PAGE_SIDE * PAGE_SIDE / 10;
+    static constexpr int LARGEST_PICTURE_AREA = PAGE_SIDE * PAGE_SIDE / 16;
     /// Texels of edge copied around each picture.
     static constexpr int BORDER = 2;
 

@@ -550,6 +550,7 @@ GLTextureHandle* GLRenderer::pageHandle(Texture2D* page) {
     setTextureParameters();
     const GLenum format = _bgraTextures ? GL_BGRA_EXT : GL_RGBA;
     glTexImage2D(GL_TEXTURE_2D, 0, format, width, height, 0, format, GL_UNSIGNED_BYTE, nullptr);
+    reportUploadError(width, height);
     page->setHandle(std::make_unique<GLTextureHandle>(_contextAlive, name,
                                                       Size(static_cast<float>(width), static_cast<float>(height))),
                     static_cast<std::size_t>(width) * height * 4);
@@ -575,6 +576,17 @@ void GLRenderer::uploadIntoPage(Texture2D* picture) {
                        bytes);
 }
 
+// One line when the texture just made or filled could not be, and GL's error state cleared, so
+// that the frame's own check does not report it again.
+void GLRenderer::reportUploadError(int width, int height) {
+    if (GLenum error = glGetError(); error != GL_NO_ERROR) {
+        logMessage(LogLevel::Error, LogCategory::Render, "texture upload of %dx%d pixels failed (GL error 0x%x)", width,
+                   height, error);
+        while (glGetError() != GL_NO_ERROR) {
+        }
+    }
+}
+
 std::unique_ptr<GLTextureHandle> GLRenderer::upload(const Image& image) {
     GLuint name = newTexture();
     setTextureParameters();
@@ -588,12 +600,7 @@ std::unique_ptr<GLTextureHandle> GLRenderer::upload(const Image& image) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.getWidth(), image.getHeight(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      image.getData().data());
     }
-    if (GLenum error = glGetError(); error != GL_NO_ERROR) {
-        logMessage(LogLevel::Error, LogCategory::Render, "texture upload of %dx%d pixels failed (GL error 0x%x)",
-                   image.getWidth(), image.getHeight(), error);
-        while (glGetError() != GL_NO_ERROR) {
-        }
-    }
+    reportUploadError(image.getWidth(), image.getHeight());
     return std::make_unique<GLTextureHandle>(
         _contextAlive, name, Size(static_cast<float>(image.getWidth()), static_cast<float>(image.getHeight())));
 }

@@ -121,6 +121,7 @@ private:
     std::unique_ptr<GLTextureHandle> upload(const Image& image);
     GLTextureHandle* pageHandle(Texture2D* page);
     void uploadIntoPage(Texture2D* picture);
+    void reportUploadError(int width, int height);
     bool recordingFrame() const { return _recording && _targets.empty(); }
     void stopRecording();
     std::vector<PixelRect> changedPieces();

@@ -32,7 +32,7 @@ TEST(PicturePagesTest, PicturesShareAPageWithoutOverlapUntilItIsFullAndAPageGoes
     };
     // Screens load pictures of every shape: buttons, a font page, thin bars, a bubble sheet.
     const std::vector<Size2> sizes = {{230, 120}, {512, 256}, {540, 60}, {65, 65},   {4, 4},     {80, 280},
-                                      {160, 130}, {512, 512}, {22, 22},  {480, 660}, {450, 280}, {1000, 30}};
+                                      {160, 130}, {512, 512}, {22, 22},  {400, 600}, {450, 280}, {1000, 30}};
     PicturePages pages;
     std::vector<RefPtr<Texture2D>> pictures;
     std::vector<Placed> placed;
@@ -90,7 +90,8 @@ TEST(PicturePagesTest, PicturesThatCannotShareAPageKeepTheirOwnTexture) {
     const Case cases[] = {
         {"wider than 1024", Texture2D::createWithImage(Image(1100, 8, Color4B::WHITE))},
         {"a backdrop of 540 x 1200", Texture2D::createWithImage(Image(540, 1200, Color4B::WHITE))},
-        {"more than a tenth of the page (700 x 700)", Texture2D::createWithImage(Image(700, 700, Color4B::WHITE))},
+        {"a panel of 480 x 660, more than a sixteenth of a page",
+         Texture2D::createWithImage(Image(480, 660, Color4B::WHITE))},
         {"straight alpha", Texture2D::createWithImage(straight)},
         {"a render target", Texture2D::createForRenderer(8, 8, nullptr)},
         {"placed already", placedOnce},
