@@ -17,9 +17,9 @@ std::vector<Quad> WindowBackdrop::quadsFor(const Rect& window, const Rect& visib
     const Size size(picture.width * scale, picture.height * scale);
     const Rect middle(visible.getMidX() - size.width / 2, visible.getMidY() - size.height / 2, size.width, size.height);
     quads.push_back(Quad::make(middle, AffineTransform::IDENTITY, Rect(0, 0, 1, 1), Color4B::WHITE));
-    // Beyond its sides each row goes on in the colour of its edge pixel, a texture coordinate
-    // of 0 or 1 taking that pixel alone as the renderer clamps to the edge. Copies of the
-    // picture there showed as a tile, mirrored or not.
+    // Beyond its sides each row goes on in the colour of its edge pixel (a texture coordinate
+    // of 0 or 1 takes that pixel alone, as the renderer clamps to the edge): copies of the
+    // picture side by side would show as a tile on a wide screen.
     if (window.getMinX() < middle.getMinX()) {
         const Rect left(window.getMinX(), middle.getMinY(), middle.getMinX() - window.getMinX(), size.height);
         quads.push_back(Quad::make(left, AffineTransform::IDENTITY, Rect(0, 0, 0, 1), Color4B::WHITE));
