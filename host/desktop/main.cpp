@@ -54,8 +54,8 @@ struct Session {
 };
 
 // Prints what the last second cost: frames and the slowest of them, the renderer's counts of
-// the last frame (overdraw is the quads' area over the window's), the textures held and, in a
-// window, the share of its pixels the second's frames drew again.
+// the last frame (overdraw is the quads' area over the window's), the textures held, in a
+// window the share of its pixels the second's frames drew again, and the frame reached.
 void printStats(const engine::Renderer& renderer, int frames, double slowestSeconds,
                 std::optional<double> redrawnShare = std::nullopt) {
     engine::RenderStats stats = renderer.getLastFrameStats();
@@ -67,7 +67,7 @@ void printStats(const engine::Renderer& renderer, int frames, double slowestSeco
     if (redrawnShare) {
         std::printf(", redrawn %.1f%%", *redrawnShare * 100);
     }
-    std::printf("\n");
+    std::printf(", at frame %d\n", framesPlayed);
     std::fflush(stdout);
 }
 
@@ -128,9 +128,10 @@ int runHeadless(engine::Application& app, const desktop::Options& options, const
             nextInput = deliverReplayedInputs(*replay, i, nextInput);
         }
         framesPlayed = i;
-        frameLog.frameStarts();
+        frameLog.frameStarts(i);
         app.frame(step);
         frameLog.frameEnded(director->getRunningScene());
+        frameLog.frameShown();
         if (options.stats && i % 60 == 0) {
             printStats(*renderer, 60, director->getAnimationInterval());
         }
@@ -173,7 +174,7 @@ int runWindowed(engine::Application& app, const desktop::Options& options, deskt
     std::size_t nextInput = 0;
     host::WindowedGame::FrameHooks hooks;
     hooks.beforeFrame = [&](int frame) {
-        frameLog.frameStarts();
+        frameLog.frameStarts(frame);
         if (replay) {
             nextInput = deliverReplayedInputs(*replay, frame, nextInput);
         }
@@ -192,6 +193,7 @@ int runWindowed(engine::Application& app, const desktop::Options& options, deskt
         return lastFrame == 0 || frame < lastFrame;
     };
     hooks.afterSwap = [&] {
+        frameLog.frameShown();
         redrawnSinceStats += static_cast<double>(view.getRenderer().getLastFrameRedrawnPixels());
         sinceStats += view.getLastFrameSeconds();
         slowest = std::max(slowest, view.getLastFrameSeconds());

@@ -75,6 +75,7 @@ int WindowedGame::run(const FrameHooks& hooks) {
         if (!goOn) {
             break;
         }
+        _view->waitForNextFrame();
     }
     return frame;
 }

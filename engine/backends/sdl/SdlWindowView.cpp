@@ -73,6 +73,9 @@ void SdlWindowView::swapBuffers() {
     if (_wholeFramesLeft > 0 && --_wholeFramesLeft == 0) {
         _renderer->setFrameKept(_swapKeepsFrame);
     }
+}
+
+void SdlWindowView::waitForNextFrame() {
     _lastFrameSeconds = _pacer.waitForNextFrame(Director::getInstance()->getAnimationInterval());
 }
 

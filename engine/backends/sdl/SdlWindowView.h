@@ -37,8 +37,10 @@ public:
     GLRenderer& getRenderer() { return *_renderer; }
 
     /// Shows the frame, unless it redrew nothing of the one the window shows (and the window
-    /// was not exposed since), then holds the loop to the director's frame interval.
+    /// was not exposed since).
     void swapBuffers() override;
+    /// Holds the loop to the director's frame interval since the last frame.
+    void waitForNextFrame();
     /// Frames shown in the window so far.
     long getFramesShown() const { return _framesShown; }
     /// Handles every pending SDL event, after a system sleep since the last call has been
