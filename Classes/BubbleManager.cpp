@@ -58,6 +58,17 @@ AimPictures aimPicturesFor(float angle) {
     return {"countDown/arrows/g4.png", "countDown/arrows/h4.png"};
 }
 
+} // namespace
+
+void BubbleManager::preloadAimPictures() {
+    for (float angle : {0.0f, 30.0f, 60.0f, -30.0f, -60.0f}) { // one in each of the ranges above
+        const AimPictures pictures = aimPicturesFor(angle);
+        Common::preloadAsync({pictures.base, pictures.overlay});
+    }
+}
+
+namespace {
+
 GameScene* gameScene() { return GameScene::sharedGameScene(); }
 
 } // namespace

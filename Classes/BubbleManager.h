@@ -26,6 +26,8 @@ public:
     static constexpr int kLauncherBubbleZ = 50;
 
     static BubbleManager* create();
+    /// Starts decoding the launcher's arrow pictures for every aim, for a round still to come.
+    static void preloadAimPictures();
     bool init() override;
     void onEnterTransitionDidFinish() override;
     void update(float dt) override;

@@ -2,6 +2,7 @@
 // drives the application delegate frame by frame.
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -165,7 +166,8 @@ int runWindowed(engine::Application& app, const desktop::Options& options, deskt
     }
     SdlWindowView& view = game->view();
     const int lastFrame = options.frames ? *options.frames : replay ? replay->script.framesToPlay() : 0;
-    double sinceStats = 0;
+    // By the wall clock: frames passed asleep are not shown, so the frames shown do not add up to the second.
+    auto statsSince = std::chrono::steady_clock::now();
     desktop::FrameTimeLog frameLog(options.frameLog);
     bool saved = true;
     double slowest = 0;
@@ -184,6 +186,16 @@ int runWindowed(engine::Application& app, const desktop::Options& options, deskt
         // A recorded session steps as its replay will, whatever the wall clock did.
         hooks.step = [session] { return session->script.frameStep; };
     }
+    // A replay runs every frame that has an input, and its last one (for the screenshot).
+    hooks.idleFramesAllowed = [&](int frame) {
+        int allowed = lastFrame > 0 ? lastFrame - frame - 1 : host::WindowedGame::kMostIdleFrames;
+        if (replay && nextInput < replay->script.inputs.size()) {
+            allowed = std::min(allowed, replay->script.inputs[nextInput].frame - frame - 1);
+        }
+        return allowed;
+    };
+    // The session's clock and the recorder count the frames passed asleep too.
+    hooks.afterIdle = [&](int frame) { framesPlayed = frame; };
     hooks.afterFrame = [&](int frame) {
         frameLog.frameEnded(Director::getInstance()->getRunningScene());
         framesPlayed = frame;
@@ -195,7 +207,6 @@ int runWindowed(engine::Application& app, const desktop::Options& options, deskt
     hooks.afterSwap = [&] {
         frameLog.frameShown();
         redrawnSinceStats += static_cast<double>(view.getRenderer().getLastFrameRedrawnPixels());
-        sinceStats += view.getLastFrameSeconds();
         slowest = std::max(slowest, view.getLastFrameSeconds());
         ++framesSinceStats;
         if (options.stats && framesPlayed == 1) {
@@ -203,11 +214,11 @@ int runWindowed(engine::Application& app, const desktop::Options& options, deskt
             std::printf("first frame shown\n");
             std::fflush(stdout);
         }
-        if (options.stats && sinceStats >= 1.0) {
+        if (options.stats && std::chrono::steady_clock::now() - statsSince >= std::chrono::seconds(1)) {
             const engine::Size pixels = view.getFrameSize();
             printStats(view.getRenderer(), framesSinceStats, slowest,
                        redrawnSinceStats / (pixels.width * pixels.height * framesSinceStats));
-            sinceStats = 0;
+            statsSince = std::chrono::steady_clock::now();
             slowest = 0;
             framesSinceStats = 0;
             redrawnSinceStats = 0;

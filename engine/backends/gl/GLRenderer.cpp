@@ -497,6 +497,13 @@ void GLRenderer::restoreLost(Texture2D* texture) {
     }
 }
 
+// Only once a frame has said what the window shows: before it the level is unknown.
+void GLRenderer::uploadAhead(Texture2D* texture) {
+    if (_ready && _targets.empty() && _frame.showsPoints() && !texture->getHandle() && texture->getPendingImage()) {
+        uploadAtDrawnSize(texture);
+    }
+}
+
 void GLRenderer::uploadAtDrawnSize(Texture2D* texture) {
     // The level that matches the surface, from the picture's full size: pixels loaded in the
     // background may already be reduced for the window. Render targets draw one to one and

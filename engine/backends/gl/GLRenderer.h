@@ -72,6 +72,7 @@ public:
     void endRenderTarget() override;
     Image readRenderTarget(Texture2D* target) override;
     Image readFrame() override;
+    void uploadAhead(Texture2D* texture) override;
 
 private:
     // A mask drawn while its clip is still to be settled as a scissor or a stencil.

@@ -1,6 +1,7 @@
 #include "engine/backends/sdl/SdlWindowView.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -53,6 +54,9 @@ SdlWindowView* SdlWindowView::create(const std::string& title, const Size& windo
     if (!view->_context->setVsync(true)) {
         logMessage(LogLevel::Info, LogCategory::Render, "no vsync: frames are paced by the clock alone");
     }
+    if (const Uint32 wakeUp = SDL_RegisterEvents(1); wakeUp != static_cast<Uint32>(-1)) {
+        view->_wakeUpEvent = wakeUp;
+    }
     view->_gamepads = std::make_unique<SdlGamepads>();
     view->setFullscreen(fullscreen);
     view->fitFrameToDrawable();
@@ -77,6 +81,24 @@ void SdlWindowView::swapBuffers() {
 
 void SdlWindowView::waitForNextFrame() {
     _lastFrameSeconds = _pacer.waitForNextFrame(Director::getInstance()->getAnimationInterval());
+}
+
+int SdlWindowView::sleepThroughFrames(int frames) {
+    return _pacer.sleepThroughFrames(frames, Director::getInstance()->getAnimationInterval(), [](double seconds) {
+        const int milliseconds = std::max(1, static_cast<int>(std::ceil(seconds * 1000)));
+        return SDL_WaitEventTimeout(nullptr, milliseconds) == 1;
+    });
+}
+
+std::function<void()> SdlWindowView::wakeUpCall() const {
+    if (_wakeUpEvent == 0) {
+        return {};
+    }
+    return [type = _wakeUpEvent] {
+        SDL_Event event{};
+        event.type = type;
+        SDL_PushEvent(&event);
+    };
 }
 
 void SdlWindowView::pollEvents() {
