@@ -84,8 +84,9 @@ int Director::idleFramesAhead(float dt, int most) const {
     if (_notificationNode) {
         quiet = std::min(quiet, _notificationNode->secondsUpdateStaysQuiet());
     }
-    // Whole frames that end before the soonest call is due, one short for the rounding.
-    const float frames = std::floor(quiet / dt) - 1;
+    // Whole frames until the soonest call is due (a quotient a hair under a whole number is
+    // that number), one short: the frames' times add up with rounding of their own.
+    const float frames = std::floor(quiet / dt + 1e-3f) - 1;
     return frames >= static_cast<float>(most) ? most : std::max(0, static_cast<int>(frames));
 }
 

@@ -36,6 +36,7 @@ Texture2D* TextureCache::addImage(const std::string& path, LoadLevel level) {
     }
     std::string file = resolve(path);
     const float pixelsPerPoint = pixelsPerPointFor(level);
+    ++_picturesWaitedFor;
     DecodedPicture picture = file.empty() ? DecodedPicture() : DecodedPicture::fromFile(file, pixelsPerPoint);
     if (picture.image.isEmpty()) {
         _failed.insert(path);
@@ -68,6 +69,7 @@ Texture2D* TextureCache::addDecoded(DecodedPicture picture, const std::string& k
 }
 
 Texture2D* TextureCache::takeDecoding(const std::string& key, PendingLoad& load) {
+    ++_picturesWaitedFor;
     _worker.hurry(load.file);
     ImageDecodeWorker::Result picture = load.decoding.get();
     load.decoding = {};

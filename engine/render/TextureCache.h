@@ -88,6 +88,9 @@ public:
     std::size_t getTotalBytes() const;
     /// Background loads asked for and not yet delivered or cancelled.
     std::size_t getPendingLoadCount() const { return _pending.size(); }
+    /// Pictures addImage() had to decode, or take from a background load not yet delivered:
+    /// each cost the main thread their decoding or a wait for it.
+    std::size_t getPicturesWaitedFor() const { return _picturesWaitedFor; }
 
 private:
     struct PendingLoad {
@@ -123,6 +126,7 @@ private:
     };
     std::deque<WaitingForUpload> _waitingForUpload; // in the order the pictures arrived
     unsigned _generation = 0;
+    std::size_t _picturesWaitedFor = 0;
     // Tasks posted to the main thread check this is still alive before touching the cache.
     std::shared_ptr<TextureCache*> _self;
     ImageDecodeWorker _worker;
