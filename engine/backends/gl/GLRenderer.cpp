@@ -191,6 +191,7 @@ void GLRenderer::contextLost() {
     _bufferedHandle = nullptr;
     // A new context draws on a surface that holds nothing of the last frame.
     _previousShown = false;
+    _owed.clear();
 }
 
 bool GLRenderer::contextRestored() {
@@ -298,9 +299,9 @@ void GLRenderer::clearSurface(const Color4F& color) {
 
 std::vector<PixelRect> GLRenderer::changedPieces() {
     DamageRegion damage(_frame.mapping);
-    const bool comparable = _previousShown && _previousPixels == _frame.pixels &&
-                            _previousView == _frame.visiblePoints && _previousClear == _clearColor;
-    if (comparable) {
+    _comparable = _previousShown && _previousPixels == _frame.pixels && _previousView == _frame.visiblePoints &&
+                  _previousClear == _clearColor;
+    if (_comparable) {
         RecordedFrame::addChanges(_previous, _recorded, damage);
     } else {
         damage.addAll();
@@ -409,7 +410,7 @@ void GLRenderer::presentStencilFrame() {
 
 void GLRenderer::endFrame() {
     if (recordingFrame()) {
-        drawRecorded(changedPieces());
+        drawRecorded(piecesToDrawNow(changedPieces()));
         std::swap(_previous, _recorded);
         _previousShown = true;
         _previousPixels = _frame.pixels;
@@ -417,10 +418,16 @@ void GLRenderer::endFrame() {
         _previousClear = _clearColor;
     } else {
         _previousShown = false; // drawn straight to the window, or only partly recorded
+        _owed.clear();
     }
     flush();
     ENGINE_ASSERT(_frame.clips.isEmpty() && _frame.clipsBeyondDepth == 0, "frame ended inside a clip");
     _lastFrameStats = _batches.finishFrame();
+    finishDrawing();
+}
+
+// What was drawn into the stencil frame goes to the window, and every draw to the driver.
+void GLRenderer::finishDrawing() {
     const bool drewInStencilFrame = _frame.framebuffer != 0;
     if (_lastFrameRedrawnPixels > 0) {
         // A frame that redrew nothing says nothing of whether the drawing clips by shape.
@@ -433,6 +440,50 @@ void GLRenderer::endFrame() {
     // otherwise keeps every frame's commands and vertex buffers queued, half a megabyte each.
     glFlush();
     reportGLErrors();
+}
+
+// What the last frame owes is drawn with this one's changes. A frame that redraws most of the
+// window it drew before (a new screen) draws its lower half now and owes the upper half to the
+// next frame, so that no frame rasterises the whole window; the window shows it once it is
+// whole. A frame unlike the one before (the first, another size) is drawn whole at once.
+std::vector<PixelRect> GLRenderer::piecesToDrawNow(std::vector<PixelRect> changed) {
+    if (!_owed.empty()) {
+        DamageRegion damage(_frame.mapping);
+        for (const std::vector<PixelRect>* pieces : {&changed, &_owed}) {
+            for (const PixelRect& piece : *pieces) {
+                damage.add(piece);
+            }
+        }
+        changed = damage.pieces();
+        _owed.clear();
+    }
+    const PixelRect surface = _frame.mapping.getSurface();
+    if (!_splitWholeRedraws || !_comparable || areaOf(changed) * 4 < surface.area() * 3) {
+        return changed;
+    }
+    const int middle = surface.y + surface.height / 2 / DamageRegion::TILE * DamageRegion::TILE;
+    const PixelRect lower{surface.x, surface.y, surface.width, middle - surface.y};
+    const PixelRect upper{surface.x, middle, surface.width, surface.y + surface.height - middle};
+    std::vector<PixelRect> now;
+    for (const PixelRect& piece : changed) {
+        if (PixelRect part = piece.intersection(lower); !part.isEmpty()) {
+            now.push_back(part);
+        }
+        if (PixelRect part = piece.intersection(upper); !part.isEmpty()) {
+            _owed.push_back(part);
+        }
+    }
+    return now;
+}
+
+// Between frames: the last frame's recording (kept as the one before the next) draws the
+// pieces it still owes.
+void GLRenderer::drawOwed() {
+    std::swap(_previous, _recorded);
+    drawRecorded(std::exchange(_owed, {}));
+    std::swap(_previous, _recorded);
+    flush();
+    finishDrawing();
 }
 
 void GLRenderer::reportGLErrors() {
@@ -987,6 +1038,9 @@ bool GLRenderer::isBeingDrawn(const GLTextureHandle* target) const {
 }
 
 Image GLRenderer::readFrame() {
+    if (!_recording && !_owed.empty()) {
+        drawOwed(); // the frame as it will be shown
+    }
     stopRecording();
     flush();
     _batches.closeBatch();

@@ -47,6 +47,7 @@ SdlWindowView* SdlWindowView::create(const std::string& title, const Size& windo
     }
     const bool swapKeepsFrame = context->swapKeepsBackBuffer();
     renderer->setFrameKept(swapKeepsFrame);
+    renderer->setWholeRedrawsSplit(swapKeepsFrame);
     auto* view = new SdlWindowView(title, context->getDrawableSize());
     view->_swapKeepsFrame = swapKeepsFrame;
     view->_context = std::move(context);
@@ -69,7 +70,8 @@ SdlWindowView::~SdlWindowView() = default;
 void SdlWindowView::swapBuffers() {
     // A kept frame that redrew nothing is what the window shows already: showing it again
     // would only cost the copy to the window and the display server's round trip.
-    if (_renderer->getLastFrameRedrawnPixels() > 0 || _exposed) {
+    // Nor is a frame shown before the next one has drawn what it left: half a new screen.
+    if ((_renderer->getLastFrameRedrawnPixels() > 0 || _exposed) && !_renderer->owesDrawing()) {
         _context->swapBuffers();
         ++_framesShown;
         _exposed = false;

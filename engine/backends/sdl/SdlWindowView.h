@@ -38,14 +38,14 @@ public:
     GLRenderer& getRenderer() { return *_renderer; }
 
     /// Shows the frame, unless it redrew nothing of the one the window shows (and the window
-    /// was not exposed since).
+    /// was not exposed since), or left part of a new screen to the next frame.
     void swapBuffers() override;
     /// Holds the loop to the director's frame interval since the last frame (at once after a
     /// sleep an event ended).
     void waitForNextFrame();
     /// True when the window goes on showing its last frame while no frame is shown: no change
-    /// of size settling and no exposure to answer.
-    bool keepsItsPicture() const { return _wholeFramesLeft == 0 && !_exposed; }
+    /// of size settling, no exposure to answer, no frame drawn in part.
+    bool keepsItsPicture() const { return _wholeFramesLeft == 0 && !_exposed && !_renderer->owesDrawing(); }
     /// Sleeps through up to `frames` frame intervals after the last frame, until they are over
     /// or an event comes (it stays queued); returns the whole intervals that passed.
     int sleepThroughFrames(int frames);
