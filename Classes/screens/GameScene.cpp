@@ -360,6 +360,7 @@ void GameScene::prepareForGameOver() {
     }
     _gameOverPicturesAsked = true;
     ResultPanel::preloadPictures();
+    ScreenFlow::preloadMainMenuPictures(); // for home
     if (Helper::getEnableTwitter()) {
         Common::preloadShareImagePictures();
     }
@@ -479,6 +480,7 @@ void GameScene::showPauseLayer() {
     keepRoundAtRest();
     removeChildByName(kCountDownName);
     Common::preloadResourceAsyncCountDown(); // for the countdown after continue
+    ScreenFlow::preloadMainMenuPictures();   // for home: the menu let go of its own
     GoogleAnalyticsHelper::dispatchScreenEvent(GoogleAnalyticsHelper::kGamePauseScreen);
     freezeField(true);
     _bottomMenu->setEnabled(false);

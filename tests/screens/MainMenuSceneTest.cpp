@@ -549,7 +549,7 @@ TEST_F(MainMenuTest, EveryButtonClicksOnceAlsoWithoutAnAction) {
 
 // A change of screen draws its first frame whole: what it shows then must have been decoded in
 // the background, or the frame waits for the decoding.
-TEST_F(MainMenuTest, TheMenuAndTheRoundAfterItDecodeNoPictureWhileTheyComeUp) {
+TEST_F(MainMenuTest, TheMenuTheRoundAfterItAndTheMenuAgainDecodeNoPictureWhileTheyComeUp) {
     Settings::setInteger("AgreePolicy", 1);
     engine::TextureCache* textures = director()->getTextureCache();
     Common::preloadResourceAsyncMain(); // as the launch and the logo ask, while the logo and the ad show
@@ -566,4 +566,22 @@ TEST_F(MainMenuTest, TheMenuAndTheRoundAfterItDecodeNoPictureWhileTheyComeUp) {
     harness.stepFrames(4);
     ASSERT_TRUE(isGameOnShow());
     EXPECT_EQ(textures->getPicturesWaitedFor(), beforeRound) << "the round's first frames";
+
+    // The menu lets go of its own pictures as it goes (this one is held here): home from the
+    // pause panel finds them again.
+    for (const char* picture : {"titleScreen/bubble_zarvo_logo.png", "titleScreen/start_button.png",
+                                "titleScreen/start_button_pressed.png"}) {
+        textures->removeTextureForKey(picture);
+    }
+    GameScene* game = GameScene::sharedGameScene();
+    game->showPauseLayer();
+    harness.advance(1.0f);
+    deliverPendingLoads(harness);
+    const std::size_t beforeHome = textures->getPicturesWaitedFor();
+    Node* home = game->getPauseMenu()->getChildByTag(GameScene::kHomeTag);
+    ASSERT_NE(home, nullptr);
+    game->menuCallBack(home);
+    harness.stepFrames(2);
+    ASSERT_NE(runningMainMenu(), nullptr);
+    EXPECT_EQ(textures->getPicturesWaitedFor(), beforeHome) << "the menu again, after the round";
 }
