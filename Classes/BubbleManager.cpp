@@ -160,10 +160,10 @@ void BubbleManager::update(float dt) {
     }
     // Kept as this frame leaves the round: a landing comes from the actions, which run before
     // this update, and a rest kept there would miss the frame's row time.
-    if (_restReached) {
-        _restReached = false;
+    if (_restReached && gameScene() != nullptr) {
         gameScene()->keepRoundAtRest();
     }
+    _restReached = false;
 }
 
 void BubbleManager::countRowTime(float dt) {
