@@ -10,6 +10,7 @@
 
 #include "engine/backends/gl/DamageRegion.h"
 #include "engine/backends/gl/GLTextureHandle.h"
+#include "engine/backends/gl/OpaqueCover.h"
 #include "engine/base/Log.h"
 #include "engine/render/DrawnLevel.h"
 #include "engine/render/Texture2D.h"
@@ -314,9 +315,32 @@ void GLRenderer::drawRecorded(std::vector<PixelRect> pieces) {
         _lastFrameRedrawnPixels = 0;
         return; // the window shows this frame already
     }
+    // A piece that an opaque picture hides whole is drawn from that picture on: nothing drawn
+    // there before it shows (a panel over the field hides the field behind it).
+    const std::size_t redrawn = areaOf(pieces);
+    const std::vector<PieceStart> starts = opaqueCoverStarts(_recorded, pieces, _frame.mapping);
+    std::vector<PixelRect> drawn;
+    auto startingAt = [&](std::size_t index) {
+        bool any = false;
+        for (const PieceStart& piece : starts) {
+            if (piece.command == index) {
+                drawn.push_back(piece.pixels);
+                any = true;
+            }
+        }
+        return any;
+    };
+    startingAt(0);
     // Clearing pieces of the window costs Mesa's software rasteriser a draw each.
-    startDrawingFrame(std::move(pieces), !opensWithOpaqueCover());
-    for (const RecordedFrame::Command& command : _recorded.getCommands()) {
+    startDrawingFrame(drawn, !opensWithOpaqueCover());
+    _lastFrameRedrawnPixels = redrawn;
+    const std::vector<RecordedFrame::Command>& commands = _recorded.getCommands();
+    for (std::size_t index = 0; index < commands.size(); ++index) {
+        if (index > 0 && startingAt(index)) {
+            flush();
+            _frame.clips.limitTo(drawn); // outside any clip, as the cover is
+        }
+        const RecordedFrame::Command& command = commands[index];
         switch (command.kind) {
         case RecordedFrame::Kind::Quads:
             drawQuadsNow(command.texture, _recorded.quadsOf(command), command.count);
