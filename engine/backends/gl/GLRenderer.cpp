@@ -336,11 +336,14 @@ void GLRenderer::drawRecorded(std::vector<PixelRect> pieces) {
     _lastFrameRedrawnPixels = redrawn;
     const std::vector<RecordedFrame::Command>& commands = _recorded.getCommands();
     for (std::size_t index = 0; index < commands.size(); ++index) {
-        if (index > 0 && startingAt(index)) {
-            flush();
-            _frame.clips.limitTo(drawn); // outside any clip, as the cover is
-        }
         const RecordedFrame::Command& command = commands[index];
+        const std::size_t before = drawn.size();
+        if (index > 0 && startingAt(index)) {
+            drawCover(command, {drawn.begin(), drawn.begin() + static_cast<std::ptrdiff_t>(before)},
+                      {drawn.begin() + static_cast<std::ptrdiff_t>(before), drawn.end()});
+            _frame.clips.limitTo(drawn); // outside any clip, as the cover is
+            continue;
+        }
         switch (command.kind) {
         case RecordedFrame::Kind::Quads:
             drawQuadsNow(command.texture, _recorded.quadsOf(command), command.count);
@@ -359,6 +362,25 @@ void GLRenderer::drawRecorded(std::vector<PixelRect> pieces) {
             break;
         }
     }
+}
+
+// Draws `cover` where drawing went so far, blended, then into the `hidden` pieces it hides,
+// whose pixels it replaces: there blending would read what it overwrites for nothing.
+void GLRenderer::drawCover(const RecordedFrame::Command& cover, std::vector<PixelRect> drawn,
+                           std::vector<PixelRect> hidden) {
+    const Quad* quads = _recorded.quadsOf(cover);
+    if (!drawn.empty()) {
+        flush();
+        _frame.clips.limitTo(std::move(drawn));
+        drawQuadsNow(cover.texture, quads, cover.count);
+    }
+    flush();
+    _frame.clips.limitTo(std::move(hidden));
+    // Its other quads may reach the hidden pieces too, and blend there.
+    _coverReplaces = cover.count == 1;
+    drawQuadsNow(cover.texture, quads, cover.count);
+    flush();
+    _coverReplaces = false;
 }
 
 // True when the frame's first drawing is an opaque picture over the whole frame (a backdrop),
@@ -593,6 +615,7 @@ void GLRenderer::drawQuadsNow(Texture2D* texture, const Quad* quads, std::size_t
 
 void GLRenderer::bufferQuads(Texture2D* texture, const Quad* quads, std::size_t count) {
     BatchKey key = BatchTracker::keyFor(texture, quads, count);
+    key.blended = key.blended && !_coverReplaces;
     PixelRect reach = currentSurface().mapping.getSurface();
     if (currentSurface().clips.isScissored()) {
         count = quadsInPieces(quads, count, reach);

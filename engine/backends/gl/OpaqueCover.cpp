@@ -106,7 +106,9 @@ void startUnder(const PixelRect& cover, std::size_t command, std::vector<PieceSt
     std::vector<PieceStart> cut;
     for (const PieceStart& piece : pieces) {
         const PixelRect inside = piece.pixels.intersection(cover);
-        if (inside == piece.pixels) {
+        if (piece.command == command) {
+            cut.push_back(piece); // a cover drawn first already: nothing to skip
+        } else if (inside == piece.pixels) {
             cut.push_back({piece.pixels, command});
         } else if (!inside.isEmpty() && inside.area() >= kSmallestCutArea && cut.size() < kMostPieces) {
             cut.push_back({inside, command});

@@ -133,7 +133,7 @@ TEST_F(OpaqueCoverTest, PiecesStartAtTheLastOpaquePictureThatHidesThemWhole) {
         {0, 0, 16, 16},     // in the margin: only the backdrop hides it
         {160, 30, 32, 32},  // under the nearly opaque square
         {210, 110, 30, 40}, // under the opaque plain square
-        {0, 60, 140, 100},  // across the body's left edge: cut
+        {0, 120, 140, 50},  // across the body's left edge: cut
     };
     std::vector<PieceStart> starts = opaqueCoverStarts(frame, pieces, mapping);
     auto startOf = [&starts](const PixelRect& pixels) {
