@@ -106,11 +106,11 @@ void startUnder(const PixelRect& cover, std::size_t command, std::vector<PieceSt
     std::vector<PieceStart> cut;
     for (const PieceStart& piece : pieces) {
         const PixelRect inside = piece.pixels.intersection(cover);
-        if (piece.command == command) {
-            cut.push_back(piece); // a cover drawn first already: nothing to skip
-        } else if (inside == piece.pixels) {
+        // A cover drawn first already skips nothing.
+        const bool skips = piece.command != command;
+        if (skips && inside == piece.pixels) {
             cut.push_back({piece.pixels, command});
-        } else if (!inside.isEmpty() && inside.area() >= kSmallestCutArea && cut.size() < kMostPieces) {
+        } else if (skips && !inside.isEmpty() && inside.area() >= kSmallestCutArea && cut.size() < kMostPieces) {
             cut.push_back({inside, command});
             appendAround(piece, inside, cut);
         } else {

@@ -31,7 +31,10 @@ constexpr float kSpreadTexels = 3;
 // How far from its centre `texture` may colour pixels, in texture space: its visible pixels'
 // reach and what filtering spreads them by at the level it is drawn at; zero when unknown.
 Vec2 reachOf(const Texture2D* texture) {
-    const Vec2& visible = texture ? texture->getCoverage().reachFromCentre : Vec2::ZERO;
+    if (!texture) {
+        return Vec2::ZERO;
+    }
+    const Vec2& visible = texture->getCoverage().reachFromCentre;
     if (visible.x <= 0 || visible.y <= 0) {
         return Vec2::ZERO;
     }
