@@ -10,6 +10,7 @@
 
 #include "engine/backends/gl/DamageRegion.h"
 #include "engine/backends/gl/GLTextureHandle.h"
+#include "engine/backends/gl/OpaqueCover.h"
 #include "engine/base/Log.h"
 #include "engine/render/DrawnLevel.h"
 #include "engine/render/Texture2D.h"
@@ -315,9 +316,35 @@ void GLRenderer::drawRecorded(std::vector<PixelRect> pieces) {
         _lastFrameRedrawnPixels = 0;
         return; // the window shows this frame already
     }
+    // A piece that an opaque picture hides whole is drawn from that picture on: nothing drawn
+    // there before it shows (a panel over the field hides the field behind it).
+    const std::size_t redrawn = areaOf(pieces);
+    const std::vector<PieceStart> starts = opaqueCoverStarts(_recorded, pieces, _frame.mapping);
+    std::vector<PixelRect> drawn;
+    auto startingAt = [&](std::size_t index) {
+        bool any = false;
+        for (const PieceStart& piece : starts) {
+            if (piece.command == index) {
+                drawn.push_back(piece.pixels);
+                any = true;
+            }
+        }
+        return any;
+    };
+    startingAt(0);
     // Clearing pieces of the window costs Mesa's software rasteriser a draw each.
-    startDrawingFrame(std::move(pieces), !opensWithOpaqueCover());
-    for (const RecordedFrame::Command& command : _recorded.getCommands()) {
+    startDrawingFrame(drawn, !opensWithOpaqueCover());
+    _lastFrameRedrawnPixels = redrawn;
+    const std::vector<RecordedFrame::Command>& commands = _recorded.getCommands();
+    for (std::size_t index = 0; index < commands.size(); ++index) {
+        const RecordedFrame::Command& command = commands[index];
+        const std::size_t before = drawn.size();
+        if (index > 0 && startingAt(index)) {
+            drawCover(command, {drawn.begin(), drawn.begin() + static_cast<std::ptrdiff_t>(before)},
+                      {drawn.begin() + static_cast<std::ptrdiff_t>(before), drawn.end()});
+            _frame.clips.limitTo(drawn); // outside any clip, as the cover is
+            continue;
+        }
         switch (command.kind) {
         case RecordedFrame::Kind::Quads:
             drawQuadsNow(command.texture, _recorded.quadsOf(command), command.count);
@@ -336,6 +363,25 @@ void GLRenderer::drawRecorded(std::vector<PixelRect> pieces) {
             break;
         }
     }
+}
+
+// Draws `cover` where drawing went so far, blended, then into the `hidden` pieces it hides,
+// whose pixels it replaces: there blending would read what it overwrites for nothing.
+void GLRenderer::drawCover(const RecordedFrame::Command& cover, std::vector<PixelRect> drawn,
+                           std::vector<PixelRect> hidden) {
+    const Quad* quads = _recorded.quadsOf(cover);
+    if (!drawn.empty()) {
+        flush();
+        _frame.clips.limitTo(std::move(drawn));
+        drawQuadsNow(cover.texture, quads, cover.count);
+    }
+    flush();
+    _frame.clips.limitTo(std::move(hidden));
+    // Its other quads may reach the hidden pieces too, and blend there.
+    _coverReplaces = cover.count == 1;
+    drawQuadsNow(cover.texture, quads, cover.count);
+    flush();
+    _coverReplaces = false;
 }
 
 // True when the frame's first drawing is an opaque picture over the whole frame (a backdrop),
@@ -627,6 +673,7 @@ void GLRenderer::drawQuadsNow(Texture2D* texture, const Quad* quads, std::size_t
 
 void GLRenderer::bufferQuads(Texture2D* texture, const Quad* quads, std::size_t count) {
     BatchKey key = BatchTracker::keyFor(texture, quads, count);
+    key.blended = key.blended && !_coverReplaces;
     PixelRect reach = currentSurface().mapping.getSurface();
     if (currentSurface().clips.isScissored()) {
         count = quadsInPieces(quads, count, reach);

@@ -130,6 +130,7 @@ private:
     std::vector<PixelRect> piecesToDrawNow(std::vector<PixelRect> changed);
     void drawOwed();
     void finishDrawing();
+    void drawCover(const RecordedFrame::Command& cover, std::vector<PixelRect> drawn, std::vector<PixelRect> hidden);
     void startDrawingFrame(std::vector<PixelRect> pieces, bool clear);
     bool opensWithOpaqueCover() const;
     void drawQuadsNow(Texture2D* texture, const Quad* quads, std::size_t count);
@@ -186,6 +187,7 @@ private:
     BatchKey _bufferedKey;
     GLTextureHandle* _bufferedHandle = nullptr; // null: the white texture
     bool _bufferedNearest = false;              // every buffered quad lies texel to pixel
+    bool _coverReplaces = false;                // the quad drawn hides the pieces drawn into with opaque pixels
     PixelRect _bufferedBounds;                  // the surface's pixels the buffered vertices may touch
     BatchTracker _batches;                      // counts what the scene submits
     BatchTracker _drawCalls;                    // joins what reaches GL into draw calls
