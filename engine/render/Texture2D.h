@@ -78,6 +78,8 @@ public:
             takeOfferedPlace();
         }
     }
+    /// Whether a place on a page waits for the picture's first draw.
+    bool waitsForPlaceOnPage() const { return _placeOffered; }
 
     /// The pixels still waiting for upload (at the texture's size or a smaller level), or null
     /// once the renderer has them.

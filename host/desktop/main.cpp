@@ -2,6 +2,7 @@
 // drives the application delegate frame by frame.
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -61,8 +62,9 @@ struct WindowFigures {
 };
 
 // Prints what the last second cost: frames and the slowest of them, the renderer's counts of
-// the last frame (overdraw is the quads' area over the window's), the textures held and, in a
-// window, the share of its pixels the second's frames drew again and what they handed GL.
+// the last frame (overdraw is the quads' area over the window's), the textures held, in a
+// window the share of its pixels the second's frames drew again and what they handed GL, and
+// the frame reached.
 void printStats(const engine::Renderer& renderer, int frames, double slowestSeconds,
                 std::optional<WindowFigures> window = std::nullopt) {
     engine::RenderStats stats = renderer.getLastFrameStats();
@@ -75,7 +77,7 @@ void printStats(const engine::Renderer& renderer, int frames, double slowestSeco
         std::printf(", redrawn %.1f%%, GL draws %.1f, vertex uploads %.2f", window->redrawnShare * 100, window->glDraws,
                     window->vertexUploads);
     }
-    std::printf("\n");
+    std::printf(", at frame %d\n", framesPlayed);
     std::fflush(stdout);
 }
 
@@ -136,9 +138,10 @@ int runHeadless(engine::Application& app, const desktop::Options& options, const
             nextInput = deliverReplayedInputs(*replay, i, nextInput);
         }
         framesPlayed = i;
-        frameLog.frameStarts();
+        frameLog.frameStarts(i);
         app.frame(step);
         frameLog.frameEnded(director->getRunningScene());
+        frameLog.frameShown();
         if (options.stats && i % 60 == 0) {
             printStats(*renderer, 60, director->getAnimationInterval());
         }
@@ -172,7 +175,8 @@ int runWindowed(engine::Application& app, const desktop::Options& options, deskt
     }
     SdlWindowView& view = game->view();
     const int lastFrame = options.frames ? *options.frames : replay ? replay->script.framesToPlay() : 0;
-    double sinceStats = 0;
+    // By the wall clock: frames passed asleep are not shown, so the frames shown do not add up to the second.
+    auto statsSince = std::chrono::steady_clock::now();
     desktop::FrameTimeLog frameLog(options.frameLog);
     bool saved = true;
     double slowest = 0;
@@ -183,7 +187,7 @@ int runWindowed(engine::Application& app, const desktop::Options& options, deskt
     std::size_t nextInput = 0;
     host::WindowedGame::FrameHooks hooks;
     hooks.beforeFrame = [&](int frame) {
-        frameLog.frameStarts();
+        frameLog.frameStarts(frame);
         if (replay) {
             nextInput = deliverReplayedInputs(*replay, frame, nextInput);
         }
@@ -193,6 +197,16 @@ int runWindowed(engine::Application& app, const desktop::Options& options, deskt
         // A recorded session steps as its replay will, whatever the wall clock did.
         hooks.step = [session] { return session->script.frameStep; };
     }
+    // A replay runs every frame that has an input, and its last one (for the screenshot).
+    hooks.idleFramesAllowed = [&](int frame) {
+        int allowed = lastFrame > 0 ? lastFrame - frame - 1 : host::WindowedGame::kMostIdleFrames;
+        if (replay && nextInput < replay->script.inputs.size()) {
+            allowed = std::min(allowed, replay->script.inputs[nextInput].frame - frame - 1);
+        }
+        return allowed;
+    };
+    // The session's clock and the recorder count the frames passed asleep too.
+    hooks.afterIdle = [&](int frame) { framesPlayed = frame; };
     hooks.afterFrame = [&](int frame) {
         frameLog.frameEnded(Director::getInstance()->getRunningScene());
         framesPlayed = frame;
@@ -202,10 +216,10 @@ int runWindowed(engine::Application& app, const desktop::Options& options, deskt
         return lastFrame == 0 || frame < lastFrame;
     };
     hooks.afterSwap = [&] {
+        frameLog.frameShown();
         redrawnSinceStats += static_cast<double>(view.getRenderer().getLastFrameRedrawnPixels());
         glDrawsSinceStats += view.getRenderer().getLastFrameSubmissions().draws;
         uploadsSinceStats += view.getRenderer().getLastFrameSubmissions().uploads;
-        sinceStats += view.getLastFrameSeconds();
         slowest = std::max(slowest, view.getLastFrameSeconds());
         ++framesSinceStats;
         if (options.stats && framesPlayed == 1) {
@@ -213,13 +227,13 @@ int runWindowed(engine::Application& app, const desktop::Options& options, deskt
             std::printf("first frame shown\n");
             std::fflush(stdout);
         }
-        if (options.stats && sinceStats >= 1.0) {
+        if (options.stats && std::chrono::steady_clock::now() - statsSince >= std::chrono::seconds(1)) {
             const engine::Size pixels = view.getFrameSize();
             const double frames = framesSinceStats;
             printStats(view.getRenderer(), framesSinceStats, slowest,
                        WindowFigures{redrawnSinceStats / (pixels.width * pixels.height * frames),
                                      glDrawsSinceStats / frames, uploadsSinceStats / frames});
-            sinceStats = 0;
+            statsSince = std::chrono::steady_clock::now();
             slowest = 0;
             framesSinceStats = 0;
             redrawnSinceStats = 0;

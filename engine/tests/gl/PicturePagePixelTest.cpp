@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "engine/base/RefPtr.h"
@@ -112,5 +113,40 @@ TEST_F(PicturePagePixelTest, PicturesOnOnePageDrawInOneCallWhereTheirOwnTextures
             EXPECT_TRUE(engine::testing::regionIs(frame, Rect(static_cast<float>(i) * 12, 4, 8, 8), colours[i], 0))
                 << "picture " << i;
         }
+    }
+}
+
+TEST_F(PicturePagePixelTest, PicturesOfferedAPageWaitForTheirFirstDrawToGoUpAndShareOneCall) {
+    auto pages = std::make_shared<PicturePages>();
+    const Color4B colours[] = {Color4B(255, 0, 0, 255), Color4B(0, 0, 255, 255)};
+    std::vector<RefPtr<Texture2D>> pictures;
+    for (const Color4B& colour : colours) {
+        pictures.emplace_back(Texture2D::createWithImage(Image(8, 8, colour)));
+        pictures.back()->offerPlaceOnPage(pages); // as the cache does for a picture from a file
+    }
+    RefPtr<Texture2D> ownTexture(Texture2D::createWithImage(Image(8, 8, Color4B::WHITE)));
+    beginFrame(Color4F::BLACK);
+    endFrame(); // the window's level is known from here on
+    for (Texture2D* picture : {pictures[1].get(), pictures[0].get(), ownTexture.get()}) {
+        renderer().uploadAhead(picture);
+    }
+    EXPECT_EQ(ownTexture->getPendingImage(), nullptr) << "a picture without a page goes up ahead";
+    for (const RefPtr<Texture2D>& picture : pictures) {
+        EXPECT_NE(picture->getPendingImage(), nullptr) << "the upload ahead took its place out of drawing order";
+        EXPECT_EQ(picture->getPage(), nullptr);
+    }
+
+    beginFrame(Color4F::BLACK);
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        fill(Rect(static_cast<float>(i) * 12, 4, 8, 8), Color4B::WHITE, pictures[i].get());
+    }
+    Image frame = endFrame();
+    ASSERT_NE(pictures[0]->getPage(), nullptr);
+    EXPECT_EQ(pictures[0]->getPage(), pictures[1]->getPage());
+    EXPECT_EQ(pictures[0]->getPageX(), 2) << "the first drawn sits at the page's corner";
+    EXPECT_EQ(renderer().getLastFrameSubmissions().draws, 1u);
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        EXPECT_TRUE(engine::testing::regionIs(frame, Rect(static_cast<float>(i) * 12, 4, 8, 8), colours[i], 0))
+            << "picture " << i;
     }
 }
