@@ -7,6 +7,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Sprite.h"
 #include "engine/testing/LostContext.h"
+#include "engine/testing/SamePicture.h"
 #include "pixels/HeadlessRound.h"
 #include "screens/ResultPanel.h"
 
@@ -32,7 +33,7 @@ protected:
         ASSERT_EQ(frameOfThisMoment().getData(), before.getData()) << "the moment does not stand still";
         loseContext();
         const Image after = frameOfThisMoment();
-        EXPECT_EQ(after.getData(), before.getData());
+        EXPECT_TRUE(engine::testing::samePicture(after, before));
         EXPECT_NE(after.getPixel(after.getWidth() / 2, 5), engine::Color4B(255, 0, 255, 255));
         ASSERT_TRUE(_backend->saveScreenshot(screenshotPath(screenshot)));
     }
