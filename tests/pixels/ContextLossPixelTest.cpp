@@ -1,8 +1,4 @@
-#include <chrono>
-#include <thread>
-
 #include "MyUtils/Settings.h"
-#include "MyUtils/ShareImageWriter.h"
 #include "engine/app/Director.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Sprite.h"
@@ -36,14 +32,6 @@ protected:
         EXPECT_TRUE(engine::testing::samePicture(after, before));
         EXPECT_NE(after.getPixel(after.getWidth() / 2, 5), engine::Color4B(255, 0, 255, 255));
         ASSERT_TRUE(_backend->saveScreenshot(screenshotPath(screenshot)));
-    }
-    void waitForSharePicture() {
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (ShareImageWriter::getInstance().isWriting() && std::chrono::steady_clock::now() < giveUp) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            harness.step();
-        }
-        ASSERT_FALSE(ShareImageWriter::getInstance().isWriting()) << "the share picture was never written";
     }
 };
 

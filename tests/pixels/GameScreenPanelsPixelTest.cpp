@@ -30,16 +30,6 @@ int pixelsDiffering(const Image& image, const Image& reference, int x0, int y0, 
     return differing;
 }
 
-// Frames until the share picture's write has come back to the main thread.
-void waitForSharePicture(engine::testing::Harness& harness) {
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (ShareImageWriter::getInstance().isWriting() && std::chrono::steady_clock::now() < giveUp) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        harness.step();
-    }
-    ASSERT_FALSE(ShareImageWriter::getInstance().isWriting()) << "the share picture was never written";
-}
-
 // Looks at the share picture the moment it is handed over, as a phone's share sheet does.
 class PictureReadingHost : public RecordingHost {
 public:
@@ -81,7 +71,7 @@ protected:
 TEST_F(GameScreenPanelsTest, TheSharePictureIsAnOpaqueCardThatShowsTheScore) {
     game()->addScore(12340);
     game()->showGameOver();
-    waitForSharePicture(harness);
+    waitForSharePicture();
     const std::string path = Common::getShareImagePath();
     Image picture;
     ASSERT_TRUE(picture.initWithImageFile(path));
@@ -111,7 +101,7 @@ TEST_F(GameScreenPanelsTest, TheSharePictureIsAnOpaqueCardThatShowsTheScore) {
 TEST_F(GameScreenPanelsTest, TheSameScoreTwiceRendersThePictureOnce) {
     game()->addScore(500);
     game()->showGameOver();
-    waitForSharePicture(harness);
+    waitForSharePicture();
     const std::string path = Common::getShareImagePath();
     const auto written = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
     std::filesystem::last_write_time(path, written);
@@ -125,7 +115,7 @@ TEST_F(GameScreenPanelsTest, TheSameScoreTwiceRendersThePictureOnce) {
     startNewRound();
     game()->addScore(510);
     game()->showGameOver();
-    waitForSharePicture(harness);
+    waitForSharePicture();
     EXPECT_NE(std::filesystem::last_write_time(path), written);
     EXPECT_EQ(host.count("saveImageToSDCard"), 2u);
 }
@@ -140,7 +130,7 @@ TEST_F(GameScreenPanelsTest, AShareBeforeThePictureIsWrittenSharesTheFinishedFil
     EXPECT_EQ(host.count("sharedTwitter"), 0u) << "shared before the picture was complete";
     EXPECT_EQ(host.count("saveImageToSDCard"), 0u);
 
-    waitForSharePicture(harness);
+    waitForSharePicture();
     ASSERT_EQ(host.count("sharedTwitter"), 1u);
     EXPECT_TRUE(host.sharedPictureDecodes);
     EXPECT_TRUE(host.sharedOnMainThread);

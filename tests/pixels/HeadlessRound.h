@@ -1,8 +1,12 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
+
+#include "MyUtils/ShareImageWriter.h"
 
 #include "engine/backends/sdl/OffscreenBackend.h"
 #include "engine/render/Image.h"
@@ -25,6 +29,18 @@ protected:
     void TearDown() override { harness.useRenderer(nullptr); }
 
     engine::Image frame() { return _backend->getRenderer().readFrame(); }
+
+    // Frames until the share picture's write has come back to the main thread. They stop the
+    // clock, so they redraw nothing and leave the writer the processor: under emulation a
+    // drawn frame can take longer than the write. The bound only ends a write that never does.
+    void waitForSharePicture() {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+        while (ShareImageWriter::getInstance().isWriting() && std::chrono::steady_clock::now() < giveUp) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            harness.step(0);
+        }
+        ASSERT_FALSE(ShareImageWriter::getInstance().isWriting()) << "the share picture was never written";
+    }
 
     std::unique_ptr<engine::OffscreenBackend> _backend;
 };
