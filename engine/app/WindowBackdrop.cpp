@@ -1,7 +1,6 @@
 #include "engine/app/WindowBackdrop.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/render/Renderer.h"
 
@@ -15,19 +14,19 @@ std::vector<Quad> WindowBackdrop::quadsFor(const Rect& window, const Rect& visib
     }
     // At its own size it continues a background drawn the same way inside the visible area.
     const float scale = std::max(1.0f, window.size.height / picture.height);
-    const Size copy(picture.width * scale, picture.height * scale);
-    const Vec2 centre(visible.getMidX(), visible.getMidY());
-    const int reach =
-        static_cast<int>(std::ceil((window.size.width / 2 + std::abs(centre.x - window.getMidX())) / copy.width)) + 1;
-    const Rect plain(0, 0, 1, 1);
-    const Rect mirrored(1, 0, -1, 1);
-    for (int k = -reach; k <= reach; ++k) {
-        Rect place(centre.x + k * copy.width - copy.width / 2, centre.y - copy.height / 2, copy.width, copy.height);
-        if (place.getMaxX() <= window.getMinX() || place.getMinX() >= window.getMaxX()) {
-            continue;
-        }
-        const Rect& texture = k % 2 == 0 ? plain : mirrored;
-        quads.push_back(Quad::make(place, AffineTransform::IDENTITY, texture, Color4B::WHITE));
+    const Size size(picture.width * scale, picture.height * scale);
+    const Rect middle(visible.getMidX() - size.width / 2, visible.getMidY() - size.height / 2, size.width, size.height);
+    quads.push_back(Quad::make(middle, AffineTransform::IDENTITY, Rect(0, 0, 1, 1), Color4B::WHITE));
+    // Beyond its sides each row goes on in the colour of its edge pixel (a texture coordinate
+    // of 0 or 1 takes that pixel alone, as the renderer clamps to the edge): copies of the
+    // picture side by side would show as a tile on a wide screen.
+    if (window.getMinX() < middle.getMinX()) {
+        const Rect left(window.getMinX(), middle.getMinY(), middle.getMinX() - window.getMinX(), size.height);
+        quads.push_back(Quad::make(left, AffineTransform::IDENTITY, Rect(0, 0, 0, 1), Color4B::WHITE));
+    }
+    if (window.getMaxX() > middle.getMaxX()) {
+        const Rect right(middle.getMaxX(), middle.getMinY(), window.getMaxX() - middle.getMaxX(), size.height);
+        quads.push_back(Quad::make(right, AffineTransform::IDENTITY, Rect(1, 0, 0, 1), Color4B::WHITE));
     }
     return quads;
 }

@@ -10,7 +10,8 @@ namespace desktop {
 class ProgramLauncher {
 public:
     /// Starts `arguments[0]`, found on PATH, with the rest as its arguments, and does not wait
-    /// for it. False when it could not be started.
+    /// for it. False when it could not be started. What it prints goes nowhere; when it fails,
+    /// one warning says so.
     static bool start(const std::vector<std::string>& arguments);
     /// True when `program` is an executable file in a folder of PATH.
     static bool isOnPath(const std::string& program);

@@ -1,8 +1,10 @@
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -42,6 +44,34 @@ void writeStandIn(const fs::path& folder, const std::string& name, const fs::pat
                                  << output.string() << ".part' '" << output.string() << "'\n";
     fs::permissions(folder / name, fs::perms::owner_all);
 }
+
+// While it lives, what the process writes to its standard output and error lands in `file`
+// instead of the terminal.
+class TerminalCapture {
+public:
+    explicit TerminalCapture(const fs::path& file) {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        const int into = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(into, STDOUT_FILENO);
+        ::dup2(into, STDERR_FILENO);
+        ::close(into);
+    }
+    ~TerminalCapture() {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        ::dup2(_out, STDOUT_FILENO);
+        ::dup2(_err, STDERR_FILENO);
+        ::close(_out);
+        ::close(_err);
+    }
+    TerminalCapture(const TerminalCapture&) = delete;
+    TerminalCapture& operator=(const TerminalCapture&) = delete;
+
+private:
+    int _out = ::dup(STDOUT_FILENO);
+    int _err = ::dup(STDERR_FILENO);
+};
 
 // Waits, a bounded number of times, for a program started in the background to write `path`.
 bool appears(const fs::path& path) {
@@ -125,6 +155,30 @@ TEST_F(DesktopHostTest, NoShellEverReadsTheAddress) {
     ASSERT_TRUE(appears(output));
     EXPECT_EQ(readFile(output), url + "\n");
     EXPECT_FALSE(fs::exists(marker));
+}
+
+TEST_F(DesktopHostTest, AnOpenerThatFailsIsOneWarningAndNothingOfItsOwnOnTheTerminal) {
+    // As xdg-open does on a machine without a browser: a line for each one it looked for.
+    const fs::path bin = writable() / "bin";
+    fs::create_directories(bin);
+    std::ofstream(bin / "xdg-open") << "#!/bin/sh\necho 'firefox: not found'\n"
+                                       "echo \"no method available for opening '$1'\" >&2\nexit 3\n";
+    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+    ::setenv("PATH", (bin.string() + ":/usr/bin:/bin").c_str(), 1);
+    DesktopHost host({});
+    const fs::path terminal = writable() / "terminal.txt";
+    const std::string warning = "desktop: xdg-open https://tuvikbubble.example/ failed with status 3";
+    {
+        TerminalCapture capture(terminal);
+        host.openUrl("https://tuvikbubble.example/");
+        for (int i = 0; i < 1000 && !harness.log().contains(warning); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    EXPECT_EQ(harness.log().count(warning), 1u);
+    const std::string printed = readFile(terminal);
+    EXPECT_EQ(printed.find("not found"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("no method available"), std::string::npos) << printed;
 }
 
 TEST_F(DesktopHostTest, TheSandboxStoreAnswersOnePricePerProductOnTheMainThread) {

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include "MyUtils/Settings.h"
@@ -28,6 +30,40 @@ int pixelsDiffering(const Image& image, const Image& reference, int x0, int y0, 
         }
     }
     return differing;
+}
+
+// The rows from `first` to `last` of column `x` that are near white, the longest such run:
+// the inside of the share card's white box.
+struct Rows {
+    int first = 0;
+    int last = -1;
+};
+Rows longestWhiteRun(const Image& image, int x) {
+    Rows longest, run;
+    for (int y = 0; y < image.getHeight(); ++y) {
+        const Color4B pixel = image.getPixel(x, y);
+        if (pixel.r > 235 && pixel.g > 235 && pixel.b > 235) {
+            run.last = y;
+            if (run.last - run.first > longest.last - longest.first) {
+                longest = run;
+            }
+        } else {
+            run = {y + 1, y};
+        }
+    }
+    return longest;
+}
+
+// The first and last rows in which `image` differs from `reference` by more than a faint shade.
+Rows rowsDiffering(const Image& image, const Image& reference) {
+    Rows rows{image.getHeight(), -1};
+    for (int y = 0; y < image.getHeight(); ++y) {
+        if (pixelsDiffering(image, reference, 0, y, image.getWidth(), y + 1) > 0) {
+            rows.first = std::min(rows.first, y);
+            rows.last = y;
+        }
+    }
+    return rows;
 }
 
 // Looks at the share picture the moment it is handed over, as a phone's share sheet does.
@@ -93,6 +129,15 @@ TEST_F(GameScreenPanelsTest, TheSharePictureIsAnOpaqueCardThatShowsTheScore) {
     EXPECT_GT(pixelsDiffering(picture, background, x0, y0, x1, y1), 2000) << "no text on the card";
     // Away from the texts the card is the background itself.
     EXPECT_LT(pixelsDiffering(picture, background, 20, 20, 400, 600), 50);
+    // The three lines stand in the middle of the white box, as much room above as below.
+    const Rows box = longestWhiteRun(background, static_cast<int>(w * 0.71f));
+    const Rows text = rowsDiffering(picture, background);
+    const int boxHeight = box.last - box.first;
+    ASSERT_GT(boxHeight, h / 5) << "no white box on the card";
+    EXPECT_GT(text.first, box.first) << "the text starts above the box";
+    EXPECT_LT(text.last, box.last) << "the text runs below the box";
+    EXPECT_LE(std::abs((text.first - box.first) - (box.last - text.last)), boxHeight / 6)
+        << "room above the text " << text.first - box.first << ", below " << box.last - text.last;
     std::filesystem::copy_file(path, screenshotPath("share-picture.png"),
                                std::filesystem::copy_options::overwrite_existing);
     EXPECT_EQ(host.count("saveImageToSDCard"), 1u);

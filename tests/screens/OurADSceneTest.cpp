@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "MyUtils/Settings.h"
 #include "engine/app/Director.h"
+#include "engine/app/FileUtils.h"
+#include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/Sprite.h"
@@ -198,4 +202,23 @@ TEST_F(OurADSceneTest, TheBackKeyOnTheAdAfterTheLogoDoesWhatNoDoes) {
     harness.advance(0.2f);
     ASSERT_NE(screen<MainMenuScene>(), nullptr) << "the menu follows, as after no";
     EXPECT_FALSE(OurADScene::isShowing());
+}
+
+TEST_F(OurADSceneTest, EachPosterIsTransparentOutsideItsRoundedCorners) {
+    for (const auto& [type, language] : {std::pair{2, "EN"}, std::pair{2, "DE"}, std::pair{3, "EN"}}) {
+        const std::string popup = OurADScene::picturesFor(type, language).popup;
+        SCOPED_TRACE(popup);
+        engine::Image poster;
+        ASSERT_TRUE(poster.initWithImageFile(engine::FileUtils::getInstance()->fullPathForFilename(popup)));
+        const int right = poster.getWidth() - 1;
+        const int bottom = poster.getHeight() - 1;
+        // Each corner's pixel and the one 6 pixels in along the diagonal lie outside the card's
+        // 40-pixel rounding; 40 pixels in along it is the card.
+        for (const auto& [x, y, inwardX, inwardY] : {std::array{0, 0, 1, 1}, std::array{right, 0, -1, 1},
+                                                     std::array{0, bottom, 1, -1}, std::array{right, bottom, -1, -1}}) {
+            EXPECT_EQ(poster.getPixel(x, y).a, 0) << "corner " << x << "," << y;
+            EXPECT_EQ(poster.getPixel(x + 6 * inwardX, y + 6 * inwardY).a, 0) << "near corner " << x << "," << y;
+            EXPECT_EQ(poster.getPixel(x + 40 * inwardX, y + 40 * inwardY).a, 255) << "inside corner " << x << "," << y;
+        }
+    }
 }

@@ -88,26 +88,33 @@ TEST(ViewShapeTest, ALaterFrameSizeKeepsTheShapeTheLayoutWasMadeFor) {
     EXPECT_FALSE(view->hasMargins());
 }
 
-TEST(ViewShapeTest, TheBackdropCoversTheWindowInMirroredCopiesAroundTheVisibleArea) {
+TEST(ViewShapeTest, TheBackdropCoversTheWindowWithThePictureAndItsEdgesDrawnOn) {
     Harness harness;
     WindowBackdrop backdrop;
     EXPECT_TRUE(backdrop.quadsFor(Rect(-740, 0, 2560, 1440), Rect(0, 0, 1080, 1440)).empty()) << "no picture";
     backdrop.setPicture(Texture2D::createWithImage(Image(1080, 2400, Color4B::WHITE)));
 
+    // The picture at its own size centred on the visible area, then its left edge column
+    // drawn on to the window's left side and its right one to the right side.
     std::vector<Quad> quads = backdrop.quadsFor(Rect(-740, 0, 2560, 1440), Rect(0, 0, 1080, 1440));
     ASSERT_EQ(quads.size(), 3u);
-    // Left to right: a mirrored copy, the picture at its own size centred on the visible area,
-    // a mirrored copy; together they reach past both edges of the window.
-    EXPECT_LE(quads.front().bottomLeft.position.x, -740);
-    EXPECT_GE(quads.back().bottomRight.position.x, 1820);
-    const Quad& middle = quads[1];
+    const Quad& middle = quads[0];
     EXPECT_EQ(middle.bottomLeft.position, Vec2(0, -480));
     EXPECT_EQ(middle.topRight.position, Vec2(1080, 1920));
-    EXPECT_EQ(middle.bottomLeft.texCoord.x, 0);
-    EXPECT_EQ(quads[0].bottomLeft.texCoord.x, 1) << "neighbours are mirrored so that edges meet";
-    EXPECT_EQ(quads[0].bottomRight.position.x, middle.bottomLeft.position.x);
+    EXPECT_EQ(middle.bottomLeft.texCoord, Vec2(0, 1));
+    EXPECT_EQ(middle.topRight.texCoord, Vec2(1, 0));
+    const Quad& left = quads[1];
+    EXPECT_EQ(left.bottomLeft.position, Vec2(-740, -480));
+    EXPECT_EQ(left.topRight.position, Vec2(0, 1920));
+    EXPECT_EQ(left.bottomLeft.texCoord.x, 0);
+    EXPECT_EQ(left.bottomRight.texCoord.x, 0) << "one column, not a copy";
+    const Quad& right = quads[2];
+    EXPECT_EQ(right.bottomLeft.position, Vec2(1080, -480));
+    EXPECT_EQ(right.topRight.position, Vec2(1820, 1920));
+    EXPECT_EQ(right.bottomLeft.texCoord.x, 1);
+    EXPECT_EQ(right.bottomRight.texCoord.x, 1);
 
-    // A window taller than the picture scales the copies up to cover it.
+    // A window taller than the picture scales it up to cover the window, which it does alone.
     quads = backdrop.quadsFor(Rect(0, -360, 1080, 3240), Rect(0, 0, 1080, 2520));
     ASSERT_EQ(quads.size(), 1u);
     EXPECT_NEAR(quads[0].bottomLeft.position.y, -360, 0.01);

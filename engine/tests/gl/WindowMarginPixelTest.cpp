@@ -47,6 +47,24 @@ TEST_F(WindowMarginPixelTest, TheSceneStaysInsideItsColumnAndTheBackdropFillsThe
     EXPECT_TRUE(regionIs(frame, Rect(44, 0, 20, HEIGHT), OPAQUE_GREEN));
 }
 
+TEST_F(WindowMarginPixelTest, TheMarginsGoOnInThePicturesEdgeColoursAndShowNoCopyOfIt) {
+    // Green at the left edge, blue at the right, a red band between that the column hides.
+    Image picture(24, 48, OPAQUE_RED);
+    for (int y = 0; y < 48; ++y) {
+        picture.setPixel(0, y, OPAQUE_GREEN);
+        picture.setPixel(23, y, OPAQUE_BLUE);
+    }
+    Director::getInstance()->getWindowBackdrop().setPicture(Texture2D::createWithImage(std::move(picture)));
+    Scene* scene = Scene::create();
+    Sprite* white = Sprite::createWithTexture(Texture2D::createWithImage(Image(400, 400, Color4B::WHITE)));
+    white->setPosition(12, 24);
+    scene->addChild(white);
+    Image frame = drawScene(scene, Color4F::BLACK);
+    EXPECT_TRUE(regionIs(frame, Rect(20, 0, 24, HEIGHT), OPAQUE_WHITE));
+    EXPECT_TRUE(regionIs(frame, Rect(0, 0, 20, HEIGHT), OPAQUE_GREEN)) << "a copy of the picture shows on the left";
+    EXPECT_TRUE(regionIs(frame, Rect(44, 0, 20, HEIGHT), OPAQUE_BLUE)) << "a copy of the picture shows on the right";
+}
+
 TEST_F(WindowMarginPixelTest, WithoutABackdropTheMarginsKeepTheClearColour) {
     Image frame = drawScene(oversizedRedScene(), Color4F::BLUE);
     EXPECT_TRUE(regionIs(frame, Rect(20, 0, 24, HEIGHT), OPAQUE_RED));
