@@ -96,7 +96,7 @@ protected:
     }
     void startNewRound() {
         engine::Director::getInstance()->replaceScene(GameScene::createScene());
-        harness.advance(2.5f);
+        advanceDrawingTheLastFrame(2.5f);
     }
     engine::MenuItem* shareButton() {
         return dynamic_cast<engine::MenuItem*>(game()->getGameOverMenu()->getChildByTag(GameScene::kShareTag));
@@ -202,7 +202,7 @@ TEST_F(GameScreenPanelsTest, PauseAndResultPanelsDimTheFieldAndShowTheirPanel) {
     };
 
     game()->showPauseLayer();
-    harness.advance(0.5f);
+    advanceDrawingTheLastFrame(0.5f);
     ASSERT_TRUE(_backend->saveScreenshot(screenshotPath("pause-panel.png")));
     EXPECT_LT(skyBrightness(frame()), skyBrightness(playing) - 60) << "the field is not dimmed";
     const engine::Vec2 panelAt = harness.screenPointOf(game()->getPausePanel()->getPosition());
@@ -211,17 +211,17 @@ TEST_F(GameScreenPanelsTest, PauseAndResultPanelsDimTheFieldAndShowTheirPanel) {
 
     Settings::setInteger("BestSocre", 900);
     game()->slideOutPauseLayer();
-    harness.advance(2.5f); // out, and the countdown after it
+    advanceDrawingTheLastFrame(2.5f); // out, and the countdown after it
     game()->addScore(640);
     game()->showGameOver();
-    harness.advance(0.5f);
+    advanceDrawingTheLastFrame(0.5f);
     ASSERT_TRUE(_backend->saveScreenshot(screenshotPath("result-panel.png")));
     EXPECT_LT(skyBrightness(frame()), skyBrightness(playing) - 60);
 
     startNewRound();
     game()->addScore(1230);
     game()->showGameOver();
-    harness.advance(2.0f);
+    advanceDrawingTheLastFrame(2.0f);
     ASSERT_TRUE(_backend->saveScreenshot(screenshotPath("result-panel-new-high-score.png")));
     EXPECT_EQ(Settings::getInteger("BestSocre"), 1230);
 }
