@@ -261,12 +261,10 @@ void Bubble::stopMoveWay() {
     if (BubbleManager* field = manager()) {
         field->setEnableCreate(true);
         field->initWaitBubble();
+        field->restAtFrameEnd(); // landed, burst and dropped, the launcher loaded again
     }
     static const char* const kHits[] = {"music/bubble_hit1.mp3", "music/bubble_hit2.mp3", "music/bubble_hit3.mp3"};
     MySoundManager::playSoundEffect(kHits[Common::getRandomNumber(0, 3)], false);
-    if (GameScene* scene = GameScene::sharedGameScene()) {
-        scene->keepRoundAtRest(); // landed, burst and dropped, the launcher loaded again
-    }
 }
 
 // --- bursting and dropping -------------------------------------------------------------------

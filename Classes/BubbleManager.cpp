@@ -58,6 +58,17 @@ AimPictures aimPicturesFor(float angle) {
     return {"countDown/arrows/g4.png", "countDown/arrows/h4.png"};
 }
 
+} // namespace
+
+void BubbleManager::preloadAimPictures() {
+    for (float angle : {0.0f, 30.0f, 60.0f, -30.0f, -60.0f}) { // one in each of the ranges above
+        const AimPictures pictures = aimPicturesFor(angle);
+        Common::preloadAsync({pictures.base, pictures.overlay});
+    }
+}
+
+namespace {
+
 GameScene* gameScene() { return GameScene::sharedGameScene(); }
 
 } // namespace
@@ -149,22 +160,31 @@ bool BubbleManager::isPlayLive() const {
 }
 
 void BubbleManager::update(float dt) {
-    if (!isPlayLive() || dt > kLongestCountedFrame) {
-        return;
+    if (isPlayLive() && dt <= kLongestCountedFrame) {
+        countRowTime(dt);
+        // One surplus row a frame goes off the bottom of the list.
+        if (static_cast<int>(_bubbleLines.size()) > GamePerferences::getBubbleTotalLines() + 1) {
+            BubbleLine* last = _bubbleLines.back();
+            removeChild(last, true);
+            _bubbleLines.popBack();
+        }
     }
+    // Kept as this frame leaves the round: a landing comes from the actions, which run before
+    // this update, and a rest kept there would miss the frame's row time.
+    if (_restReached && gameScene() != nullptr) {
+        gameScene()->keepRoundAtRest();
+    }
+    _restReached = false;
+}
+
+void BubbleManager::countRowTime(float dt) {
     _rowElapsed += dt;
     gameScene()->setTimeBarPercent(_rowElapsed / _rowInterval);
     if (_rowElapsed >= _rowInterval && _enableCreate) {
         createNextLineBubbles(0);
         _rowElapsed = 0;
         _rowInterval = std::max(kShortestRowInterval, _rowInterval - kRowIntervalStep);
-        gameScene()->keepRoundAtRest();
-    }
-    // One surplus row a frame goes off the bottom of the list.
-    if (static_cast<int>(_bubbleLines.size()) > GamePerferences::getBubbleTotalLines() + 1) {
-        BubbleLine* last = _bubbleLines.back();
-        removeChild(last, true);
-        _bubbleLines.popBack();
+        _restReached = true;
     }
 }
 

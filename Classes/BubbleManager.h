@@ -26,6 +26,8 @@ public:
     static constexpr int kLauncherBubbleZ = 50;
 
     static BubbleManager* create();
+    /// Starts decoding the launcher's arrow pictures for every aim, for a round still to come.
+    static void preloadAimPictures();
     bool init() override;
     void onEnterTransitionDidFinish() override;
     void update(float dt) override;
@@ -80,6 +82,9 @@ public:
     void keepInto(KeptRound& round) const;
     /// Lays out the field a kept round left, in place of the one this field started with.
     void restoreFrom(const KeptRound& round);
+    /// The round came to rest (a shot landed with its bursts and drops): it is kept at the
+    /// end of this frame, once its row time is counted.
+    void restAtFrameEnd() { _restReached = true; }
 
     // Aiming and the shot path.
     void rotateWayTo(engine::Vec2 worldPoint);
@@ -101,11 +106,14 @@ private:
     BubbleLine* insertNewLine(int lineIndex, bool raised);
     void fillLine(BubbleLine* line, bool raised);
     bool isPlayLive() const;
+    /// The row timer; a new row when it runs out.
+    void countRowTime(float dt);
     void installTouchListener();
     void placeNextBubbleForLandscape();
     void removeAllLines();
 
     bool _enableCreate = true;
+    bool _restReached = false; // to be kept at the end of this frame
     int _shootBalls = 0;
     int _shootTimes = 0;
     float _rowInterval = 20;

@@ -1,8 +1,11 @@
 // The floor a windowed frame stands on: an SDL window with the game's OpenGL ES 2 context
 // that only clears and swaps, paced like the game's window. The window-cost script measures
-// the game against it. Usage: bare_window_loop WIDTH HEIGHT SECONDS
+// the game against it; it prints its frames each second as the game's --stats do. Usage:
+// bare_window_loop WIDTH HEIGHT SECONDS
 #include <GLES2/gl2.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -24,7 +27,12 @@ int main(int argc, char** argv) {
     context->setVsync(true);
     engine::FramePacer pacer;
     bool first = true;
+    int frames = 0;
+    double second = 0;
+    double slowest = 0;
+    double slowestShown = 0;
     for (double elapsed = 0; elapsed < seconds;) {
+        const auto start = std::chrono::steady_clock::now();
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
         }
@@ -36,7 +44,21 @@ int main(int argc, char** argv) {
             std::fflush(stdout);
             first = false;
         }
-        elapsed += pacer.waitForNextFrame(1.0 / 60);
+        slowestShown =
+            std::max(slowestShown, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        const double frame = pacer.waitForNextFrame(1.0 / 60);
+        slowest = std::max(slowest, frame);
+        elapsed += frame;
+        second += frame;
+        ++frames;
+        if (second >= 1.0) {
+            // As the game's --stats say it, with the longest a frame took until shown.
+            std::printf("fps %d, slowest frame %.1f ms, slowest shown %.1f ms\n", frames, slowest * 1000,
+                        slowestShown * 1000);
+            std::fflush(stdout);
+            frames = 0;
+            second = slowest = slowestShown = 0;
+        }
     }
     return 0;
 }

@@ -42,3 +42,27 @@ def play_session(width, height, end_frame=SHOTS_END_FRAME, screen="play"):
 def screen_session(width, height, screen, end_frame):
     """The session left on `screen` ("menu" or "paused") until `end_frame`."""
     return play_session(width, height, end_frame, screen)
+
+
+
+# The change session: Play, the round lost, Replay, the new round paused and left for the menu.
+REPLAY_FRAME = SHOTS_END_FRAME + 60  # the result panel is up and the shots are over
+HOME_FRAME = REPLAY_FRAME + 400  # the new round's countdown is over; paused 60 frames before
+CHANGES_END_FRAME = HOME_FRAME + 200
+
+
+def changes_session(width, height):
+    """The session that goes through every change of screen once: logo -> house ad -> menu, menu
+    -> round, result panel -> new round (Replay), round -> menu (pause, then home)."""
+    scale = width / 540
+    lines = [line for line in play_session(width, height).splitlines() if not line.startswith("end")]
+
+    def tap(frame, x, y):
+        lines.append(f"input {frame} touch-begin 0 {x * scale:g} {y * scale:g}")
+        lines.append(f"input {frame + 3} touch-end 0 {x * scale:g} {y * scale:g}")
+
+    tap(REPLAY_FRAME, 270, 408)  # the result panel's Replay
+    tap(HOME_FRAME - 60, 475, 840)  # the pause button
+    tap(HOME_FRAME, 158, 545)  # the pause panel's home button
+    lines.append(f"end {CHANGES_END_FRAME}")
+    return "\n".join(lines) + "\n"

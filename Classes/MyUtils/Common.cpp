@@ -224,7 +224,10 @@ bool Common::saveGetElixierBySharedTwitterTime() {
     });
 }
 
-void Common::preloadResourceAsyncMain() { preloadAsync({"titleScreen/background.png", "titleScreen/rahmen.png"}); }
+void Common::preloadResourceAsyncMain() {
+    // The veil is drawn behind every panel and the house ad.
+    preloadAsync({"titleScreen/background.png", "titleScreen/rahmen.png", "titleScreen/blackBG.png"});
+}
 
 std::string Common::getShareImagePath() {
     return engine::FileUtils::getInstance()->getWritablePath() + "gameResult.png";

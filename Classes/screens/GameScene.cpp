@@ -68,6 +68,9 @@ const char* const kCountDownName = "coundDown";
 const char* const kPauseLayerName = "PauseLayer";
 const char* const kElixierTipName = "ElixierTipLayer";
 const char* const kTimeBarPicture = "countDown/changtiao_red.png";
+const char* const kLogoPicture = "titleScreen/bubble_zarvo_logo_ingame.png";
+const char* const kPausePicture = "countDown/pause_button.png";
+const char* const kPausePressedPicture = "countDown/pause_button_pressed.png";
 const Color3B kTimeBarOrange(255, 150, 30);
 const Color3B kTimeBarRed(236, 40, 56);
 const char* const kPinkFont = "fonts/panel_pink.fnt";
@@ -211,7 +214,7 @@ void GameScene::addBackground() {
     frame->setAnchorPoint(Vec2::ANCHOR_MIDDLE_BOTTOM);
     frame->setPosition(placeFrom(VisibleRect::bottom(), Vec2::ZERO, VisibleRect::bottom()));
     addChild(frame);
-    Sprite* logo = Sprite::create("titleScreen/bubble_zarvo_logo_ingame.png");
+    Sprite* logo = Sprite::create(kLogoPicture);
     logo->setPosition(VisibleRect::center());
     addChild(logo);
 }
@@ -276,8 +279,8 @@ void GameScene::addTopBar() {
 }
 
 void GameScene::addBottomMenu() {
-    MenuItemImage* pause = MenuItemImage::create("countDown/pause_button.png", "countDown/pause_button_pressed.png",
-                                                 [this](Ref* sender) { menuCallBack(sender); });
+    MenuItemImage* pause =
+        MenuItemImage::create(kPausePicture, kPausePressedPicture, [this](Ref* sender) { menuCallBack(sender); });
     pause->setTag(kPauseTag);
     _bottomMenu = Menu::create({pause});
     const Vec2 column = Helper::getIsHorizontallyScreen() ? HorizontalScreenUtil::getHorizontalRightBottom() : Vec2();
@@ -340,6 +343,12 @@ bool GameScene::keepRound(std::function<void(bool kept)> done) {
 
 void GameScene::giveUpKeptRound() { KeptRoundFile::getInstance().giveUp(); }
 
+void GameScene::preloadPictures() {
+    Common::preloadAsync({kLogoPicture, kTimeBarPicture, kPausePicture, kPausePressedPicture});
+    BubbleManager::preloadAimPictures();
+    Common::preloadResourceAsyncCountDown();
+}
+
 void GameScene::preloadPanelPictures() {
     PausePanel::preloadPictures();
     PanelLayout::preloadButtonPictures();
@@ -351,6 +360,7 @@ void GameScene::prepareForGameOver() {
     }
     _gameOverPicturesAsked = true;
     ResultPanel::preloadPictures();
+    ScreenFlow::preloadMainMenuPictures(); // for home
     if (Helper::getEnableTwitter()) {
         Common::preloadShareImagePictures();
     }
@@ -470,6 +480,7 @@ void GameScene::showPauseLayer() {
     keepRoundAtRest();
     removeChildByName(kCountDownName);
     Common::preloadResourceAsyncCountDown(); // for the countdown after continue
+    ScreenFlow::preloadMainMenuPictures();   // for home: the menu let go of its own
     GoogleAnalyticsHelper::dispatchScreenEvent(GoogleAnalyticsHelper::kGamePauseScreen);
     freezeField(true);
     _bottomMenu->setEnabled(false);

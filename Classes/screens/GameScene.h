@@ -40,6 +40,8 @@ public:
     /// An empty scene holding a new game layer at z-order 0 and tag 0.
     static engine::Scene* createScene();
     static GameScene* create();
+    /// Starts decoding what a round shows in its first frames, for one still to come.
+    static void preloadPictures();
     /// A scene holding a game layer that goes on with a kept round, paused.
     static engine::Scene* createRestoredScene(const KeptRound& round);
     /// The game layer created last.

@@ -52,6 +52,15 @@ constexpr const char* kBubbleSheet = "bubbles/balls.plist";
 constexpr const char* kBubbleSheetPicture = "bubbles/balls.png";
 constexpr const char* kStartPicture = "titleScreen/start_button.png";
 constexpr const char* kStartPressedPicture = "titleScreen/start_button_pressed.png";
+constexpr const char* kArrowBase = "countDown/arrows/g0.png";
+constexpr const char* kArrow = "countDown/arrow.png";
+constexpr const char* kArrowBubble = "countDown/arrows/h0.png";
+constexpr const char* kShareButton = "titleScreen/twitter_button.png";
+constexpr const char* kShareButtonPressed = "titleScreen/twitter_button_pressed.png";
+constexpr const char* kLeaderboardButton = "titleScreen/gamecenter_button_android.png";
+constexpr const char* kLeaderboardButtonPressed = "titleScreen/gamecenter_button_android_pressed.png";
+constexpr const char* kCreditsButton = "titleScreen/cotton_candy_i.png";
+constexpr const char* kCreditsButtonPressed = "titleScreen/cotton_candy_i_pressed.png";
 constexpr int kControllerZ = 100;
 constexpr int kTopPanelZ = 10;
 constexpr int kCreditsZ = 10;
@@ -83,7 +92,10 @@ void scaleRowButtons(Menu* row, float factor) {
 Scene* MainMenuScene::createScene() { return ScreenScene::create(MainMenuScene::create()); }
 
 void MainMenuScene::preloadPictures() {
-    Common::preloadAsync({kLogo, kBubbleSheetPicture, kStartPicture, kStartPressedPicture});
+    Common::preloadAsync({kLogo, kBubbleSheetPicture, kStartPicture, kStartPressedPicture, kArrowBase, kArrow,
+                          kArrowBubble, PanelLayout::soundPicture(), PanelLayout::soundPressedPicture(), kShareButton,
+                          kShareButtonPressed, kLeaderboardButton, kLeaderboardButtonPressed, kCreditsButton,
+                          kCreditsButtonPressed});
     TopPanelDisplay::preloadPictures();
     if (asksForConsent()) {
         PolicyPanel::preloadPictures();
@@ -160,16 +172,16 @@ void MainMenuScene::addTitleLogo() {
 
 void MainMenuScene::addLauncherPicture() {
     const float areaDown = GamePerferences::getGameAreaDown();
-    Sprite* base = Sprite::create("countDown/arrows/g0.png");
+    Sprite* base = Sprite::create(kArrowBase);
     base->setPosition(VisibleRect::bottom().x - 20, areaDown - 20);
     addChild(base);
-    Sprite* arrow = Sprite::create("countDown/arrow.png");
+    Sprite* arrow = Sprite::create(kArrow);
     arrow->setAnchorPoint(Vec2(0.5f, 0.35f));
     arrow->setPosition(VisibleRect::bottom().x, areaDown - 55);
     arrow->setRotation(40);
     arrow->setScale(0.75f);
     addChild(arrow);
-    Sprite* bubble = Sprite::create("countDown/arrows/h0.png");
+    Sprite* bubble = Sprite::create(kArrowBubble);
     bubble->setPosition(Vec2(arrow->getContentSize().width / 2, arrow->getContentSize().height / 2));
     bubble->setScale(0.85f / arrow->getScale());
     arrow->addChild(bubble);
@@ -192,11 +204,9 @@ void MainMenuScene::initMainMenu() {
 
     _soundItem =
         createButton(PanelLayout::soundPicture(), PanelLayout::soundPressedPicture(), kSoundTag, kRowButtonScale);
-    MenuItemSprite* shareItem = createButton("titleScreen/twitter_button.png", "titleScreen/twitter_button_pressed.png",
-                                             kShareTag, kRowButtonScale);
+    MenuItemSprite* shareItem = createButton(kShareButton, kShareButtonPressed, kShareTag, kRowButtonScale);
     MenuItemSprite* leaderboardItem =
-        createButton("titleScreen/gamecenter_button_android.png", "titleScreen/gamecenter_button_android_pressed.png",
-                     kLeaderboardTag, kRowButtonScale);
+        createButton(kLeaderboardButton, kLeaderboardButtonPressed, kLeaderboardTag, kRowButtonScale);
     // Measured before it may leave the row: the row's height is the same with or without it.
     const float rowReferenceHeight = displayedHeight(leaderboardItem);
     _buttonMenu = Menu::create({leaderboardItem, shareItem, _soundItem});
@@ -256,8 +266,7 @@ void MainMenuScene::addTopPanel() {
 }
 
 void MainMenuScene::addCreditsButton() {
-    MenuItemSprite* credits =
-        createButton("titleScreen/cotton_candy_i.png", "titleScreen/cotton_candy_i_pressed.png", kCreditsTag, 1);
+    MenuItemSprite* credits = createButton(kCreditsButton, kCreditsButtonPressed, kCreditsTag, 1);
     _creditsMenu = Menu::create({credits});
     _creditsMenu->setPosition(VisibleRect::rightTop() + Vec2(-120, -58));
     addChild(_creditsMenu, kCreditsZ);
@@ -281,6 +290,7 @@ void MainMenuScene::onEnterTransitionDidFinish() {
         GameCenterHelper::loadTopScore();
     }
     if (Helper::getEnableTwitter()) {
+        Common::preloadShareImagePictures(); // decoded by the time the picture is drawn
         scheduleOnce([this](float dt) { saveSharedImage(dt); }, kShareImageDelay, "saveSharedImage");
     }
     if (Settings::getInteger("AgreePolicy") == 1) {
@@ -288,6 +298,7 @@ void MainMenuScene::onEnterTransitionDidFinish() {
     }
     displayPolicy(0);
     Common::preloadResourceAsyncShop();
+    GameScene::preloadPictures(); // Play's round draws its first frame whole
     IAPHelper::requestPrices();
 }
 

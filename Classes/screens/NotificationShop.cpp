@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <limits>
 #include <string>
 
 #include "MyUtils/Common.h"
@@ -122,6 +123,13 @@ void NotificationShop::update(float dt) {
         _isEnterForeground = false;
         deriveElixierFromStoredTimes();
     }
+}
+
+float NotificationShop::secondsUpdateStaysQuiet() const {
+    if (_isEnterForeground) {
+        return 0;
+    }
+    return _elixierNum < kMaxElixier ? std::max(0.0f, _elixierTime) : std::numeric_limits<float>::infinity();
 }
 
 void NotificationShop::installAboveScenes() {

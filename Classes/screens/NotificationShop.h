@@ -39,6 +39,8 @@ public:
     virtual bool setRubineNum(int n);
 
     void update(float dt) override;
+    /// Until the next refill falls due, or for ever while the elixier is full.
+    float secondsUpdateStaysQuiet() const override;
 
     /// Changes the elixier by n, at most to 5; taking elixier during free play does nothing.
     bool addElixierNum(int n);

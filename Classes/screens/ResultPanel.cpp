@@ -34,12 +34,15 @@ Label* addLabel(Node* panel, const std::string& font, const std::string& text, V
 
 std::string pinkFont() { return Common::getFontNameByLanguage("fonts/panel_pink.fnt"); }
 
-// A light turning for ever behind the score, shown only inside the panel's shape.
+// A light turning for ever behind the score, shown only inside the panel. Both lights fade
+// out before the panel's rim (the larger 458 of the panel's points from the score, its rim
+// 468), so the panel's rectangle clips them as its shape would: a scissor, where a clip by
+// the shape's pixels takes a stencil and a copy of the frame every frame.
 void addTurningLight(Node* panel, const char* picture, float scale, Vec2 at, int z) {
     Sprite* stencil = Sprite::create(kNewHighPanel);
     stencil->setAnchorPoint(Vec2::ZERO);
     ClippingNode* clipper = ClippingNode::create(stencil);
-    clipper->setAlphaThreshold(0.8f);
+    clipper->setAlphaThreshold(1.0f);
     Sprite* light = Sprite::create(picture);
     light->setScale(scale);
     light->setPosition(at);

@@ -8,6 +8,8 @@
 
 engine::Scene* ScreenFlow::createMainMenuScene() { return MainMenuScene::createScene(); }
 
+void ScreenFlow::preloadMainMenuPictures() { MainMenuScene::preloadPictures(); }
+
 engine::Scene* ScreenFlow::createSceneAfterLogo() {
     std::optional<KeptRound> round = KeptRoundFile::getInstance().read(GameScene::keptRoundShape());
     if (!round) {

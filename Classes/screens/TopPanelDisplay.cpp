@@ -30,6 +30,10 @@ constexpr const char* kElixierIcon = "titleScreen/5.png";
 constexpr const char* kPlus = "titleScreen/plus.png";
 constexpr const char* kButton = "titleScreen/background_element_white.png";
 constexpr const char* kButtonPressed = "titleScreen/background_element_white_pressed.png";
+constexpr const char* kRuby = "shopScreen/rubin.png";
+constexpr const char* kFreeElixier = "titleScreen/elixir_free_bg.png";
+constexpr const char* kFreeElixierPressed = "titleScreen/elixir_free_bg_pressed.png";
+constexpr const char* kBox = "countDown/background_element.png";
 constexpr float kDesignWidth = 1080;
 // Where the elixier count starts on its button (260 x 120): right of the bottle, which ends
 // at 100, and under the refill time.
@@ -86,7 +90,10 @@ float partScale(Face face, float normal) { return face == kSelected ? normal * k
 
 } // namespace
 
-void TopPanelDisplay::preloadPictures() { Common::preloadAsync({kBar, Common::getFontPictureByLanguage(kFont)}); }
+void TopPanelDisplay::preloadPictures() {
+    Common::preloadAsync({kBar, Common::getFontPictureByLanguage(kFont), kElixierIcon, kPlus, kButton, kButtonPressed,
+                          kRuby, kFreeElixier, kFreeElixierPressed, kBox});
+}
 
 TopPanelDisplay* TopPanelDisplay::create(bool enableShop, FireTVController* controller) {
     return createAutoreleased(new TopPanelDisplay,
@@ -155,7 +162,7 @@ MenuItemSprite* TopPanelDisplay::createRubineItem(bool plus) {
     for (int i = kNormal; i <= kDisabled; ++i) {
         const Face face = static_cast<Face>(i);
         Sprite* image = images[face];
-        addPicture(image, "shopScreen/rubin.png", pointOn(image, face, 0.25f, 0.5f), face == kSelected ? 0.585f : 0.6f);
+        addPicture(image, kRuby, pointOn(image, face, 0.25f, 0.5f), face == kSelected ? 0.585f : 0.6f);
         _rubineNumLabel[face] =
             addLabel(image, wallet()->getRubineNumString(), Vec2::ZERO, face == kSelected ? 0.54f : 0.65f);
         if (plus) {
@@ -166,7 +173,7 @@ MenuItemSprite* TopPanelDisplay::createRubineItem(bool plus) {
 }
 
 MenuItemSprite* TopPanelDisplay::createFreeItem() {
-    const Images images = imagesOf("titleScreen/elixir_free_bg.png", "titleScreen/elixir_free_bg_pressed.png");
+    const Images images = imagesOf(kFreeElixier, kFreeElixierPressed);
     for (int i = kNormal; i <= kDisabled; ++i) {
         const Face face = static_cast<Face>(i);
         Sprite* image = images[face];
@@ -184,7 +191,7 @@ void TopPanelDisplay::placeButtons() {
     const float e = _elixierItem->getContentSize().width;
     const float r = _rubineItem->getContentSize().width;
     // The game screen's time and score boxes stand to the right of the two buttons.
-    const float box = Sprite::create("countDown/background_element.png")->getContentSize().width;
+    const float box = Sprite::create(kBox)->getContentSize().width;
     const Vec2 origin = VisibleRect::leftTop() + Vec2((kDesignWidth - bar.width) * 0.5f, -bar.height);
     const float gap = (bar.width - e - r - 2 * box - 45) / 2;
     _elixierItem->setPosition(origin + Vec2(gap + e * 0.5f, bar.height * 0.38f + 7));

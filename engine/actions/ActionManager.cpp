@@ -1,5 +1,7 @@
 #include "engine/actions/ActionManager.h"
 
+#include <algorithm>
+
 #include "engine/actions/Action.h"
 #include "engine/scene/Node.h"
 
@@ -147,5 +149,10 @@ std::size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target)
 void ActionManager::pauseTarget(const Node* target) { _pausedTargets.insert(target); }
 void ActionManager::resumeTarget(const Node* target) { _pausedTargets.erase(target); }
 bool ActionManager::isTargetPaused(const Node* target) const { return _pausedTargets.count(target) != 0; }
+
+bool ActionManager::hasActionsToStep() const {
+    return std::any_of(_entries.begin(), _entries.end(),
+                       [this](const Entry& entry) { return !entry.removed && !isTargetPaused(entry.target.get()); });
+}
 
 } // namespace engine

@@ -33,6 +33,8 @@ public:
     void removeAllActions();
     Action* getActionByTag(int tag, const Node* target) const;
     std::size_t getNumberOfRunningActionsInTarget(const Node* target) const;
+    /// True when the next update() would step an action (one of an unpaused target).
+    bool hasActionsToStep() const;
 
     void pauseTarget(const Node* target);
     void resumeTarget(const Node* target);

@@ -1,5 +1,8 @@
 #include "engine/app/Director.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/actions/ActionManager.h"
 #include "engine/app/EngineContext.h"
 #include "engine/app/FileUtils.h"
@@ -62,7 +65,32 @@ void Director::startAnimation() {
     _nextDeltaTimeZero = true;
 }
 
-void Director::mainLoop(float dt) {
+void Director::mainLoop(float dt) { runFrame(dt, true); }
+
+void Director::passIdleFrame(float dt) { runFrame(dt, false); }
+
+int Director::idleFramesAhead(float dt, int most) const {
+    if (_endRequested || _scheduler->hasMainThreadTasks()) {
+        return 0;
+    }
+    if (!_animating || _paused) {
+        return most; // the frames only draw the same again; tasks wake the loop
+    }
+    if (_nextScene || _nextDeltaTimeZero || _textureCache->getWaitingForUploadCount() > 0 ||
+        _actionManager->hasActionsToStep() || dt <= 0) {
+        return 0;
+    }
+    float quiet = _scheduler->secondsUntilNextCall();
+    if (_notificationNode) {
+        quiet = std::min(quiet, _notificationNode->secondsUpdateStaysQuiet());
+    }
+    // Whole frames until the soonest call is due (a quotient a hair under a whole number is
+    // that number), one short: the frames' times add up with rounding of their own.
+    const float frames = std::floor(quiet / dt + 1e-3f) - 1;
+    return frames >= static_cast<float>(most) ? most : std::max(0, static_cast<int>(frames));
+}
+
+void Director::runFrame(float dt, bool draw) {
     // Tasks from other threads (a purchase, a sign-in) are delivered even while frames stand
     // still or the game ends, so that none is lost.
     if (_endRequested || !_animating) {
@@ -87,7 +115,9 @@ void Director::mainLoop(float dt) {
         _actionManager->update(_deltaTime);
         _scheduler->update(_deltaTime);
     }
-    drawScene();
+    if (draw) {
+        drawScene();
+    }
     ++_totalFrames;
     AutoreleasePool::getInstance().clear();
 }
@@ -119,6 +149,7 @@ void Director::drawScene() {
         drawNodes();
     }
     _renderer->endFrame();
+    _textureCache->uploadAhead(*_renderer, kUploadAheadBudget);
 }
 
 void Director::drawNodes() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 
 #include "engine/app/WindowBackdrop.h"
@@ -85,11 +86,26 @@ public:
 
     /// Runs one frame that lasted `dt` seconds.
     void mainLoop(float dt);
+    /// How many frames of `dt` seconds from now, at most `most`, would change nothing that is
+    /// drawn: no scene waits, no task from another thread, no picture waits for upload, no
+    /// action or per-frame update runs, no timer falls due and the notification node's update
+    /// stays quiet. 0 when the next frame has work. A frame loop may sleep through them and
+    /// pass them with passIdleFrame().
+    int idleFramesAhead(float dt, int most) const;
+    /// One of the frames idleFramesAhead() counted, without drawing: the notification node
+    /// and the timers count down by `dt`, as in a frame that drew.
+    void passIdleFrame(float dt);
     unsigned getTotalFrames() const { return _totalFrames; }
     float getDeltaTime() const { return _deltaTime; }
 
+    /// Time a frame spends after its drawing handing the renderer pictures that arrived for
+    /// screens still to come (at least one picture a frame while any wait).
+    static constexpr std::chrono::milliseconds kUploadAheadBudget{3};
+
 private:
     Director();
+    /// One frame, drawn or not.
+    void runFrame(float dt, bool draw);
     void swapToNextScene();
     void drawScene();
     void drawNodes();

@@ -1,6 +1,7 @@
 #include "engine/render/PictureCoverage.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <utility>
 
@@ -103,14 +104,75 @@ QuadVertex pointAt(const Quad& quad, float s, float t) {
     return {bl.position + across * s + up * t, bl.texCoord + texAcross * s + texUp * t, bl.color};
 }
 
+// The largest rectangle of fully opaque pixels (the tallest run of them above each pixel of a
+// row, widened while the runs beside it are as tall), in texture space; empty when none.
+Rect largestOpaqueRect(const Image& image) {
+    const int w = image.getWidth();
+    const int h = image.getHeight();
+    const std::vector<std::uint8_t>& data = image.getData();
+    std::vector<int> heights(static_cast<std::size_t>(w) + 1, 0); // a zero at the end closes each row
+    std::vector<int> rising;
+    long long bestArea = 0;
+    Rect best;
+    for (int y = 0; y < h; ++y) {
+        const std::uint8_t* row = data.data() + static_cast<std::size_t>(y) * w * 4;
+        for (int x = 0; x < w; ++x) {
+            heights[x] = row[x * 4 + 3] == 255 ? heights[x] + 1 : 0;
+        }
+        rising.clear();
+        for (int x = 0; x <= w; ++x) {
+            while (!rising.empty() && heights[rising.back()] >= heights[x]) {
+                const int height = heights[rising.back()];
+                rising.pop_back();
+                const int left = rising.empty() ? 0 : rising.back() + 1;
+                const long long area = static_cast<long long>(height) * (x - left);
+                if (area > bestArea) {
+                    bestArea = area;
+                    best = Rect(static_cast<float>(left) / w, static_cast<float>(y + 1 - height) / h,
+                                static_cast<float>(x - left) / w, static_cast<float>(height) / h);
+                }
+            }
+            rising.push_back(x);
+        }
+    }
+    return best;
+}
+
+Vec2 reachFromCentreOf(const Image& image) {
+    const int w = image.getWidth();
+    const int h = image.getHeight();
+    const std::vector<std::uint8_t>& data = image.getData();
+    float farthest = -1;
+    for (int y = 0; y < h; ++y) {
+        const std::uint8_t* row = data.data() + static_cast<std::size_t>(y) * w * 4;
+        const float dy = static_cast<float>(y) + 0.5f - static_cast<float>(h) / 2;
+        for (int x = 0; x < w; ++x) {
+            if (row[x * 4 + 3] != 0) {
+                const float dx = static_cast<float>(x) + 0.5f - static_cast<float>(w) / 2;
+                farthest = std::max(farthest, dx * dx + dy * dy);
+            }
+        }
+    }
+    if (farthest < 0) {
+        return Vec2::ZERO;
+    }
+    const float reach = std::sqrt(farthest);
+    return Vec2(reach / static_cast<float>(w), reach / static_cast<float>(h));
+}
+
 } // namespace
 
 PictureCoverage PictureCoverage::of(const Image& image) {
     PictureCoverage coverage;
     coverage.opaque = !image.isEmpty() && allOpaque(image);
+    if (coverage.opaque) {
+        coverage.opaqueInterior = Rect(0, 0, 1, 1);
+    }
     if (!coverage.opaque && image.getWidth() >= kSmallestCutPicture && image.getHeight() >= kSmallestCutPicture) {
         coverage.regions = regionsOf(image);
+        coverage.opaqueInterior = largestOpaqueRect(image);
     }
+    coverage.reachFromCentre = reachFromCentreOf(image);
     return coverage;
 }
 

@@ -84,6 +84,10 @@ public:
     /// False for a renderer whose read-backs hold no drawing, so that nobody saves them as
     /// pictures.
     virtual bool drawsPixels() const { return true; }
+    /// Hands `texture`'s waiting pixels to the renderer now, at the level the last frame would
+    /// have drawn them at, so that the frame that first draws it does not pay for that; nothing
+    /// when the renderer has them already or draws nothing. Between frames.
+    virtual void uploadAhead(Texture2D* /*texture*/) {}
 };
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/render/TextureCache.h"
 
 #include "engine/base/Log.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 
@@ -35,6 +36,7 @@ Texture2D* TextureCache::addImage(const std::string& path, LoadLevel level) {
     }
     std::string file = resolve(path);
     const float pixelsPerPoint = pixelsPerPointFor(level);
+    ++_picturesWaitedFor;
     DecodedPicture picture = file.empty() ? DecodedPicture() : DecodedPicture::fromFile(file, pixelsPerPoint);
     if (picture.image.isEmpty()) {
         _failed.insert(path);
@@ -67,6 +69,7 @@ Texture2D* TextureCache::addDecoded(DecodedPicture picture, const std::string& k
 }
 
 Texture2D* TextureCache::takeDecoding(const std::string& key, PendingLoad& load) {
+    ++_picturesWaitedFor;
     _worker.hurry(load.file);
     ImageDecodeWorker::Result picture = load.decoding.get();
     load.decoding = {};
@@ -84,7 +87,7 @@ void TextureCache::addImageAsync(const std::string& path, LoadCallback callback,
         found->second.callbacks.push_back(std::move(callback));
         return;
     }
-    PendingLoad& load = _pending[path] = PendingLoad{_generation, {std::move(callback)}, {}, 1, {}, false};
+    PendingLoad& load = _pending[path] = PendingLoad{_generation, {std::move(callback)}, {}, level, 1, {}, false};
     std::weak_ptr<TextureCache*> alive = _self;
     auto post = [poster = _poster, alive, path, generation = _generation](const ImageDecodeWorker::Result& picture) {
         poster([alive, path, generation, picture] {
@@ -115,16 +118,36 @@ void TextureCache::deliver(const std::string& key, unsigned generation, const Im
     std::vector<LoadCallback> callbacks = std::move(found->second.callbacks);
     const std::string file = found->second.file;
     const float pixelsPerPoint = found->second.pixelsPerPoint;
+    const LoadLevel level = found->second.level;
     _pending.erase(found);
     Texture2D* texture = getTextureForKey(key);
     if (!texture && !taken && picture && !picture->image.isEmpty()) {
         texture = addDecoded(std::move(*picture), key, file, pixelsPerPoint);
+        if (texture && level == LoadLevel::Window) {
+            _waitingForUpload.push_back({key, texture->getContentId()});
+        }
     } else if (!texture && !taken && picture) {
         _failed.insert(key); // decoding failed; a cached picture posts nothing
     }
     for (auto& callback : callbacks) {
         if (callback) {
             callback(texture);
+        }
+    }
+}
+
+void TextureCache::uploadAhead(Renderer& renderer, std::chrono::steady_clock::duration budget) {
+    const auto start = std::chrono::steady_clock::now();
+    while (!_waitingForUpload.empty()) {
+        // A picture removed, or drawn since it arrived, needs nothing more.
+        const WaitingForUpload next = _waitingForUpload.front();
+        _waitingForUpload.pop_front();
+        Texture2D* texture = getTextureForKey(next.key);
+        if (texture && texture->getContentId() == next.contentId && texture->getPendingImage()) {
+            renderer.uploadAhead(texture);
+            if (std::chrono::steady_clock::now() - start >= budget) {
+                return;
+            }
         }
     }
 }

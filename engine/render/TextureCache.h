@@ -1,6 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -13,6 +16,8 @@
 #include "engine/render/Texture2D.h"
 
 namespace engine {
+
+class Renderer;
 
 /// Textures by the path they were asked for: each picture is decoded once and kept until it
 /// is removed. Background loads decode on a worker thread and are delivered on the main
@@ -60,6 +65,15 @@ public:
     /// Cancels every pending background load: none of their callbacks will run.
     void unbindAllImageAsync();
 
+    /// Hands the renderer the pixels of pictures that arrived from background loads at the
+    /// window's level and wait for their first draw, oldest first, until `budget` is spent
+    /// (at least one a call), so that the screen that shows them next does not upload them
+    /// all in its first frame. Pictures loaded with every pixel wait for the render target
+    /// they are drawn into. Between frames: the director calls it after each frame's drawing.
+    void uploadAhead(Renderer& renderer, std::chrono::steady_clock::duration budget);
+    /// Pictures uploadAhead() still has to hand over.
+    std::size_t getWaitingForUploadCount() const { return _waitingForUpload.size(); }
+
     /// The cached texture of `key`, or null.
     Texture2D* getTextureForKey(const std::string& key) const;
     void removeTextureForKey(const std::string& key);
@@ -74,6 +88,9 @@ public:
     std::size_t getTotalBytes() const;
     /// Background loads asked for and not yet delivered or cancelled.
     std::size_t getPendingLoadCount() const { return _pending.size(); }
+    /// Pictures addImage() had to decode, or take from a background load not yet delivered:
+    /// each cost the main thread their decoding or a wait for it.
+    std::size_t getPicturesWaitedFor() const { return _picturesWaitedFor; }
 
 private:
     struct PendingLoad {
@@ -82,6 +99,7 @@ private:
         // The file being decoded, at what level, and its result to come; empty when no
         // decoding was needed.
         std::string file;
+        LoadLevel level = LoadLevel::Window;
         float pixelsPerPoint = 1;
         std::shared_future<ImageDecodeWorker::Result> decoding;
         // addImage() took the result: the delivery only calls back.
@@ -102,7 +120,13 @@ private:
     std::map<std::string, RefPtr<Texture2D>> _textures;
     std::map<std::string, PendingLoad> _pending;
     std::set<std::string> _failed;
+    struct WaitingForUpload {
+        std::string key;
+        std::uint64_t contentId; // the texture that arrived, not one added at its key since
+    };
+    std::deque<WaitingForUpload> _waitingForUpload; // in the order the pictures arrived
     unsigned _generation = 0;
+    std::size_t _picturesWaitedFor = 0;
     // Tasks posted to the main thread check this is still alive before touching the cache.
     std::shared_ptr<TextureCache*> _self;
     ImageDecodeWorker _worker;

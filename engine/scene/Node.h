@@ -150,6 +150,11 @@ public:
     // --- time -------------------------------------------------------------------------------
     /// Called every frame once scheduleUpdate() was called; dt in seconds.
     virtual void update(float dt);
+    /// Seconds from now during which update() only counts down, changing nothing that is
+    /// drawn and calling nothing, so that a frame loop may pass those frames without drawing
+    /// them; 0, the default, when every frame's update matters. The director asks its
+    /// notification node, whose update runs every frame.
+    virtual float secondsUpdateStaysQuiet() const { return 0; }
     void scheduleUpdate() { scheduleUpdateWithPriority(0); }
     /// Lower priorities run first.
     void scheduleUpdateWithPriority(int priority);

@@ -1,6 +1,7 @@
 #include "engine/scheduler/Scheduler.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace engine {
 
@@ -139,9 +140,43 @@ void Scheduler::pauseTarget(const void* target) { _pausedTargets.insert(target);
 void Scheduler::resumeTarget(const void* target) { _pausedTargets.erase(target); }
 bool Scheduler::isTargetPaused(const void* target) const { return _pausedTargets.count(target) != 0; }
 
+float Scheduler::secondsUntilNextCall() const {
+    const bool updating = std::any_of(_updates.begin(), _updates.end(), [this](const auto& entry) {
+        return !entry->cancelled && !isTargetPaused(entry->target);
+    });
+    if (updating) {
+        return 0;
+    }
+    float soonest = std::numeric_limits<float>::infinity();
+    for (const auto& timer : _timers) {
+        if (!timer->cancelled && !isTargetPaused(timer->target)) {
+            const float due = timer->timesExecuted == 0 && timer->delay > 0 ? timer->delay : timer->interval;
+            soonest = std::min(soonest, std::max(0.0f, due - timer->elapsed));
+        }
+    }
+    return soonest;
+}
+
 void Scheduler::runOnMainThread(std::function<void()> task) {
+    std::function<void()> wakeUp;
+    {
+        std::lock_guard<std::mutex> lock(_tasksMutex);
+        _tasks.push_back(std::move(task));
+        wakeUp = _wakeUp;
+    }
+    if (wakeUp) {
+        wakeUp();
+    }
+}
+
+bool Scheduler::hasMainThreadTasks() const {
     std::lock_guard<std::mutex> lock(_tasksMutex);
-    _tasks.push_back(std::move(task));
+    return !_tasks.empty();
+}
+
+void Scheduler::setWakeUp(std::function<void()> wakeUp) {
+    std::lock_guard<std::mutex> lock(_tasksMutex);
+    _wakeUp = std::move(wakeUp);
 }
 
 void Scheduler::runMainThreadTasks() {

@@ -42,8 +42,19 @@ public:
     void resumeTarget(const void* target);
     bool isTargetPaused(const void* target) const;
 
-    /// Queues `task` to run on the main thread at the start of the next frame. Thread-safe.
+    /// Seconds until a callback is due: 0 while a per-frame update runs (an unpaused
+    /// target's), the shortest time a timer still waits for otherwise, infinity when nothing
+    /// is scheduled to run.
+    float secondsUntilNextCall() const;
+
+    /// Queues `task` to run on the main thread at the start of the next frame, and calls the
+    /// wake-up (see setWakeUp). Thread-safe.
     void runOnMainThread(std::function<void()> task);
+    /// True while tasks wait for runMainThreadTasks(). Thread-safe.
+    bool hasMainThreadTasks() const;
+    /// Called, on the posting thread, after each task is queued: a frame loop asleep until
+    /// the next event is woken by it. Set on the main thread while no other thread posts.
+    void setWakeUp(std::function<void()> wakeUp);
     /// Runs the queued tasks; the director calls this first in every frame.
     void runMainThreadTasks();
 
@@ -78,8 +89,9 @@ private:
     std::vector<std::shared_ptr<Timer>> _timers;
     std::unordered_set<const void*> _pausedTargets;
 
-    std::mutex _tasksMutex;
+    mutable std::mutex _tasksMutex;
     std::vector<std::function<void()>> _tasks;
+    std::function<void()> _wakeUp;
 };
 
 } // namespace engine

@@ -168,7 +168,7 @@ std::string usageText(const std::string& program) {
            "                       texture switches, overdraw and texture memory once a second,\n"
            "                       and in a window the share of it redrawn and a line when the\n"
            "                       first frame is shown\n"
-           "  --frame-log FILE     write each frame's work time and scene to FILE\n"
+           "  --frame-log FILE     write each frame's work time, scene and time until shown to FILE\n"
            "  --demo               show the engine's demo scene\n"
            "  --keep-round         keep the round in play for the next start also with --seed,\n"
            "                       --record or --replay, which keep none otherwise\n"

@@ -2,6 +2,7 @@
 // drives the application delegate frame by frame.
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -54,8 +55,8 @@ struct Session {
 };
 
 // Prints what the last second cost: frames and the slowest of them, the renderer's counts of
-// the last frame (overdraw is the quads' area over the window's), the textures held and, in a
-// window, the share of its pixels the second's frames drew again.
+// the last frame (overdraw is the quads' area over the window's), the textures held, in a
+// window the share of its pixels the second's frames drew again, and the frame reached.
 void printStats(const engine::Renderer& renderer, int frames, double slowestSeconds,
                 std::optional<double> redrawnShare = std::nullopt) {
     engine::RenderStats stats = renderer.getLastFrameStats();
@@ -67,7 +68,7 @@ void printStats(const engine::Renderer& renderer, int frames, double slowestSeco
     if (redrawnShare) {
         std::printf(", redrawn %.1f%%", *redrawnShare * 100);
     }
-    std::printf("\n");
+    std::printf(", at frame %d\n", framesPlayed);
     std::fflush(stdout);
 }
 
@@ -128,9 +129,10 @@ int runHeadless(engine::Application& app, const desktop::Options& options, const
             nextInput = deliverReplayedInputs(*replay, i, nextInput);
         }
         framesPlayed = i;
-        frameLog.frameStarts();
+        frameLog.frameStarts(i);
         app.frame(step);
         frameLog.frameEnded(director->getRunningScene());
+        frameLog.frameShown();
         if (options.stats && i % 60 == 0) {
             printStats(*renderer, 60, director->getAnimationInterval());
         }
@@ -164,7 +166,8 @@ int runWindowed(engine::Application& app, const desktop::Options& options, deskt
     }
     SdlWindowView& view = game->view();
     const int lastFrame = options.frames ? *options.frames : replay ? replay->script.framesToPlay() : 0;
-    double sinceStats = 0;
+    // By the wall clock: frames passed asleep are not shown, so the frames shown do not add up to the second.
+    auto statsSince = std::chrono::steady_clock::now();
     desktop::FrameTimeLog frameLog(options.frameLog);
     bool saved = true;
     double slowest = 0;
@@ -173,7 +176,7 @@ int runWindowed(engine::Application& app, const desktop::Options& options, deskt
     std::size_t nextInput = 0;
     host::WindowedGame::FrameHooks hooks;
     hooks.beforeFrame = [&](int frame) {
-        frameLog.frameStarts();
+        frameLog.frameStarts(frame);
         if (replay) {
             nextInput = deliverReplayedInputs(*replay, frame, nextInput);
         }
@@ -183,6 +186,16 @@ int runWindowed(engine::Application& app, const desktop::Options& options, deskt
         // A recorded session steps as its replay will, whatever the wall clock did.
         hooks.step = [session] { return session->script.frameStep; };
     }
+    // A replay runs every frame that has an input, and its last one (for the screenshot).
+    hooks.idleFramesAllowed = [&](int frame) {
+        int allowed = lastFrame > 0 ? lastFrame - frame - 1 : host::WindowedGame::kMostIdleFrames;
+        if (replay && nextInput < replay->script.inputs.size()) {
+            allowed = std::min(allowed, replay->script.inputs[nextInput].frame - frame - 1);
+        }
+        return allowed;
+    };
+    // The session's clock and the recorder count the frames passed asleep too.
+    hooks.afterIdle = [&](int frame) { framesPlayed = frame; };
     hooks.afterFrame = [&](int frame) {
         frameLog.frameEnded(Director::getInstance()->getRunningScene());
         framesPlayed = frame;
@@ -192,8 +205,8 @@ int runWindowed(engine::Application& app, const desktop::Options& options, deskt
         return lastFrame == 0 || frame < lastFrame;
     };
     hooks.afterSwap = [&] {
+        frameLog.frameShown();
         redrawnSinceStats += static_cast<double>(view.getRenderer().getLastFrameRedrawnPixels());
-        sinceStats += view.getLastFrameSeconds();
         slowest = std::max(slowest, view.getLastFrameSeconds());
         ++framesSinceStats;
         if (options.stats && framesPlayed == 1) {
@@ -201,11 +214,11 @@ int runWindowed(engine::Application& app, const desktop::Options& options, deskt
             std::printf("first frame shown\n");
             std::fflush(stdout);
         }
-        if (options.stats && sinceStats >= 1.0) {
+        if (options.stats && std::chrono::steady_clock::now() - statsSince >= std::chrono::seconds(1)) {
             const engine::Size pixels = view.getFrameSize();
             printStats(view.getRenderer(), framesSinceStats, slowest,
                        redrawnSinceStats / (pixels.width * pixels.height * framesSinceStats));
-            sinceStats = 0;
+            statsSince = std::chrono::steady_clock::now();
             slowest = 0;
             framesSinceStats = 0;
             redrawnSinceStats = 0;

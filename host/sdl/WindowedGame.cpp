@@ -1,9 +1,11 @@
 #include "host/sdl/WindowedGame.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/app/AudioEngine.h"
 #include "engine/app/Director.h"
+#include "engine/scheduler/Scheduler.h"
 #if TUVIK_AUDIO
 #include "engine/backends/sdl/SdlMixerAudioBackend.h"
 #endif
@@ -52,6 +54,7 @@ WindowedGame::~WindowedGame() { shutDownGame(); }
 
 int WindowedGame::run(const FrameHooks& hooks) {
     Director* director = Director::getInstance();
+    director->getScheduler()->setWakeUp(_view->wakeUpCall());
     int frame = 0;
     while (!_view->windowShouldClose() && !director->hasEnded()) {
         if (_view->isSuspended()) {
@@ -75,8 +78,30 @@ int WindowedGame::run(const FrameHooks& hooks) {
         if (!goOn) {
             break;
         }
+        frame += sleepWhileIdle(hooks, frame);
+        _view->waitForNextFrame();
     }
+    director->getScheduler()->setWakeUp({});
     return frame;
+}
+
+int WindowedGame::sleepWhileIdle(const FrameHooks& hooks, int frame) {
+    if (!_view->keepsItsPicture()) {
+        return 0;
+    }
+    Director* director = Director::getInstance();
+    const int allowed =
+        hooks.idleFramesAllowed ? std::min(kMostIdleFrames, hooks.idleFramesAllowed(frame)) : kMostIdleFrames;
+    const float step = hooks.step ? hooks.step() : static_cast<float>(director->getAnimationInterval());
+    const int idle = director->idleFramesAhead(step, allowed);
+    const int passed = idle > 0 ? _view->sleepThroughFrames(idle) : 0;
+    for (int i = 0; i < passed; ++i) {
+        director->passIdleFrame(step);
+    }
+    if (passed > 0 && hooks.afterIdle) {
+        hooks.afterIdle(frame + passed);
+    }
+    return passed;
 }
 
 } // namespace host

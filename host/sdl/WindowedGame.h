@@ -33,6 +33,11 @@ public:
         std::function<bool(int frame)> afterFrame;
         /// After the frame is shown.
         std::function<void()> afterSwap;
+        /// How many frames after `frame` may pass asleep, without running (a replayed input
+        /// or the last frame comes then); as many as the game allows when empty.
+        std::function<int(int frame)> idleFramesAllowed;
+        /// The frames up to `frame` passed asleep: nothing changed, nothing was drawn.
+        std::function<void(int frame)> afterIdle;
     };
 
     /// Opens the window, lets `prepare` fit the view to the host (before the launch sees
@@ -45,15 +50,24 @@ public:
 
     /// Runs frames until the window is closed, the system ends the program, the game ends or
     /// a hook says so. While the system keeps the program in the background no frame runs:
-    /// the loop waits for the events that bring it back. Returns the frames run.
+    /// the loop waits for the events that bring it back. While the next frames would change
+    /// nothing (Director::idleFramesAhead) and the window keeps its picture, the loop sleeps
+    /// until an event, a task from another thread or the next timer, and passes those frames
+    /// without drawing. Returns the number of the last frame, run or passed.
     int run(const FrameHooks& hooks = {});
 
     engine::SdlWindowView& view() { return *_view; }
 
     /// How long the loop waits for an event while in the background before looking again.
     static constexpr int kSuspendedWaitMilliseconds = 250;
+    /// The most frames one idle sleep passes: the loop looks at the window and the wall clock
+    /// (a system sleep, SdlWindowView::kSleepGapSeconds) at least once a second.
+    static constexpr int kMostIdleFrames = 60;
 
 private:
+    /// Sleeps through the frames after `frame` that would change nothing; the frames passed.
+    int sleepWhileIdle(const FrameHooks& hooks, int frame);
+
     WindowedGame(engine::Application& application, engine::SdlWindowView& view)
         : _application(application), _view(&view) {}
 

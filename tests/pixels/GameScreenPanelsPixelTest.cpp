@@ -226,6 +226,23 @@ TEST_F(GameScreenPanelsTest, PauseAndResultPanelsDimTheFieldAndShowTheirPanel) {
     EXPECT_EQ(Settings::getInteger("BestSocre"), 1230);
 }
 
+// The new high score's lights turn for as long as the panel is up: each frame draws again
+// the disc they sweep over the panel (about two fifths of a phone's window), not the bounds of
+// their turned squares (two thirds and more), and only what shows there.
+TEST_F(GameScreenPanelsTest, TheTurningLightsRedrawTheirDiscOnly) {
+    game()->addScore(1230);
+    game()->showGameOver();
+    harness.advance(2.0f); // the panel is in
+    const double windowPixels = 1080.0 * 1920.0;
+    for (int i = 0; i < 30; ++i) {
+        SCOPED_TRACE(i);
+        harness.step();
+        const double redrawn = static_cast<double>(_backend->getRenderer().getLastFrameRedrawnPixels());
+        EXPECT_GT(redrawn, 0.3 * windowPixels) << "the lights stopped";
+        EXPECT_LT(redrawn, 0.5 * windowPixels);
+    }
+}
+
 TEST_F(GameScreenPanelsTest, TheTimeBarWarmsFromWhiteThroughOrangeToRed) {
     game()->setGameStart(false); // the field stops setting the bar itself
     engine::ClippingNode* bar = game()->getTimeBarClipper();

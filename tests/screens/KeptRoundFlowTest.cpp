@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -28,8 +29,6 @@
 using engine::Vec2;
 
 namespace {
-
-constexpr float kFrame = engine::testing::Harness::kFrame;
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -121,9 +120,10 @@ public: // the table of endings plays through it
     // Continue on the pause panel, then the countdown.
     void continuePlay() {
         press(game()->getContinueMenu(), GameScene::kContinueTag);
-        for (int frame = 0; frame < 10 * 60 && !game()->getGameStart(); ++frame) {
+        for (int frame = 0; frame < 10 * 60 && (game()->getIsPause() || !game()->getGameStart()); ++frame) {
             harness.step();
         }
+        ASSERT_FALSE(game()->getIsPause());
         ASSERT_TRUE(game()->getGameStart());
     }
 
@@ -203,6 +203,38 @@ TEST_F(KeptRoundFlowTest, ARoundEndedBeforeItsElixierWasTakenPaysOnceWhenItComes
     }
 }
 
+// A pause taken at once keeps the round as the rest before it left it: the rest is the state
+// its frame ended on, row timer and all, not a moment inside that frame.
+TEST_F(KeptRoundFlowTest, APauseRightAfterARestKeepsWhatTheRestKept) {
+    const struct {
+        const char* rest;
+        std::function<void(KeptRoundFlowTest&)> reach;
+    } cases[] = {
+        {"a landing", [](KeptRoundFlowTest& test) { test.shoot(-30); }},
+        {"a new row",
+         [](KeptRoundFlowTest& test) {
+             for (int frame = 0; frame < 30 * 60 && test.field()->getRowInterval() == 20.0f; ++frame) {
+                 test.harness.step();
+             }
+             ASSERT_EQ(test.field()->getRowInterval(), 19.7f);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rest);
+        c.reach(*this);
+        std::optional<KeptRound> atRest = kept();
+        ASSERT_TRUE(atRest);
+        press(game()->getBottomMenu(), GameScene::kPauseTag);
+        ASSERT_TRUE(game()->getIsPause());
+        std::optional<KeptRound> paused = kept();
+        ASSERT_TRUE(paused);
+        EXPECT_EQ(paused->rest, atRest->rest + 1);
+        paused->rest = atRest->rest;
+        EXPECT_EQ(paused->toText(), atRest->toText());
+        continuePlay();
+    }
+}
+
 TEST_F(KeptRoundFlowTest, ARestoredRoundPlaysOnAsTheUninterruptedOneFromThatRest) {
     const float aims[] = {-30, 20, -5, 50, -60, 10, 35, -20};
     for (int shot = 0; shot < 3; ++shot) {
@@ -211,7 +243,8 @@ TEST_F(KeptRoundFlowTest, ARestoredRoundPlaysOnAsTheUninterruptedOneFromThatRest
     KeptRoundFile::getInstance().waitUntilWritten();
     const std::string atRest = readFile(keptPath());
 
-    // The uninterrupted round: a while of play that brings a new row, then more shots.
+    // The uninterrupted round, paused at that rest and continued as the restored one is: a
+    // while of play that brings a new row, then more shots.
     auto playOn = [&] {
         std::vector<Rest> rests;
         harness.advance(20.0f);
@@ -222,6 +255,9 @@ TEST_F(KeptRoundFlowTest, ARestoredRoundPlaysOnAsTheUninterruptedOneFromThatRest
         }
         return rests;
     };
+    press(game()->getBottomMenu(), GameScene::kPauseTag);
+    harness.advance(1.0f);
+    continuePlay();
     const std::vector<Rest> uninterrupted = playOn();
     ASSERT_EQ(uninterrupted.front().round.rowInterval, 19.7f) << "a new row came in the while of play";
 
@@ -244,8 +280,7 @@ TEST_F(KeptRoundFlowTest, ARestoredRoundPlaysOnAsTheUninterruptedOneFromThatRest
         EXPECT_EQ(got.shots, want.shots) << "rest " << i;
         EXPECT_EQ(got.burst, want.burst) << "rest " << i;
         EXPECT_EQ(got.rowInterval, want.rowInterval) << "rest " << i;
-        // The countdown's last frame may count once more or once less than the landing's.
-        EXPECT_NEAR(got.rowElapsed, want.rowElapsed, kFrame * 1.01f) << "rest " << i;
+        EXPECT_EQ(got.rowElapsed, want.rowElapsed) << "rest " << i;
         EXPECT_EQ(restored[i].elixier, uninterrupted[i].elixier) << "rest " << i;
     }
 }

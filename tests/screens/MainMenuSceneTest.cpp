@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "MyUtils/Common.h"
 #include "MyUtils/MenuWithFixedTouch.h"
 #include "MyUtils/MySoundManager.h"
 #include "MyUtils/Settings.h"
@@ -544,4 +545,43 @@ TEST_F(MainMenuTest, EveryButtonClicksOnceAlsoWithoutAnAction) {
         menu->menuCallBack(press.sender);
         EXPECT_EQ(sounds.effects(), std::vector<std::string>{"music/ButtonOver.mp3"}) << press.button;
     }
+}
+
+// A change of screen draws its first frame whole: what it shows then must have been decoded in
+// the background, or the frame waits for the decoding.
+TEST_F(MainMenuTest, TheMenuTheRoundAfterItAndTheMenuAgainDecodeNoPictureWhileTheyComeUp) {
+    Settings::setInteger("AgreePolicy", 1);
+    engine::TextureCache* textures = director()->getTextureCache();
+    Common::preloadResourceAsyncMain(); // as the launch and the logo ask, while the logo and the ad show
+    MainMenuScene::preloadPictures();
+    deliverPendingLoads(harness);
+    const std::size_t beforeMenu = textures->getPicturesWaitedFor();
+    MainMenuScene* menu = openMenu();
+    harness.stepFrames(2);
+    EXPECT_EQ(textures->getPicturesWaitedFor(), beforeMenu) << "the menu's first frames";
+
+    deliverPendingLoads(harness); // what the menu asks for the round
+    const std::size_t beforeRound = textures->getPicturesWaitedFor();
+    tap(startButton(menu));
+    harness.stepFrames(4);
+    ASSERT_TRUE(isGameOnShow());
+    EXPECT_EQ(textures->getPicturesWaitedFor(), beforeRound) << "the round's first frames";
+
+    // The menu lets go of its own pictures as it goes (this one is held here): home from the
+    // pause panel finds them again.
+    for (const char* picture : {"titleScreen/bubble_zarvo_logo.png", "titleScreen/start_button.png",
+                                "titleScreen/start_button_pressed.png"}) {
+        textures->removeTextureForKey(picture);
+    }
+    GameScene* game = GameScene::sharedGameScene();
+    game->showPauseLayer();
+    harness.advance(1.0f);
+    deliverPendingLoads(harness);
+    const std::size_t beforeHome = textures->getPicturesWaitedFor();
+    Node* home = game->getPauseMenu()->getChildByTag(GameScene::kHomeTag);
+    ASSERT_NE(home, nullptr);
+    game->menuCallBack(home);
+    harness.stepFrames(2);
+    ASSERT_NE(runningMainMenu(), nullptr);
+    EXPECT_EQ(textures->getPicturesWaitedFor(), beforeHome) << "the menu again, after the round";
 }

@@ -24,6 +24,9 @@ public:
     void add(const PixelRect& pixels);
     /// The pixels `quad` (design points) may touch.
     void add(const Quad& quad) { add(_mapping.boundsOf(quad)); }
+    /// The pixels `quad` may colour, showing a picture whose colour lies within `reach` of its
+    /// centre (PixelMapping::boundsWithin).
+    void add(const Quad& quad, const Vec2& reach) { add(_mapping.boundsWithin(quad, reach)); }
     void add(const Vec2* points, std::size_t count) { add(_mapping.boundsOf(points, count)); }
     void addAll() { add(_mapping.getSurface()); }
     bool isEmpty() const { return _tilesMarked == 0; }

@@ -10,6 +10,7 @@
 
 #include "engine/backends/gl/DamageRegion.h"
 #include "engine/backends/gl/GLTextureHandle.h"
+#include "engine/backends/gl/OpaqueCover.h"
 #include "engine/base/Log.h"
 #include "engine/render/DrawnLevel.h"
 #include "engine/render/Texture2D.h"
@@ -191,6 +192,7 @@ void GLRenderer::contextLost() {
     _bufferedHandle = nullptr;
     // A new context draws on a surface that holds nothing of the last frame.
     _previousShown = false;
+    _owed.clear();
 }
 
 bool GLRenderer::contextRestored() {
@@ -298,9 +300,9 @@ void GLRenderer::clearSurface(const Color4F& color) {
 
 std::vector<PixelRect> GLRenderer::changedPieces() {
     DamageRegion damage(_frame.mapping);
-    const bool comparable = _previousShown && _previousPixels == _frame.pixels &&
-                            _previousView == _frame.visiblePoints && _previousClear == _clearColor;
-    if (comparable) {
+    _comparable = _previousShown && _previousPixels == _frame.pixels && _previousView == _frame.visiblePoints &&
+                  _previousClear == _clearColor;
+    if (_comparable) {
         RecordedFrame::addChanges(_previous, _recorded, damage);
     } else {
         damage.addAll();
@@ -314,9 +316,35 @@ void GLRenderer::drawRecorded(std::vector<PixelRect> pieces) {
         _lastFrameRedrawnPixels = 0;
         return; // the window shows this frame already
     }
+    // A piece that an opaque picture hides whole is drawn from that picture on: nothing drawn
+    // there before it shows (a panel over the field hides the field behind it).
+    const std::size_t redrawn = areaOf(pieces);
+    const std::vector<PieceStart> starts = opaqueCoverStarts(_recorded, pieces, _frame.mapping);
+    std::vector<PixelRect> drawn;
+    auto startingAt = [&](std::size_t index) {
+        bool any = false;
+        for (const PieceStart& piece : starts) {
+            if (piece.command == index) {
+                drawn.push_back(piece.pixels);
+                any = true;
+            }
+        }
+        return any;
+    };
+    startingAt(0);
     // Clearing pieces of the window costs Mesa's software rasteriser a draw each.
-    startDrawingFrame(std::move(pieces), !opensWithOpaqueCover());
-    for (const RecordedFrame::Command& command : _recorded.getCommands()) {
+    startDrawingFrame(drawn, !opensWithOpaqueCover());
+    _lastFrameRedrawnPixels = redrawn;
+    const std::vector<RecordedFrame::Command>& commands = _recorded.getCommands();
+    for (std::size_t index = 0; index < commands.size(); ++index) {
+        const RecordedFrame::Command& command = commands[index];
+        const std::size_t before = drawn.size();
+        if (index > 0 && startingAt(index)) {
+            drawCover(command, {drawn.begin(), drawn.begin() + static_cast<std::ptrdiff_t>(before)},
+                      {drawn.begin() + static_cast<std::ptrdiff_t>(before), drawn.end()});
+            _frame.clips.limitTo(drawn); // outside any clip, as the cover is
+            continue;
+        }
         switch (command.kind) {
         case RecordedFrame::Kind::Quads:
             drawQuadsNow(command.texture, _recorded.quadsOf(command), command.count);
@@ -335,6 +363,25 @@ void GLRenderer::drawRecorded(std::vector<PixelRect> pieces) {
             break;
         }
     }
+}
+
+// Draws `cover` where drawing went so far, blended, then into the `hidden` pieces it hides,
+// whose pixels it replaces: there blending would read what it overwrites for nothing.
+void GLRenderer::drawCover(const RecordedFrame::Command& cover, std::vector<PixelRect> drawn,
+                           std::vector<PixelRect> hidden) {
+    const Quad* quads = _recorded.quadsOf(cover);
+    if (!drawn.empty()) {
+        flush();
+        _frame.clips.limitTo(std::move(drawn));
+        drawQuadsNow(cover.texture, quads, cover.count);
+    }
+    flush();
+    _frame.clips.limitTo(std::move(hidden));
+    // Its other quads may reach the hidden pieces too, and blend there.
+    _coverReplaces = cover.count == 1;
+    drawQuadsNow(cover.texture, quads, cover.count);
+    flush();
+    _coverReplaces = false;
 }
 
 // True when the frame's first drawing is an opaque picture over the whole frame (a backdrop),
@@ -409,7 +456,7 @@ void GLRenderer::presentStencilFrame() {
 
 void GLRenderer::endFrame() {
     if (recordingFrame()) {
-        drawRecorded(changedPieces());
+        drawRecorded(piecesToDrawNow(changedPieces()));
         std::swap(_previous, _recorded);
         _previousShown = true;
         _previousPixels = _frame.pixels;
@@ -417,10 +464,16 @@ void GLRenderer::endFrame() {
         _previousClear = _clearColor;
     } else {
         _previousShown = false; // drawn straight to the window, or only partly recorded
+        _owed.clear();
     }
     flush();
     ENGINE_ASSERT(_frame.clips.isEmpty() && _frame.clipsBeyondDepth == 0, "frame ended inside a clip");
     _lastFrameStats = _batches.finishFrame();
+    finishDrawing();
+}
+
+// What was drawn into the stencil frame goes to the window, and every draw to the driver.
+void GLRenderer::finishDrawing() {
     const bool drewInStencilFrame = _frame.framebuffer != 0;
     if (_lastFrameRedrawnPixels > 0) {
         // A frame that redrew nothing says nothing of whether the drawing clips by shape.
@@ -433,6 +486,50 @@ void GLRenderer::endFrame() {
     // otherwise keeps every frame's commands and vertex buffers queued, half a megabyte each.
     glFlush();
     reportGLErrors();
+}
+
+// What the last frame owes is drawn with this one's changes. A frame that redraws most of the
+// window it drew before (a new screen) draws its lower half now and owes the upper half to the
+// next frame, so that no frame rasterises the whole window; the window shows it once it is
+// whole. A frame unlike the one before (the first, another size) is drawn whole at once.
+std::vector<PixelRect> GLRenderer::piecesToDrawNow(std::vector<PixelRect> changed) {
+    if (!_owed.empty()) {
+        DamageRegion damage(_frame.mapping);
+        for (const std::vector<PixelRect>* pieces : {&changed, &_owed}) {
+            for (const PixelRect& piece : *pieces) {
+                damage.add(piece);
+            }
+        }
+        changed = damage.pieces();
+        _owed.clear();
+    }
+    const PixelRect surface = _frame.mapping.getSurface();
+    if (!_splitWholeRedraws || !_comparable || areaOf(changed) * 4 < surface.area() * 3) {
+        return changed;
+    }
+    const int middle = surface.y + surface.height / 2 / DamageRegion::TILE * DamageRegion::TILE;
+    const PixelRect lower{surface.x, surface.y, surface.width, middle - surface.y};
+    const PixelRect upper{surface.x, middle, surface.width, surface.y + surface.height - middle};
+    std::vector<PixelRect> now;
+    for (const PixelRect& piece : changed) {
+        if (PixelRect part = piece.intersection(lower); !part.isEmpty()) {
+            now.push_back(part);
+        }
+        if (PixelRect part = piece.intersection(upper); !part.isEmpty()) {
+            _owed.push_back(part);
+        }
+    }
+    return now;
+}
+
+// Between frames: the last frame's recording (kept as the one before the next) draws the
+// pieces it still owes.
+void GLRenderer::drawOwed() {
+    std::swap(_previous, _recorded);
+    drawRecorded(std::exchange(_owed, {}));
+    std::swap(_previous, _recorded);
+    flush();
+    finishDrawing();
 }
 
 void GLRenderer::reportGLErrors() {
@@ -494,6 +591,13 @@ void GLRenderer::restoreLost(Texture2D* texture) {
         logMessage(LogLevel::Error, LogCategory::Render,
                    "a %dx%d picture lost with the GL context could not be had again: it is not drawn",
                    texture->getPixelsWide(), texture->getPixelsHigh());
+    }
+}
+
+// Only once a frame has said what the window shows: before it the level is unknown.
+void GLRenderer::uploadAhead(Texture2D* texture) {
+    if (_ready && _targets.empty() && _frame.showsPoints() && !texture->getHandle() && texture->getPendingImage()) {
+        uploadAtDrawnSize(texture);
     }
 }
 
@@ -569,6 +673,7 @@ void GLRenderer::drawQuadsNow(Texture2D* texture, const Quad* quads, std::size_t
 
 void GLRenderer::bufferQuads(Texture2D* texture, const Quad* quads, std::size_t count) {
     BatchKey key = BatchTracker::keyFor(texture, quads, count);
+    key.blended = key.blended && !_coverReplaces;
     PixelRect reach = currentSurface().mapping.getSurface();
     if (currentSurface().clips.isScissored()) {
         count = quadsInPieces(quads, count, reach);
@@ -980,6 +1085,9 @@ bool GLRenderer::isBeingDrawn(const GLTextureHandle* target) const {
 }
 
 Image GLRenderer::readFrame() {
+    if (!_recording && !_owed.empty()) {
+        drawOwed(); // the frame as it will be shown
+    }
     stopRecording();
     flush();
     _batches.closeBatch();

@@ -53,6 +53,13 @@ public:
     void setFrameKept(bool kept) { _frameKept = kept; }
     /// Pixels the last frame drew again (all of them when the frame is not kept).
     std::size_t getLastFrameRedrawnPixels() const { return _lastFrameRedrawnPixels; }
+    /// Whether a kept frame that redraws most of the window it drew before (a new screen)
+    /// draws half of it and leaves the rest to the next frame, so that no frame rasterises the
+    /// whole window.
+    void setWholeRedrawsSplit(bool split) { _splitWholeRedraws = split; }
+    /// True while the last frame left part of its drawing to the next one: the window must not
+    /// show it yet. A read of the frame draws that part first.
+    bool owesDrawing() const { return !_owed.empty(); }
 
     using Renderer::beginFrame;
     void beginFrame(const Rect& visibleDesignRect, const Size& framePixels) override;
@@ -72,6 +79,7 @@ public:
     void endRenderTarget() override;
     Image readRenderTarget(Texture2D* target) override;
     Image readFrame() override;
+    void uploadAhead(Texture2D* texture) override;
 
 private:
     // A mask drawn while its clip is still to be settled as a scissor or a stencil.
@@ -119,6 +127,10 @@ private:
     void stopRecording();
     std::vector<PixelRect> changedPieces();
     void drawRecorded(std::vector<PixelRect> pieces);
+    std::vector<PixelRect> piecesToDrawNow(std::vector<PixelRect> changed);
+    void drawOwed();
+    void finishDrawing();
+    void drawCover(const RecordedFrame::Command& cover, std::vector<PixelRect> drawn, std::vector<PixelRect> hidden);
     void startDrawingFrame(std::vector<PixelRect> pieces, bool clear);
     bool opensWithOpaqueCover() const;
     void drawQuadsNow(Texture2D* texture, const Quad* quads, std::size_t count);
@@ -175,6 +187,7 @@ private:
     BatchKey _bufferedKey;
     GLTextureHandle* _bufferedHandle = nullptr; // null: the white texture
     bool _bufferedNearest = false;              // every buffered quad lies texel to pixel
+    bool _coverReplaces = false;                // the quad drawn hides the pieces drawn into with opaque pixels
     PixelRect _bufferedBounds;                  // the surface's pixels the buffered vertices may touch
     BatchTracker _batches;                      // counts what the scene submits
     BatchTracker _drawCalls;                    // joins what reaches GL into draw calls
@@ -191,6 +204,9 @@ private:
     Size _previousPixels;
     Color4F _previousClear;
     std::size_t _lastFrameRedrawnPixels = 0;
+    bool _splitWholeRedraws = false;
+    std::vector<PixelRect> _owed; // pieces of the last frame drawn in the next
+    bool _comparable = false;     // this frame draws over the one before, of its size
 
     Surface _frame;
     // Render targets being drawn into, innermost last; drawing goes to the back one, or to

@@ -25,6 +25,33 @@ PixelRect PixelMapping::boundsOf(const Quad& quad) const {
     return boundsOf(corners, 4);
 }
 
+namespace {
+
+// The quad samples its texture from one edge to the other, along its own sides.
+bool showsWholePicture(const Quad& quad) {
+    const Vec2& bl = quad.bottomLeft.texCoord;
+    const Vec2& br = quad.bottomRight.texCoord;
+    const Vec2& tl = quad.topLeft.texCoord;
+    return std::abs(br.x - bl.x) == 1 && br.y == bl.y && std::abs(tl.y - bl.y) == 1 && tl.x == bl.x;
+}
+
+} // namespace
+
+PixelRect PixelMapping::boundsWithin(const Quad& quad, const Vec2& reach) const {
+    const PixelRect whole = boundsOf(quad);
+    if (reach.x <= 0 || reach.y <= 0 || !showsWholePicture(quad)) {
+        return whole;
+    }
+    const Vec2& origin = quad.bottomLeft.position;
+    const Vec2 across = quad.bottomRight.position - origin;
+    const Vec2 up = quad.topLeft.position - origin;
+    const Vec2 centre = origin + (across + up) * 0.5f;
+    // The ellipse centre + across·reach.x·cos a + up·reach.y·sin a, at its widest along x and y.
+    const Vec2 half(std::hypot(across.x * reach.x, up.x * reach.y), std::hypot(across.y * reach.x, up.y * reach.y));
+    const Vec2 corners[] = {centre - half, centre + half};
+    return boundsOf(corners, 2).intersection(whole);
+}
+
 PixelRect PixelMapping::boundsOf(const Vec2* points, std::size_t count) const {
     if (count == 0) {
         return {};

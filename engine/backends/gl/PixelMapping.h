@@ -23,6 +23,10 @@ public:
     /// The surface's pixels `quad` may touch: its bounds, a pixel wider on each side for rounding.
     PixelRect boundsOf(const Quad& quad) const;
     PixelRect boundsOf(const Vec2* points, std::size_t count) const;
+    /// The pixels `quad` may touch when it shows a whole picture whose colour reaches no
+    /// farther than `reach` (radii in texture space) from the picture's centre: the bounds of
+    /// that disc as the quad maps it, which stay put while the quad turns. Its bounds otherwise.
+    PixelRect boundsWithin(const Quad& quad, const Vec2& reach) const;
 
 private:
     PixelRect _surface;

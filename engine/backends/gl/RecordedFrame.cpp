@@ -1,8 +1,10 @@
 #include "engine/backends/gl/RecordedFrame.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "engine/backends/gl/DamageRegion.h"
+#include "engine/backends/gl/GLTextureHandle.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine {
@@ -20,6 +22,31 @@ bool sameQuad(const Quad& a, const Quad& b) {
     return std::memcmp(&a, &b, sizeof(Quad)) == 0; // NOLINT(bugprone-suspicious-memory-comparison)
 }
 
+// Halvings a picture not yet uploaded may still get, for the filtering reach below.
+constexpr float kMostHalvings = 3;
+// Drawn texels a picture's colour may spread by: the filter's one, one of a reduced level's
+// and one for rounding.
+constexpr float kSpreadTexels = 3;
+
+// How far from its centre `texture` may colour pixels, in texture space: its visible pixels'
+// reach and what filtering spreads them by at the level it is drawn at; zero when unknown.
+Vec2 reachOf(const Texture2D* texture) {
+    if (!texture) {
+        return Vec2::ZERO;
+    }
+    const Vec2& visible = texture->getCoverage().reachFromCentre;
+    if (visible.x <= 0 || visible.y <= 0) {
+        return Vec2::ZERO;
+    }
+    const auto* handle = dynamic_cast<const GLTextureHandle*>(texture->getHandle());
+    Size drawn(static_cast<float>(texture->getPixelsWide()), static_cast<float>(texture->getPixelsHigh()));
+    drawn = handle ? handle->getTexels() : drawn * std::pow(0.5f, kMostHalvings);
+    if (drawn.width <= 0 || drawn.height <= 0) {
+        return Vec2::ZERO;
+    }
+    return Vec2(visible.x + kSpreadTexels / drawn.width, visible.y + kSpreadTexels / drawn.height);
+}
+
 } // namespace
 
 bool RecordedFrame::Command::drawsLike(const Command& other) const {
@@ -31,12 +58,14 @@ void RecordedFrame::clear() {
     _commands.clear();
     _quads.clear();
     _lineEnds.clear();
+    _wholeQuadsMask = false;
 }
 
 void RecordedFrame::addQuads(Texture2D* texture, const Quad* quads, std::size_t count) {
     Command command = Command::of(Kind::Quads);
     command.texture = texture;
     command.contentId = texture ? texture->getContentId() : 0;
+    command.reach = _wholeQuadsMask ? Vec2::ZERO : reachOf(texture);
     command.first = _quads.size();
     command.count = count;
     _quads.insert(_quads.end(), quads, quads + count);
@@ -57,6 +86,8 @@ void RecordedFrame::addClipMask(float alphaThreshold, bool inverted) {
     command.alphaThreshold = alphaThreshold;
     command.inverted = inverted;
     _commands.push_back(command);
+    // Such a mask clips by its quads' rectangles, whatever pixels they hold.
+    _wholeQuadsMask = alphaThreshold >= 1;
 }
 
 void RecordedFrame::addChanges(const RecordedFrame& before, const RecordedFrame& now, DamageRegion& damage) {
@@ -107,8 +138,8 @@ void RecordedFrame::addChangedVertices(const RecordedFrame& before, const Comman
         const Quad* newQuads = now.quadsOf(current);
         for (std::size_t q = 0; q < current.count; ++q) {
             if (!sameQuad(oldQuads[q], newQuads[q])) {
-                damage.add(oldQuads[q]);
-                damage.add(newQuads[q]);
+                damage.add(oldQuads[q], old.reach);
+                damage.add(newQuads[q], current.reach);
             }
         }
     } else if (current.kind == Kind::Lines &&
@@ -129,7 +160,7 @@ void RecordedFrame::addDrawing(std::size_t index, DamageRegion& damage) const {
     switch (command.kind) {
     case Kind::Quads:
         for (std::size_t q = 0; q < command.count; ++q) {
-            damage.add(quadsOf(command)[q]);
+            damage.add(quadsOf(command)[q], command.reach);
         }
         break;
     case Kind::Lines:

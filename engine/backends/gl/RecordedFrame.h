@@ -28,6 +28,7 @@ public:
         float alphaThreshold = 1.0f; // ClipMask
         bool inverted = false;       // ClipMask
         Color4B lineColor;           // Lines
+        Vec2 reach;                  // Quads: how far the picture colours from its centre
         std::size_t first = 0;       // into the quads (Quads) or the line ends (Lines)
         std::size_t count = 0;
 
@@ -44,7 +45,10 @@ public:
     void addQuads(Texture2D* texture, const Quad* quads, std::size_t count);
     void addLines(const Vec2* endpoints, std::size_t count, Color4B color);
     void addClipMask(float alphaThreshold, bool inverted);
-    void addClipContent() { _commands.push_back(Command::of(Kind::ClipContent)); }
+    void addClipContent() {
+        _commands.push_back(Command::of(Kind::ClipContent));
+        _wholeQuadsMask = false;
+    }
     void addClipEnd() { _commands.push_back(Command::of(Kind::ClipEnd)); }
 
     const std::vector<Command>& getCommands() const { return _commands; }
@@ -64,6 +68,7 @@ private:
     std::vector<Command> _commands;
     std::vector<Quad> _quads;
     std::vector<Vec2> _lineEnds;
+    bool _wholeQuadsMask = false; // a mask is drawn whose every pixel counts, transparent or not
 };
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/backends/sdl/SdlWindowView.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -46,12 +47,16 @@ SdlWindowView* SdlWindowView::create(const std::string& title, const Size& windo
     }
     const bool swapKeepsFrame = context->swapKeepsBackBuffer();
     renderer->setFrameKept(swapKeepsFrame);
+    renderer->setWholeRedrawsSplit(swapKeepsFrame);
     auto* view = new SdlWindowView(title, context->getDrawableSize());
     view->_swapKeepsFrame = swapKeepsFrame;
     view->_context = std::move(context);
     view->_renderer = std::move(renderer);
     if (!view->_context->setVsync(true)) {
         logMessage(LogLevel::Info, LogCategory::Render, "no vsync: frames are paced by the clock alone");
+    }
+    if (const Uint32 wakeUp = SDL_RegisterEvents(1); wakeUp != static_cast<Uint32>(-1)) {
+        view->_wakeUpEvent = wakeUp;
     }
     view->_gamepads = std::make_unique<SdlGamepads>();
     view->setFullscreen(fullscreen);
@@ -65,7 +70,8 @@ SdlWindowView::~SdlWindowView() = default;
 void SdlWindowView::swapBuffers() {
     // A kept frame that redrew nothing is what the window shows already: showing it again
     // would only cost the copy to the window and the display server's round trip.
-    if (_renderer->getLastFrameRedrawnPixels() > 0 || _exposed) {
+    // Nor is a frame shown before the next one has drawn what it left: half a new screen.
+    if ((_renderer->getLastFrameRedrawnPixels() > 0 || _exposed) && !_renderer->owesDrawing()) {
         _context->swapBuffers();
         ++_framesShown;
         _exposed = false;
@@ -73,7 +79,28 @@ void SdlWindowView::swapBuffers() {
     if (_wholeFramesLeft > 0 && --_wholeFramesLeft == 0) {
         _renderer->setFrameKept(_swapKeepsFrame);
     }
+}
+
+void SdlWindowView::waitForNextFrame() {
     _lastFrameSeconds = _pacer.waitForNextFrame(Director::getInstance()->getAnimationInterval());
+}
+
+int SdlWindowView::sleepThroughFrames(int frames) {
+    return _pacer.sleepThroughFrames(frames, Director::getInstance()->getAnimationInterval(), [](double seconds) {
+        const int milliseconds = std::max(1, static_cast<int>(std::ceil(seconds * 1000)));
+        return SDL_WaitEventTimeout(nullptr, milliseconds) == 1;
+    });
+}
+
+std::function<void()> SdlWindowView::wakeUpCall() const {
+    if (_wakeUpEvent == 0) {
+        return {};
+    }
+    return [type = _wakeUpEvent] {
+        SDL_Event event{};
+        event.type = type;
+        SDL_PushEvent(&event);
+    };
 }
 
 void SdlWindowView::pollEvents() {

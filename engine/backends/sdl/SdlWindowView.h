@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -37,8 +38,19 @@ public:
     GLRenderer& getRenderer() { return *_renderer; }
 
     /// Shows the frame, unless it redrew nothing of the one the window shows (and the window
-    /// was not exposed since), then holds the loop to the director's frame interval.
+    /// was not exposed since), or left part of a new screen to the next frame.
     void swapBuffers() override;
+    /// Holds the loop to the director's frame interval since the last frame (at once after a
+    /// sleep an event ended).
+    void waitForNextFrame();
+    /// True when the window goes on showing its last frame while no frame is shown: no change
+    /// of size settling, no exposure to answer, no frame drawn in part.
+    bool keepsItsPicture() const { return _wholeFramesLeft == 0 && !_exposed && !_renderer->owesDrawing(); }
+    /// Sleeps through up to `frames` frame intervals after the last frame, until they are over
+    /// or an event comes (it stays queued); returns the whole intervals that passed.
+    int sleepThroughFrames(int frames);
+    /// Wakes a loop asleep in sleepThroughFrames() with an event of its own. Any thread.
+    std::function<void()> wakeUpCall() const;
     /// Frames shown in the window so far.
     long getFramesShown() const { return _framesShown; }
     /// Handles every pending SDL event, after a system sleep since the last call has been
@@ -100,6 +112,7 @@ private:
     std::unique_ptr<GLRenderer> _renderer;
     std::unique_ptr<SdlGamepads> _gamepads;
     FramePacer _pacer;
+    Uint32 _wakeUpEvent = 0; ///< SDL's number for the event that ends a sleep, 0 if none was had
     double _lastFrameSeconds = 0;
     long _framesShown = 0;
     bool _exposed = false; ///< shown again since the last swap: it needs the frame again

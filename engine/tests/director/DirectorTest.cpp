@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "engine/app/Application.h"
 #include "engine/app/Director.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/RefPtr.h"
 #include "engine/scheduler/Scheduler.h"
 #include "engine/testing/Harness.h"
 
@@ -140,4 +142,87 @@ TEST_F(DirectorTest, TasksFromOtherThreadsArriveWhileFramesStandStillAndBeforeLa
     Director::getInstance()->getScheduler()->runOnMainThread([&reported] { reported = true; });
     EXPECT_TRUE(launcher.launch());
     EXPECT_TRUE(launcher.sawReport);
+}
+
+namespace {
+
+// A notification node whose update only counts down for a while.
+class QuietNode : public Node {
+public:
+    static QuietNode* create(float quietSeconds) {
+        auto* node = new QuietNode;
+        node->quiet = quietSeconds;
+        return createAutoreleased(node, [](QuietNode* n) { return n->init(); });
+    }
+    float secondsUpdateStaysQuiet() const override { return quiet; }
+    float quiet = 0;
+};
+
+// Frames of 1/60 s until a half-second timer first fires, the first `idle` of them passed
+// without drawing.
+int framesUntilAHalfSecondTimerFires(int idle) {
+    Harness harness;
+    Scene* scene = Scene::create();
+    harness.runScene(scene);
+    bool fired = false;
+    scene->schedule([&fired](float) { fired = true; }, 0.5f, "half a second");
+    Director* director = Director::getInstance();
+    int frames = 0;
+    for (; frames < idle && !fired; ++frames) {
+        director->passIdleFrame(Harness::kFrame);
+    }
+    for (; !fired && frames < 100; ++frames) {
+        harness.step();
+    }
+    return frames;
+}
+
+} // namespace
+
+TEST_F(DirectorTest, IdleFramesLastUntilTheSoonestCallAndNoneWhileAnythingMoves) {
+    Harness harness;
+    Scene* scene = Scene::create();
+    harness.runScene(scene);
+    Director* director = Director::getInstance();
+    const float frame = Harness::kFrame;
+    EXPECT_EQ(director->idleFramesAhead(frame, 60), 60) << "nothing scheduled";
+
+    scene->schedule([](float) {}, 0.5f, "half a second");
+    EXPECT_EQ(director->idleFramesAhead(frame, 60), 29) << "30 frames to the timer, one short for the rounding";
+    harness.stepFrames(10);
+    EXPECT_EQ(director->idleFramesAhead(frame, 60), 19);
+    scene->pause();
+    EXPECT_EQ(director->idleFramesAhead(frame, 60), 60) << "a paused node's timer stands still";
+    scene->resume();
+
+    Director::getInstance()->setNotificationNode(QuietNode::create(0.25f));
+    EXPECT_EQ(director->idleFramesAhead(frame, 60), 14) << "the notification node's countdown comes first";
+    Director::getInstance()->setNotificationNode(nullptr);
+
+    struct Case {
+        const char* what;
+        std::function<void()> start;
+    };
+    RefPtr<Node> mover = Node::create(); // outlives the scene the last case replaces
+    scene->addChild(mover.get());
+    const std::vector<Case> busy{
+        {"an action runs", [&] { mover->runAction(MoveBy::create(1, Vec2(10, 0))); }},
+        {"a per-frame update runs", [&] { mover->scheduleUpdate(); }},
+        {"a task from another thread waits", [&] { director->getScheduler()->runOnMainThread([] {}); }},
+        {"a scene waits", [&] { director->replaceScene(Scene::create()); }},
+    };
+    for (const Case& c : busy) {
+        c.start();
+        EXPECT_EQ(director->idleFramesAhead(frame, 60), 0) << c.what;
+        harness.step(); // the scene or the task is taken
+        mover->stopAllActions();
+        mover->unscheduleUpdate();
+    }
+}
+
+TEST_F(DirectorTest, FramesPassedIdleCountTimersDownAsFramesThatDraw) {
+    const int drawnEach = framesUntilAHalfSecondTimerFires(0);
+    EXPECT_GE(drawnEach, 30);
+    EXPECT_LE(drawnEach, 31);
+    EXPECT_EQ(framesUntilAHalfSecondTimerFires(29), drawnEach);
 }

@@ -238,3 +238,31 @@ TEST_F(GLRendererTest, APictureDrawnTexelToPixelStaysSharpAndOneDrawnBetweenPixe
         }
     }
 }
+
+TEST_F(GLRendererTest, APictureUploadedAheadGoesUpAtTheLevelItsFirstDrawTakesAndDrawsTheSame) {
+    // 256 x 192 points on 64 x 48 pixels: a 1024 x 1024 picture is drawn at 256 x 256.
+    const Size points(256, 192);
+    Texture2D* ahead = gradientTexture(1024, 1024);
+    Texture2D* drawn = gradientTexture(1024, 1024);
+    renderer().uploadAhead(ahead);
+    EXPECT_NE(ahead->getPendingImage(), nullptr) << "before any frame the level is not known";
+
+    auto frameOf = [&](Texture2D* texture) {
+        renderer().setClearColor(Color4F::BLUE);
+        renderer().beginFrame(points, _frame);
+        Quad quad = Quad::make(Rect(Vec2::ZERO, points), AffineTransform::IDENTITY, Rect(0, 0, 1, 1), Color4B::WHITE);
+        if (texture) {
+            renderer().drawQuads(texture, &quad, 1);
+        }
+        return endFrame();
+    };
+    frameOf(nullptr);
+    renderer().uploadAhead(ahead);
+    EXPECT_EQ(ahead->getPendingImage(), nullptr);
+    EXPECT_EQ(ahead->getByteSize(), 256u * 256 * 4);
+
+    const Image fromAhead = frameOf(ahead);
+    const Image fromFirstDraw = frameOf(drawn);
+    EXPECT_EQ(drawn->getByteSize(), ahead->getByteSize());
+    EXPECT_EQ(fromAhead.getData(), fromFirstDraw.getData());
+}

@@ -101,6 +101,15 @@ protected:
         drawScene(i);
         return endFrame();
     }
+    // Another screen: something else over all of the frame.
+    Image drawNewScreen() {
+        beginFrame(Color4F(0.1f, 0.1f, 0.1f, 1.0f));
+        quad(_other, Rect(0, 0, W, H));
+        quad(_sprite, Rect(30, 150, 16, 16), Color4B::WHITE, 45);
+        quad(_sprite, Rect(120, 20, 16, 16));
+        renderer().endFrame();
+        return renderer().readFrame();
+    }
 
     Texture2D* _backdrop = nullptr;
     Texture2D* _sprite = nullptr;
@@ -158,6 +167,35 @@ TEST_F(KeptFrameTest, ASmallMoveRedrawsAFewTilesAndTheCountsStayThoseOfTheWholeF
 
     _frame = Size(W / 2, H); // another frame size: nothing kept to build on
     EXPECT_EQ(frameWithSpriteAt(53), static_cast<std::size_t>(W / 2 * H));
+}
+
+TEST_F(KeptFrameTest, ANewScreenDrawsHalfAFrameAndTheRestWithTheNextOrWhenReadAndComesOutAsDrawnWhole) {
+    renderer().setFrameKept(false);
+    const Image sceneWhole = drawFrame(1);
+    const Image newScreenWhole = drawNewScreen();
+
+    renderer().setFrameKept(true);
+    renderer().setWholeRedrawsSplit(true);
+    drawFrame(0);
+    EXPECT_FALSE(renderer().owesDrawing()) << "the first frame has nothing to build on: drawn whole";
+    drawFrame(1);
+    EXPECT_FALSE(renderer().owesDrawing()) << "a small change";
+
+    // Not read: the lower 96 rows now, the upper 96 with the next frame.
+    beginFrame(Color4F(0.1f, 0.1f, 0.1f, 1.0f));
+    quad(_other, Rect(0, 0, W, H));
+    quad(_sprite, Rect(30, 150, 16, 16), Color4B::WHITE, 45);
+    quad(_sprite, Rect(120, 20, 16, 16));
+    renderer().endFrame();
+    EXPECT_TRUE(renderer().owesDrawing());
+    EXPECT_EQ(renderer().getLastFrameRedrawnPixels(), static_cast<std::size_t>(W * H / 2));
+    EXPECT_TRUE(drawNewScreen().getData() == newScreenWhole.getData()) << "the next frame draws the rest";
+    EXPECT_FALSE(renderer().owesDrawing());
+    EXPECT_EQ(renderer().getLastFrameRedrawnPixels(), static_cast<std::size_t>(W * H / 2));
+
+    // Read at once (a screenshot): the half owed is drawn first.
+    EXPECT_TRUE(drawFrame(1).getData() == sceneWhole.getData());
+    EXPECT_FALSE(renderer().owesDrawing());
 }
 
 } // namespace

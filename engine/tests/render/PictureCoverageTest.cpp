@@ -167,3 +167,45 @@ TEST(ImageHalvingTest, EachPixelIsTheMeanOfTheTwoByTwoItStandsFor) {
     EXPECT_EQ(half.getPixel(0, 1), Color4B(0, 20, 0, 255));
     EXPECT_EQ(half.getPixel(1, 1), Color4B(0, 0, 7, 255));
 }
+
+// A panel: a transparent margin around an opaque body with a see-through window in its top
+// part, so that the largest opaque rectangle is the body below the window.
+TEST(PictureCoverageTest, TheOpaqueInteriorIsTheLargestRectangleOfOpaquePixels) {
+    Image panel(300, 400, Color4B(0, 0, 0, 0));
+    for (int y = 10; y < 390; ++y) {
+        for (int x = 20; x < 280; ++x) {
+            const bool window = y >= 30 && y < 100 && x >= 50 && x < 250;
+            panel.setPixel(x, y, window ? Color4B(10, 10, 10, 128) : Color4B(200, 180, 150, 255));
+        }
+    }
+    const PictureCoverage coverage = PictureCoverage::of(panel);
+    EXPECT_FALSE(coverage.opaque);
+    const Rect& interior = coverage.opaqueInterior;
+    EXPECT_FLOAT_EQ(interior.getMinX(), 20.0f / 300);
+    EXPECT_FLOAT_EQ(interior.getMaxX(), 280.0f / 300);
+    EXPECT_FLOAT_EQ(interior.getMinY(), 100.0f / 400); // from the first row down
+    EXPECT_FLOAT_EQ(interior.getMaxY(), 390.0f / 400);
+
+    const PictureCoverage whole = PictureCoverage::of(Image(300, 300, Color4B::WHITE));
+    EXPECT_TRUE(whole.opaque);
+    EXPECT_EQ(whole.opaqueInterior, Rect(0, 0, 1, 1));
+}
+
+TEST(PictureCoverageTest, TheReachFromTheCentreIsThatOfTheFarthestVisiblePixel) {
+    // A glow: a disc of radius 90 in a 400 × 200 picture, and one faint pixel farther out.
+    Image glow(400, 200, Color4B(0, 0, 0, 0));
+    for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 400; ++x) {
+            const float dx = static_cast<float>(x) + 0.5f - 200;
+            const float dy = static_cast<float>(y) + 0.5f - 100;
+            if (dx * dx + dy * dy <= 90 * 90) {
+                glow.setPixel(x, y, Color4B(255, 255, 200, 255));
+            }
+        }
+    }
+    EXPECT_NEAR(PictureCoverage::of(glow).reachFromCentre.x, 90.0f / 400, 0.5f / 400);
+    EXPECT_NEAR(PictureCoverage::of(glow).reachFromCentre.y, 90.0f / 200, 0.5f / 200);
+    glow.setPixel(300, 100, Color4B(1, 1, 1, 1));
+    EXPECT_NEAR(PictureCoverage::of(glow).reachFromCentre.x, 100.5f / 400, 1e-4f);
+    EXPECT_EQ(PictureCoverage::of(Image(64, 64, Color4B(0, 0, 0, 0))).reachFromCentre, Vec2::ZERO);
+}

@@ -4,11 +4,14 @@
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
 
+#include "engine/backends/null/NullRenderer.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/RefPtr.h"
 #include "engine/render/TextureCache.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TemporaryDirectory.h"
@@ -312,4 +315,49 @@ TEST_F(TextureCacheTest, LoadsKeepPicturesAtTheWindowsLevelUnlessAskedForEveryPi
     // A cached picture is what a later load gets, whatever level it asks for.
     Texture2D* forWindow = cache.addImage(big);
     EXPECT_EQ(cache.addImage(big, TextureCache::LoadLevel::Full), forWindow);
+}
+
+namespace {
+
+// Takes every picture it is handed, as a renderer's upload would, and keeps their order.
+class UploadRecorder : public NullRenderer {
+public:
+    void uploadAhead(Texture2D* texture) override {
+        handed.push_back(texture);
+        texture->setHandle(std::make_unique<TextureHandle>(), texture->getPendingImage()->getDataSize());
+    }
+    std::vector<Texture2D*> handed;
+};
+
+} // namespace
+
+TEST_F(TextureCacheTest, PicturesArrivedAtTheWindowsLevelGoUpAheadOneAtLeastEachTurnAndEveryPixelOnesWait) {
+    TextureCache cache(poster(), {}, [] { return 0.5f; });
+    for (const char* name : {"rgba.png", "palette.png", "rgb.png"}) {
+        cache.addImageAsync(testPicture(name), [](Texture2D*) {});
+    }
+    cache.addImageAsync(
+        testPicture("grey16.png"), [](Texture2D*) {}, TextureCache::LoadLevel::Full);
+    ASSERT_TRUE(queue.waitForPosted(4));
+    queue.runAll();
+    ASSERT_EQ(cache.getTextureCount(), 4u);
+    EXPECT_EQ(cache.getWaitingForUploadCount(), 3u) << "the every-pixel picture waits for its render target";
+
+    Texture2D* removed = cache.getTextureForKey(testPicture("rgb.png"));
+    RefPtr<Texture2D> heldElsewhere = removed; // still alive, no longer the cache's
+    cache.removeTextureForKey(testPicture("rgb.png"));
+
+    UploadRecorder renderer;
+    cache.uploadAhead(renderer, std::chrono::steady_clock::duration::zero());
+    ASSERT_EQ(renderer.handed.size(), 1u) << "one picture a turn however small the budget";
+    cache.uploadAhead(renderer, std::chrono::seconds(10));
+    EXPECT_EQ(renderer.handed.size(), 2u);
+    EXPECT_EQ(cache.getWaitingForUploadCount(), 0u);
+    for (const char* name : {"rgba.png", "palette.png"}) {
+        Texture2D* texture = cache.getTextureForKey(testPicture(name));
+        EXPECT_NE(std::find(renderer.handed.begin(), renderer.handed.end(), texture), renderer.handed.end()) << name;
+        EXPECT_EQ(texture->getPendingImage(), nullptr) << name;
+    }
+    EXPECT_EQ(std::find(renderer.handed.begin(), renderer.handed.end(), removed), renderer.handed.end());
+    EXPECT_NE(cache.getTextureForKey(testPicture("grey16.png"))->getPendingImage(), nullptr);
 }

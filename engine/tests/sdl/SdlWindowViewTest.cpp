@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/app/Application.h"
@@ -18,6 +20,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scheduler/Scheduler.h"
 #include "engine/testing/LogCapture.h"
 
 using namespace engine;
@@ -576,4 +579,29 @@ TEST(SdlWindowViewWithoutDisplayTest, NoDisplayMeansNoWindowRatherThanAnInvisibl
     engine::testing::LogCapture log;
     EXPECT_EQ(SdlWindowView::create("Tuvik Bubble", Size(200, 100), false), nullptr);
     EXPECT_TRUE(log.contains("no display to open a window on")) << "a reason is logged";
+}
+
+// The loop's idle sleep: it lasts the frames asked for when nothing comes, and ends at once
+// for input or for a task another thread posts, whose frame then runs without waiting.
+TEST_F(SdlWindowViewTest, AnIdleSleepLastsItsFramesUnlessInputOrATaskFromAnotherThreadComes) {
+    Scheduler* scheduler = Director::getInstance()->getScheduler();
+    scheduler->setWakeUp(_view->wakeUpCall());
+    _view->waitForNextFrame(); // the pacing starts from here
+    EXPECT_EQ(_view->sleepThroughFrames(3), 3) << "nothing came";
+    _view->waitForNextFrame();
+
+    pushKey(SDL_KEYDOWN, SDLK_a);
+    EXPECT_EQ(_view->sleepThroughFrames(600), 0) << "a key was waiting";
+    _view->pollEvents();
+
+    std::thread poster([scheduler] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        scheduler->runOnMainThread([] {});
+    });
+    const int passed = _view->sleepThroughFrames(600); // ten seconds unless the task wakes it
+    poster.join();
+    EXPECT_LT(passed, 600);
+    EXPECT_TRUE(scheduler->hasMainThreadTasks());
+    scheduler->runMainThreadTasks();
+    scheduler->setWakeUp({});
 }
