@@ -72,6 +72,6 @@ TEST_F(ContextLossPixelTest, DuringTheResultPanelsBackgroundDecodes) {
     Settings::setInteger("BestSocre", 90000); // neither round beats it
     const Image without = resultPanelAt(false);
     const Image with = resultPanelAt(true);
-    EXPECT_EQ(with.getData(), without.getData());
+    EXPECT_TRUE(engine::testing::samePicture(with, without));
     ASSERT_TRUE(_backend->saveScreenshot(screenshotPath("context-loss-result-decoding.png")));
 }
