@@ -1,7 +1,11 @@
 #include <jni.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <functional>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -18,6 +22,57 @@
 #include "screens/NotificationShop.h"
 #include "tests/support/GameTest.h"
 #include "tests/support/ScoreScreen.h"
+
+extern char** environ;
+
+namespace {
+
+// Set in the test program started again for one test alone.
+constexpr const char* OWN_PROCESS = "TUVIK_JNI_TEST_OWN_PROCESS";
+
+// Runs `command` with this process's environment and `extra` set, and gives its exit status
+// (-1 when it could not start) with what it wrote to its standard output and error.
+int runCapturing(std::vector<std::string> command, const std::string& extra, std::string& output) {
+    std::vector<std::string> environment{extra};
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+        environment.emplace_back(*variable);
+    }
+    auto pointers = [](std::vector<std::string>& texts) {
+        std::vector<char*> list;
+        for (std::string& text : texts) {
+            list.push_back(text.data());
+        }
+        list.push_back(nullptr);
+        return list;
+    };
+    std::vector<char*> argv = pointers(command);
+    std::vector<char*> envp = pointers(environment);
+    int out[2];
+    if (pipe(out) != 0) {
+        return -1;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 2);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    pid_t child = 0;
+    const bool started = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    char buffer[4096];
+    for (ssize_t got = 0; started && (got = read(out[0], buffer, sizeof buffer)) > 0;) {
+        output.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(out[0]);
+    int status = 0;
+    if (!started || waitpid(child, &status, 0) != child) {
+        return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace
 
 // JNI allows one JVM per process, and none again once it was destroyed: the first test that
 // asks makes it with its host classes, and it lives until the process ends. A test that needs
@@ -44,16 +99,23 @@ protected:
         _env = env;
         takeJavaCalls(); // what the tests before this one left
     }
-    // Runs `body` in a new process, started afresh from main, so that it can make a JVM of
-    // its own; its failures fail this test.
+    // Runs `body` in the test program started again for this test alone, so that it can make
+    // a JVM of its own. A cross build starts it through the emulator that runs the tests: the
+    // kernel here cannot start an ARM program itself. What the child wrote shows here (where
+    // ctest looks for -Xcheck:jni's complaints), and its failure fails this test.
     static void inAProcessOfItsOwn(const std::function<void()>& body) {
-        GTEST_FLAG_SET(death_test_style, "threadsafe");
-        EXPECT_EXIT(
-            {
-                body();
-                std::exit(::testing::Test::HasFailure() ? 1 : 0);
-            },
-            ::testing::ExitedWithCode(0), "");
+        if (std::getenv(OWN_PROCESS) != nullptr) {
+            body();
+            return;
+        }
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::vector<std::string> command{TUVIK_JNI_TESTS_PROGRAM};
+        command.push_back(std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name());
+        std::string output;
+        const int status = runCapturing(command, std::string(OWN_PROCESS) + "=1", output);
+        std::cout << output << std::flush;
+        EXPECT_EQ(status, 0) << "the test in its own process failed or did not run";
+        EXPECT_NE(output.find("[  PASSED  ] 1 test."), std::string::npos) << "the test did not run there";
     }
     // The Java host loads the game's natives; their start-up hook installs the JNI host.
     void loadNatives() {

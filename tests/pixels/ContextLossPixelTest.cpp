@@ -1,12 +1,9 @@
-#include <chrono>
-#include <thread>
-
 #include "MyUtils/Settings.h"
-#include "MyUtils/ShareImageWriter.h"
 #include "engine/app/Director.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Sprite.h"
 #include "engine/testing/LostContext.h"
+#include "engine/testing/SamePicture.h"
 #include "pixels/HeadlessRound.h"
 #include "screens/ResultPanel.h"
 
@@ -32,17 +29,9 @@ protected:
         ASSERT_EQ(frameOfThisMoment().getData(), before.getData()) << "the moment does not stand still";
         loseContext();
         const Image after = frameOfThisMoment();
-        EXPECT_EQ(after.getData(), before.getData());
+        EXPECT_TRUE(engine::testing::samePicture(after, before));
         EXPECT_NE(after.getPixel(after.getWidth() / 2, 5), engine::Color4B(255, 0, 255, 255));
         ASSERT_TRUE(_backend->saveScreenshot(screenshotPath(screenshot)));
-    }
-    void waitForSharePicture() {
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (ShareImageWriter::getInstance().isWriting() && std::chrono::steady_clock::now() < giveUp) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            harness.step();
-        }
-        ASSERT_FALSE(ShareImageWriter::getInstance().isWriting()) << "the share picture was never written";
     }
 };
 
@@ -83,6 +72,6 @@ TEST_F(ContextLossPixelTest, DuringTheResultPanelsBackgroundDecodes) {
     Settings::setInteger("BestSocre", 90000); // neither round beats it
     const Image without = resultPanelAt(false);
     const Image with = resultPanelAt(true);
-    EXPECT_EQ(with.getData(), without.getData());
+    EXPECT_TRUE(engine::testing::samePicture(with, without));
     ASSERT_TRUE(_backend->saveScreenshot(screenshotPath("context-loss-result-decoding.png")));
 }

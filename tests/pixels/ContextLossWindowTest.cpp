@@ -1,5 +1,6 @@
 #include "MyUtils/Settings.h"
 #include "engine/testing/LostContext.h"
+#include "engine/testing/SamePicture.h"
 #include "pixels/HeadlessRound.h"
 #include "support/DesktopWindowTest.h"
 #include "support/MenuStart.h"
@@ -33,7 +34,7 @@ TEST_F(ContextLossWindowTest, TheMainMenuAndThenARoundComeBackAsTheyWere) {
     frames(60);
     Image before = frameOfThisMoment();
     ASSERT_TRUE(engine::testing::replaceContextAsSdlDoes()) << SDL_GetError();
-    EXPECT_EQ(frameOfThisMoment().getData(), before.getData()) << "the main menu";
+    EXPECT_TRUE(engine::testing::samePicture(frameOfThisMoment(), before)) << "the main menu";
     EXPECT_EQ(_view->getRenderer().getLastFrameRedrawnPixels(), 700u * 900u) << "not drawn whole";
 
     MainMenuScene* menu = runningMainMenu();
@@ -41,6 +42,6 @@ TEST_F(ContextLossWindowTest, TheMainMenuAndThenARoundComeBackAsTheyWere) {
     frames(200); // the countdown, then play
     before = frameOfThisMoment();
     ASSERT_TRUE(engine::testing::replaceContextAsSdlDoes()) << SDL_GetError();
-    EXPECT_EQ(frameOfThisMoment().getData(), before.getData()) << "the round";
+    EXPECT_TRUE(engine::testing::samePicture(frameOfThisMoment(), before)) << "the round";
     ASSERT_TRUE(_view->getRenderer().readFrame().saveToFile(screenshotPath("context-loss-window-round.png"), false));
 }

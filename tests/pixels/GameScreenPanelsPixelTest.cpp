@@ -66,16 +66,6 @@ Rows rowsDiffering(const Image& image, const Image& reference) {
     return rows;
 }
 
-// Frames until the share picture's write has come back to the main thread.
-void waitForSharePicture(engine::testing::Harness& harness) {
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (ShareImageWriter::getInstance().isWriting() && std::chrono::steady_clock::now() < giveUp) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        harness.step();
-    }
-    ASSERT_FALSE(ShareImageWriter::getInstance().isWriting()) << "the share picture was never written";
-}
-
 // Looks at the share picture the moment it is handed over, as a phone's share sheet does.
 class PictureReadingHost : public RecordingHost {
 public:
@@ -106,7 +96,7 @@ protected:
     }
     void startNewRound() {
         engine::Director::getInstance()->replaceScene(GameScene::createScene());
-        harness.advance(2.5f);
+        advanceDrawingTheLastFrame(2.5f);
     }
     engine::MenuItem* shareButton() {
         return dynamic_cast<engine::MenuItem*>(game()->getGameOverMenu()->getChildByTag(GameScene::kShareTag));
@@ -117,7 +107,7 @@ protected:
 TEST_F(GameScreenPanelsTest, TheSharePictureIsAnOpaqueCardThatShowsTheScore) {
     game()->addScore(12340);
     game()->showGameOver();
-    waitForSharePicture(harness);
+    waitForSharePicture();
     const std::string path = Common::getShareImagePath();
     Image picture;
     ASSERT_TRUE(picture.initWithImageFile(path));
@@ -156,7 +146,7 @@ TEST_F(GameScreenPanelsTest, TheSharePictureIsAnOpaqueCardThatShowsTheScore) {
 TEST_F(GameScreenPanelsTest, TheSameScoreTwiceRendersThePictureOnce) {
     game()->addScore(500);
     game()->showGameOver();
-    waitForSharePicture(harness);
+    waitForSharePicture();
     const std::string path = Common::getShareImagePath();
     const auto written = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
     std::filesystem::last_write_time(path, written);
@@ -170,7 +160,7 @@ TEST_F(GameScreenPanelsTest, TheSameScoreTwiceRendersThePictureOnce) {
     startNewRound();
     game()->addScore(510);
     game()->showGameOver();
-    waitForSharePicture(harness);
+    waitForSharePicture();
     EXPECT_NE(std::filesystem::last_write_time(path), written);
     EXPECT_EQ(host.count("saveImageToSDCard"), 2u);
 }
@@ -185,7 +175,7 @@ TEST_F(GameScreenPanelsTest, AShareBeforeThePictureIsWrittenSharesTheFinishedFil
     EXPECT_EQ(host.count("sharedTwitter"), 0u) << "shared before the picture was complete";
     EXPECT_EQ(host.count("saveImageToSDCard"), 0u);
 
-    waitForSharePicture(harness);
+    waitForSharePicture();
     ASSERT_EQ(host.count("sharedTwitter"), 1u);
     EXPECT_TRUE(host.sharedPictureDecodes);
     EXPECT_TRUE(host.sharedOnMainThread);
@@ -212,7 +202,7 @@ TEST_F(GameScreenPanelsTest, PauseAndResultPanelsDimTheFieldAndShowTheirPanel) {
     };
 
     game()->showPauseLayer();
-    harness.advance(0.5f);
+    advanceDrawingTheLastFrame(0.5f);
     ASSERT_TRUE(_backend->saveScreenshot(screenshotPath("pause-panel.png")));
     EXPECT_LT(skyBrightness(frame()), skyBrightness(playing) - 60) << "the field is not dimmed";
     const engine::Vec2 panelAt = harness.screenPointOf(game()->getPausePanel()->getPosition());
@@ -221,17 +211,17 @@ TEST_F(GameScreenPanelsTest, PauseAndResultPanelsDimTheFieldAndShowTheirPanel) {
 
     Settings::setInteger("BestSocre", 900);
     game()->slideOutPauseLayer();
-    harness.advance(2.5f); // out, and the countdown after it
+    advanceDrawingTheLastFrame(2.5f); // out, and the countdown after it
     game()->addScore(640);
     game()->showGameOver();
-    harness.advance(0.5f);
+    advanceDrawingTheLastFrame(0.5f);
     ASSERT_TRUE(_backend->saveScreenshot(screenshotPath("result-panel.png")));
     EXPECT_LT(skyBrightness(frame()), skyBrightness(playing) - 60);
 
     startNewRound();
     game()->addScore(1230);
     game()->showGameOver();
-    harness.advance(2.0f);
+    advanceDrawingTheLastFrame(2.0f);
     ASSERT_TRUE(_backend->saveScreenshot(screenshotPath("result-panel-new-high-score.png")));
     EXPECT_EQ(Settings::getInteger("BestSocre"), 1230);
 }

@@ -14,6 +14,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/LostContext.h"
+#include "engine/testing/SamePicture.h"
 #include "engine/testing/TemporaryDirectory.h"
 #include "engine/tests/gl/OffscreenTest.h"
 #include "engine/tests/gl/PixelCheck.h"
@@ -281,7 +282,7 @@ TEST_F(ContextLossTest, AHundredLossesLeaveNoGLObjectBehind) {
         drawFrame(draw);
     }
     EXPECT_EQ(liveObjects(), before);
-    EXPECT_EQ(drawFrame(draw).getData(), first.getData());
+    EXPECT_TRUE(engine::testing::samePicture(drawFrame(draw), first));
 }
 
 // A picture whose file went while the game was away: one line says so, the picture is not

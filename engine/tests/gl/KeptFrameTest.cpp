@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/testing/SamePicture.h"
 #include "engine/tests/gl/OffscreenTest.h"
 
 using namespace engine;
@@ -130,7 +131,7 @@ TEST_F(KeptFrameTest, RedrawingOnlyWhatChangedGivesTheFramesDrawingEverythingGiv
     for (int i = 0; i < FRAMES; ++i) {
         SCOPED_TRACE(i);
         Image kept = drawFrame(i);
-        EXPECT_TRUE(kept.getData() == whole[static_cast<std::size_t>(i)].getData());
+        EXPECT_TRUE(engine::testing::samePicture(kept, whole[static_cast<std::size_t>(i)]));
         const std::size_t redrawn = renderer().getLastFrameRedrawnPixels();
         if (i == 12) {
             EXPECT_EQ(redrawn, 0u) << "an unchanged frame draws nothing";
