@@ -203,14 +203,17 @@ class TipBackKeyTest : public ::testing::TestWithParam<TipBackKeyCase> {
 protected:
     void SetUp() override {
         Common::setRandomSeed(7);
+        // The harness first: the TV switch reads the settings, which must come from the
+        // harness's own folder and never from the player's.
+        harness = GetParam().tv
+                      ? std::make_unique<engine::testing::Harness>(engine::Size(1920, 1080), engine::Size(1920, 1080),
+                                                                   engine::ResolutionPolicy::NO_BORDER)
+                      : std::make_unique<engine::testing::Harness>();
         Helper::setIsFireTV(GetParam().tv);
         if (GetParam().tv) {
-            harness = std::make_unique<engine::testing::Harness>(engine::Size(1920, 1080), engine::Size(1920, 1080),
-                                                                 engine::ResolutionPolicy::NO_BORDER);
             ASSERT_TRUE(app.launch());
             startRoundFromMainMenu([this] { harness->step(); });
         } else {
-            harness = std::make_unique<engine::testing::Harness>();
             harness->runScene(GameScene::createScene());
         }
         harness->advance(2.5f); // the countdown
