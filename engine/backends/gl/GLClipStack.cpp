@@ -7,30 +7,6 @@
 
 namespace engine {
 
-namespace {
-
-// `piece` without `hole`, as up to four disjoint rectangles appended to `out`.
-void subtract(const PixelRect& piece, const PixelRect& hole, std::vector<PixelRect>& out) {
-    PixelRect cut = piece.intersection(hole);
-    if (cut.isEmpty()) {
-        out.push_back(piece);
-        return;
-    }
-    const int pieceTop = piece.y + piece.height;
-    const int cutTop = cut.y + cut.height;
-    const PixelRect around[] = {{piece.x, piece.y, piece.width, cut.y - piece.y},
-                                {piece.x, cutTop, piece.width, pieceTop - cutTop},
-                                {piece.x, cut.y, cut.x - piece.x, cut.height},
-                                {cut.x + cut.width, cut.y, piece.x + piece.width - cut.x - cut.width, cut.height}};
-    for (const PixelRect& part : around) {
-        if (!part.isEmpty()) {
-            out.push_back(part);
-        }
-    }
-}
-
-} // namespace
-
 void GLClipStack::limitTo(std::vector<PixelRect> pieces) {
     _roots = std::move(pieces);
     recomputePieces();
@@ -101,7 +77,7 @@ void GLClipStack::recomputePieces() {
             if (level.inverted) {
                 next.clear();
                 for (const PixelRect& piece : _pieces) {
-                    subtract(piece, rect, next);
+                    piece.appendWithout(rect, next);
                 }
                 _pieces.swap(next);
                 continue;

@@ -86,17 +86,10 @@ PixelRect hiddenPixels(const Quad& quad, const Rect& opaque, const PixelMapping&
 
 // `piece` without `hole`, as up to four rectangles appended to `out`.
 void appendAround(const PieceStart& piece, const PixelRect& hole, std::vector<PieceStart>& out) {
-    const PixelRect& p = piece.pixels;
-    const int top = p.y + p.height;
-    const int holeTop = hole.y + hole.height;
-    const PixelRect around[] = {{p.x, p.y, p.width, hole.y - p.y},
-                                {p.x, holeTop, p.width, top - holeTop},
-                                {p.x, hole.y, hole.x - p.x, hole.height},
-                                {hole.x + hole.width, hole.y, p.x + p.width - hole.x - hole.width, hole.height}};
+    std::vector<PixelRect> around;
+    piece.pixels.appendWithout(hole, around);
     for (const PixelRect& part : around) {
-        if (!part.isEmpty()) {
-            out.push_back({part, piece.command});
-        }
+        out.push_back({part, piece.command});
     }
 }
 

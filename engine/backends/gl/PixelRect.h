@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <vector>
 
 namespace engine {
 
@@ -39,6 +40,25 @@ struct PixelRect {
         int right = std::max(x + width, other.x + other.width);
         int top = std::max(y + height, other.y + other.height);
         return {left, bottom, right - left, top - bottom};
+    }
+    /// Appends this rectangle without `hole`, as up to four disjoint rectangles.
+    void appendWithout(const PixelRect& hole, std::vector<PixelRect>& out) const {
+        const PixelRect cut = intersection(hole);
+        if (cut.isEmpty()) {
+            out.push_back(*this);
+            return;
+        }
+        const int top = y + height;
+        const int cutTop = cut.y + cut.height;
+        const PixelRect around[] = {{x, y, width, cut.y - y},
+                                    {x, cutTop, width, top - cutTop},
+                                    {x, cut.y, cut.x - x, cut.height},
+                                    {cut.x + cut.width, cut.y, x + width - cut.x - cut.width, cut.height}};
+        for (const PixelRect& part : around) {
+            if (!part.isEmpty()) {
+                out.push_back(part);
+            }
+        }
     }
 };
 
